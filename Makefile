@@ -1,0 +1,40 @@
+# The two commands of the README: `make run` and `make test`. Both install what is missing first.
+BUILD      ?= build
+TEST_BUILD ?= build-test
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_ARGS ?=
+
+.PHONY: run build test bench assets setup clean
+
+setup:
+	@scripts/setup.sh
+
+build: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLASHCARDS_BUILD_TESTS=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display found (DISPLAY and WAYLAND_DISPLAY are empty), so no window can open."; \
+	  echo "  Run it headless instead, e.g.:"; \
+	  echo "    $(BUILD)/flashcards --headless --automation      (commands on stdin, see README)"; \
+	  echo "  or in a virtual display:  xvfb-run -a $(BUILD)/flashcards"; \
+	  exit 1; \
+	fi
+	@$(BUILD)/flashcards $(ARGS)
+
+test:
+	@scripts/setup.sh xvfb xauth
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLASHCARDS_BUILD_TESTS=ON \
+	  -DFLASHCARDS_SANITIZE=ON -DFLASHCARDS_WARNINGS_AS_ERRORS=ON -DFLASHCARDS_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(TEST_BUILD) -j $(JOBS)
+	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@bench/run.sh
+
+assets:
+	@tools/assets/make_assets.sh
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD)

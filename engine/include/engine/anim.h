@@ -1,0 +1,70 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An animation controller: named clips of keyframes (scale, alpha, position offset), boolean
+// parameters, and transitions between clips on a parameter's value. A clip's events call the
+// named handler on the components of the animator's object when the clip passes their time.
+// The controller is written in the file as the "controller" field:
+//   {"entry": "Open",
+//    "parameters": {"Close": false},
+//    "clips": {"Open": {"length": 0.25, "loop": false,
+//                       "scale": [[0, 0.6], [0.25, 1]], "alpha": [[0, 0], [0.2, 1]],
+//                       "position": [[0, 0, -40], [0.25, 0, 0]],
+//                       "events": [{"time": 0.25, "handler": "Opened"}]}},
+//    "transitions": [{"from": "Any", "to": "Close", "when": "Close", "value": true}]}
+// Scale multiplies the object's own local scale, alpha multiplies the opacity of the object and
+// its descendants, position offsets the object's drawn position (canvas units). Keyframes are
+// interpolated linearly and the last value is held when a non-looping clip ends.
+class Animator : public Component {
+public:
+    void set_bool(std::string_view name, bool value);
+    bool get_bool(std::string_view name) const;
+    const std::string& current_clip() const { return m_current; }
+    // True while a clip is still moving (the engine keeps drawing frames).
+    bool animating() const;
+
+    // Frame step 4: advances the clip and fires its events (guarded).
+    void advance(float dt);
+
+    // The animated values, read by drawing and hit testing.
+    float scale() const { return m_scale; }
+    float alpha() const { return m_alpha; }
+    Vec2 offset() const { return m_offset; }
+
+    void set_controller(const nlohmann::json& controller); // throws engine::Error when malformed
+    void awake() override;
+
+private:
+    struct Clip {
+        float length = 0.0f;
+        bool loop = false;
+        std::vector<std::pair<float, float>> scale, alpha;
+        std::vector<std::pair<float, Vec2>> position;
+        std::vector<std::pair<float, std::string>> events;
+    };
+    struct Transition {
+        std::string from, to, parameter;
+        bool value = true;
+    };
+    void enter(const std::string& clip);
+    void sample();
+
+    std::map<std::string, Clip, std::less<>> m_clips;
+    std::vector<Transition> m_transitions;
+    std::map<std::string, bool, std::less<>> m_parameters;
+    std::string m_entry, m_current;
+    float m_time = 0.0f;
+    float m_scale = 1.0f, m_alpha = 1.0f;
+    Vec2 m_offset{};
+};
+
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/math.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine::app {
+
+// Application services, valid while an Engine runs (the Engine sets them up).
+
+// Ends the app after the current frame.
+void quit();
+bool quit_requested();
+// Hands the link to the system (SDL_OpenURL; never a shell). Only http, https, mailto and file
+// links are handed over; anything else is refused and logged. Returns whether it was handed over.
+bool open_url(std::string_view url);
+// The app's cache folder (created on first use) and data folder (the preference store's).
+const std::filesystem::path& temporary_cache_path();
+const std::filesystem::path& persistent_data_path();
+// Screen size in pixels.
+int screen_width();
+int screen_height();
+// Position of the main camera in world units (the centre of the canvas).
+Vec2 main_camera_position();
+
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/resources.h"
+
+#include <memory>
+
+namespace engine {
+
+// A decoded sound (".ogg"). Its length is known even when no audio device is open.
+class AudioClip : public Asset {
+public:
+    static constexpr const char* extension = ".ogg";
+    ~AudioClip() override;
+    // Length in seconds.
+    float length() const { return m_length; }
+
+    struct Backend; // the platform's decoded samples
+    const Backend* backend() const { return m_backend.get(); }
+    AudioClip(std::unique_ptr<Backend> backend, float length);
+
+private:
+    std::unique_ptr<Backend> m_backend;
+    float m_length = 0.0f;
+};
+
+// Plays a clip. Progress is kept in app time, so a clip counts as playing for exactly its length
+// (or forever when looping) whether or not a device makes it heard. Volume changes apply at once
+// to a playing sound.
+class AudioSource : public Component {
+public:
+    ~AudioSource() override;
+    std::shared_ptr<AudioClip> clip;
+    bool loop = false;
+    bool play_on_awake = false;
+
+    float volume() const { return m_volume; }
+    void set_volume(float volume);
+    void play();
+    void stop();
+    bool is_playing() const;
+    // Seconds played since the last play(), wrapped when looping.
+    float time() const;
+
+    void awake() override;
+    void on_destroy() override;
+
+private:
+    float m_volume = 1.0f;
+    double m_started_at = -1.0;
+    int m_channel = -1;
+};
+
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include "engine/math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+class Resources;
+class Prefs;
+class Tasks;
+class Random;
+
+// Command-line options (see --help).
+struct Options {
+    bool headless = false;
+    bool automation = false;
+    std::optional<std::filesystem::path> script;
+    int width = 0, height = 0; // 0: 540x960 in a window, 720x1280 headless
+    std::filesystem::path data_dir;      // empty: the user's data folder for the app
+    std::filesystem::path cache_dir;     // empty: the user's cache folder for the app
+    std::filesystem::path resources_dir; // empty: the built-in resource root
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> log_file;
+    std::string ad_fill = "all";
+    bool help = false;
+
+    // Parses argv; on a bad option returns the message to print.
+    static std::optional<Options> parse(int argc, const char* const* argv, std::string& error);
+    static std::string usage(const std::string& program);
+};
+
+// Settings the app gives the engine.
+struct AppInfo {
+    std::string organisation = "flashcards";
+    std::string name = "flashcards";
+    std::string window_title = "Flashcards";
+    std::string first_scene = "Home";
+    std::filesystem::path default_resources; // used when --resources is not given
+};
+
+// The engine: owns the platform (window or headless surface, audio device), the world, the
+// resources, the preference store, the tasks, the random generator and the services, and runs
+// the frame loop:
+//   1 apply a requested scene load; 2 read input and deliver taps; 3 start new components, then
+//   update every active one; 4 advance animators (firing their events) and timed destructions;
+//   5 lay out and draw, only when something changed or moves; 6 resume end-of-frame tasks;
+//   7 carry out the destructions requested during the frame.
+// When nothing changes and nothing moves the loop sleeps in the event wait.
+class Engine {
+public:
+    Engine(Options options, AppInfo info);
+    ~Engine();
+
+    // Runs until quit; returns the exit status (1 when a script command failed).
+    int run();
+    // One frame of dt seconds of app time.
+    void frame(double dt);
+
+    const Options& options() const;
+    World& world();
+    Resources& resources();
+    Prefs& prefs();
+    Tasks& tasks();
+    Random& random();
+
+    static Engine* current();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// Registers the engine's own component types (Canvas, Image, Text, Button, GridLayout,
+// ScrollRect, AudioSource, Animator, ...). Called by the Engine; safe to call twice.
+void register_engine_types();
+
+}

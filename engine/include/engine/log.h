@@ -1,0 +1,18 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace engine::log {
+
+// Writes one message as one line to standard error and to the log file, if one is open.
+// The message is written exactly as given: no level, no prefix, no time stamp.
+void write(std::string_view message);
+
+// Also writes every later message to this file (appending). An unopenable file is reported once.
+void open_file(const std::filesystem::path& path);
+
+// Test hook: every message is also handed to the sink while it is installed. Pass {} to remove.
+void set_sink(std::function<void(std::string_view)> sink);
+
+}

@@ -1,0 +1,166 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Sprite;
+class AudioClip;
+
+// What a field parser may use while a scene or template file is being built.
+class FieldContext {
+public:
+    virtual ~FieldContext() = default;
+    // Object at a path inside the same file ("Canvas/Scroll View/Viewport/Content"), or nullptr.
+    // Only valid inside a deferred call: paths are resolved after the whole tree exists.
+    virtual Object* resolve(std::string_view path) = 0;
+    // Runs fn once the whole tree of the file exists (before any component wakes up).
+    virtual void defer(std::function<void()> fn) = 0;
+    // Loads an asset by resource path for a sprite or clip field; null when missing.
+    virtual std::shared_ptr<Sprite> sprite(std::string_view path) = 0;
+    virtual std::shared_ptr<AudioClip> audio_clip(std::string_view path) = 0;
+    // Where in which file we are, for error messages.
+    virtual std::string where() const = 0;
+};
+
+// Field parsers for the kinds of field a file can set. Each throws engine::Error on a value of the
+// wrong shape. Object references are paths resolved through the context (null when not found).
+void parse_field(const nlohmann::json& value, int& out, FieldContext& ctx);
+void parse_field(const nlohmann::json& value, float& out, FieldContext& ctx);
+void parse_field(const nlohmann::json& value, bool& out, FieldContext& ctx);
+void parse_field(const nlohmann::json& value, std::string& out, FieldContext& ctx);
+void parse_field(const nlohmann::json& value, Vec2& out, FieldContext& ctx);      // [x, y]
+void parse_field(const nlohmann::json& value, Color& out, FieldContext& ctx);     // "#rrggbb[aa]"
+void parse_field(const nlohmann::json& value, ObjectHandle& out, FieldContext& ctx);
+void parse_field(const nlohmann::json& value, std::shared_ptr<Sprite>& out, FieldContext& ctx);
+void parse_field(const nlohmann::json& value, std::shared_ptr<AudioClip>& out, FieldContext& ctx);
+void parse_field(const nlohmann::json& value, nlohmann::json& out, FieldContext& ctx); // raw copy
+
+// A reference to a component: the path of its object; the component is looked up by type once
+// the tree exists.
+template<class T>
+void parse_field(const nlohmann::json& value, Ref<T>& out, FieldContext& ctx);
+template<class T>
+void parse_field(const nlohmann::json& value, std::vector<T>& out, FieldContext& ctx);
+
+struct ComponentType {
+    using FieldSetter = std::function<void(Component&, const nlohmann::json&, FieldContext&)>;
+    using Handler = std::function<void(Component&, std::optional<int>)>;
+    std::string name;
+    std::type_index cpp_type = typeid(void);
+    std::function<std::unique_ptr<Component>()> factory;
+    std::map<std::string, FieldSetter, std::less<>> fields;
+    std::map<std::string, Handler, std::less<>> handlers;
+};
+
+template<class T>
+class TypeBuilder;
+
+// The registry of component types that scene and template files may name. Types register once,
+// at start-up (register_engine_types() for the engine's own, the app for its own).
+class Registry {
+public:
+    static Registry& instance();
+
+    template<class T>
+    TypeBuilder<T> add(std::string name);
+
+    const ComponentType* find(std::string_view name) const;
+    const ComponentType* find(std::type_index type) const;
+
+    // Calls the handler on the component; false when its type has no handler of that name.
+    // Exceptions pass through (the caller guards).
+    bool invoke(Component& component, std::string_view handler, std::optional<int> arg) const;
+    // Calls the handler on every component of the object that has one (animation events);
+    // false when none has.
+    bool send(Object& object, std::string_view handler, std::optional<int> arg) const;
+
+    ComponentType& insert(ComponentType type);
+
+private:
+    std::map<std::string, ComponentType, std::less<>> m_types;
+    std::map<std::type_index, std::string> m_by_cpp;
+};
+
+template<class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : m_type(type) {}
+
+    template<class F>
+    TypeBuilder& field(std::string name, F T::*member) {
+        m_type.fields[std::move(name)] = [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+            parse_field(v, static_cast<T&>(c).*member, ctx);
+        };
+        return *this;
+    }
+    // A field with a custom parser.
+    TypeBuilder& field(std::string name, std::function<void(T&, const nlohmann::json&, FieldContext&)> fn) {
+        m_type.fields[std::move(name)] = [fn](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+            fn(static_cast<T&>(c), v, ctx);
+        };
+        return *this;
+    }
+    TypeBuilder& handler(std::string name, void (T::*fn)()) {
+        m_type.handlers[std::move(name)] = [fn](Component& c, std::optional<int>) { (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+    TypeBuilder& handler(std::string name, void (T::*fn)(int)) {
+        m_type.handlers[std::move(name)] = [fn](Component& c, std::optional<int> arg) {
+            (static_cast<T&>(c).*fn)(arg.value_or(0));
+        };
+        return *this;
+    }
+
+private:
+    ComponentType& m_type;
+};
+
+template<class T>
+TypeBuilder<T> Registry::add(std::string name) {
+    ComponentType type;
+    type.name = std::move(name);
+    type.cpp_type = typeid(T);
+    type.factory = [] { return std::make_unique<T>(); };
+    return TypeBuilder<T>(insert(std::move(type)));
+}
+
+// Array access without the full json header (defined in the registry's source).
+std::size_t json_array_size(const nlohmann::json& value, FieldContext& ctx); // throws unless an array
+const nlohmann::json& json_array_at(const nlohmann::json& value, std::size_t index);
+
+template<class T>
+void parse_field(const nlohmann::json& value, Ref<T>& out, FieldContext& ctx) {
+    std::string path;
+    parse_field(value, path, ctx);
+    out = Ref<T>{};
+    ctx.defer([&out, path, &ctx] {
+        Object* o = ctx.resolve(path);
+        out = Ref<T>(o ? o->template get_component<T>() : nullptr);
+    });
+}
+
+template<class T>
+void parse_field(const nlohmann::json& value, std::vector<T>& out, FieldContext& ctx) {
+    const std::size_t n = json_array_size(value, ctx);
+    out.clear();
+    out.resize(n); // elements stay put: deferred resolutions hold references into the vector
+    for (std::size_t i = 0; i < n; ++i)
+        parse_field(json_array_at(value, i), out[i], ctx);
+}
+
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Something the resource loader gives out. Shared: freed when the last user lets go.
+class Asset {
+public:
+    virtual ~Asset() = default;
+    // The resource path it was loaded from ("Flashcards/Animal/cat").
+    const std::string& resource_path() const { return m_resource_path; }
+
+private:
+    friend class Resources;
+    std::string m_resource_path;
+};
+
+// The resource loader. A resource path is "/"-separated names without extension, relative to
+// the resource root; the kind asked for picks the extension (a loader is registered per kind).
+// Paths are taken exactly as written (case matters), and a path that leaves the root (an
+// absolute path, "..", an empty name) gives nothing.
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root);
+    ~Resources();
+
+    const std::filesystem::path& root() const { return m_root; }
+
+    // Registers the loader of one kind: files with `extension` (".png") become assets of the
+    // kind. The loader returns null for a file it cannot decode. Kinds are tried in the order
+    // they were registered by load(path).
+    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file)>;
+    void add_loader(std::string extension, Loader loader);
+
+    // The asset of kind T (T::extension names its file type), or null: a missing file, a file
+    // that does not decode, or a path that holds an asset of another kind all give null.
+    template<class T>
+    std::shared_ptr<T> load(std::string_view path) {
+        return std::dynamic_pointer_cast<T>(load_kind(path, T::extension));
+    }
+    // Whatever asset is at the path, trying the kinds in registration order; null when none.
+    std::shared_ptr<Asset> load(std::string_view path);
+
+    // The file of the resource path with the extension, if it exists and lies inside the root.
+    std::optional<std::filesystem::path> file(std::string_view path, std::string_view extension) const;
+
+    // Loaded assets still alive (debug reporting at exit).
+    std::vector<std::string> alive() const;
+
+private:
+    std::shared_ptr<Asset> load_kind(std::string_view path, std::string_view extension);
+
+    std::filesystem::path m_root;
+    std::vector<std::pair<std::string, Loader>> m_loaders;
+    // Assets are shared while in use: a second load of a path in use gives the same asset.
+    std::map<std::string, std::weak_ptr<Asset>, std::less<>> m_cache;
+
+public:
+    // The loader the shorthands act on; set by the Engine (and by tests).
+    static Resources* current();
+    static void set_current(Resources* resources);
+};
+
+// Shorthands on Resources::current(), for app code: null when nothing is running.
+template<class T>
+std::shared_ptr<T> load(std::string_view path) {
+    Resources* r = Resources::current();
+    return r ? r->load<T>(path) : nullptr;
+}
+
+}

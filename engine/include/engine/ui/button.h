@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A tappable area over the object's rectangle. A tap (press and release over it) calls its bound
+// handlers in order, after the input step; each call is guarded. While pressed it draws its
+// object darker (pressed_tint) and slightly smaller.
+class Button : public Component {
+public:
+    struct Binding {
+        ObjectHandle target;
+        std::string component; // registered type name
+        std::string handler;
+        std::optional<int> argument;
+    };
+    std::vector<Binding> on_click;
+    bool interactable = true;
+    Color pressed_tint{200, 200, 200, 255};
+
+    // Calls the bound handlers now (the engine calls it for a tap).
+    void click();
+    bool pressed() const { return m_pressed; }
+    void set_pressed(bool pressed);
+
+private:
+    bool m_pressed = false;
+};
+
+}

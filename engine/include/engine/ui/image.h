@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/math.h"
+
+#include <memory>
+
+namespace engine {
+
+class Sprite;
+
+// Draws a sprite (or a plain colour when it has none) over the object's rectangle, tinted by
+// color. corner_radius rounds the corners of a plain-colour image; shadow draws a soft shadow
+// below it. preserve_aspect fits the sprite inside the rectangle. With raycast_target the image
+// catches taps (so a full-screen panel background stops taps meant for what lies below).
+class Image : public Component {
+public:
+    const std::shared_ptr<Sprite>& sprite() const { return m_sprite; }
+    void set_sprite(std::shared_ptr<Sprite> sprite);
+    Color color() const { return m_color; }
+    void set_color(Color color);
+
+    bool preserve_aspect = true;
+    bool raycast_target = true;
+    float corner_radius = 0.0f;
+    float shadow = 0.0f; // shadow offset and blur in canvas units; 0 for none
+    Color shadow_color{0, 0, 0, 60};
+
+private:
+    std::shared_ptr<Sprite> m_sprite;
+    Color m_color{};
+};
+
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+
+namespace engine {
+
+// Places the active children in a grid of fixed-size cells, in child order, row by row from
+// the top-left corner, with a fixed column count. Children get anchors and pivot at the
+// top-left and the cell size. Runs in the layout step of every frame in which something changed.
+class GridLayout : public Component {
+public:
+    Vec2 cell_size{100.0f, 100.0f};
+    Vec2 spacing{0.0f, 0.0f};
+    int constraint_count = 1; // fixed column count
+    float padding_left = 0.0f, padding_top = 0.0f;
+    bool center_horizontally = true; // centre the block of columns in the rectangle's width
+
+    void arrange();
+};
+
+// A scrolling viewport. `content` is a child of `viewport`; dragging, the mouse wheel and
+// inertia move it; the viewport clips what lies outside. Normalised positions: 0 is the left
+// (bottom) end, 1 the right (top) end, as in the usual UI toolkits.
+class ScrollRect : public Component {
+public:
+    ObjectHandle content;
+    ObjectHandle viewport;
+    bool horizontal = false;
+    bool vertical = true;
+    bool inertia = true;
+    float deceleration_rate = 0.135f; // velocity kept after one second
+    float wheel_step = 120.0f;
+
+    float horizontal_normalized_position() const;
+    void set_horizontal_normalized_position(float value);
+    float vertical_normalized_position() const;
+    void set_vertical_normalized_position(float value);
+
+    // Moves the content so that the descendant `target` lies inside the viewport.
+    void scroll_into_view(const class Object& target);
+
+    // Input, in canvas units (called by the engine's input step).
+    void begin_drag(Vec2 at);
+    void drag_to(Vec2 at, float dt);
+    void end_drag();
+    void scroll_wheel(float steps);
+    // Per-frame inertia; true while still moving.
+    bool advance(float dt);
+
+private:
+    Vec2 m_velocity{};
+    Vec2 m_last{};
+    bool m_dragging = false;
+};
+
+}
