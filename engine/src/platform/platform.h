@@ -1,0 +1,70 @@
+#pragma once
+// The seam to the operating system: window or headless surface, events, presenting, pixels,
+// clipboard, links, folders. Every SDL call of the engine lives under engine/src/platform/.
+// A phone or browser port provides another implementation of this file's interface.
+#include "engine/math.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Renderer;
+}
+
+namespace engine::platform {
+
+struct Event {
+    enum class Type { PointerDown, PointerMove, PointerUp, Wheel, Key, Resize, Quit, Wake };
+    Type type = Type::Wake;
+    float x = 0, y = 0;    // screen pixels, y down (pointer events)
+    float wheel = 0;       // wheel steps, positive = away from the user (scroll up)
+    std::string key;       // "escape", "return", "left", "right", "up", "down", "space"
+    int width = 0, height = 0; // Resize
+};
+
+struct Config {
+    bool headless = false;
+    int width = 540, height = 960;
+    std::string title;
+};
+
+class Platform {
+public:
+    // Initialises SDL video (or nothing for the headless surface) and creates the window and its
+    // renderer, or an in-memory surface with a software renderer when headless.
+    static std::unique_ptr<Platform> create(const Config& config);
+    virtual ~Platform() = default;
+
+    virtual bool headless() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Events queued since the last call (window events, and synthetic ones from inject()).
+    virtual std::vector<Event> poll_events() = 0;
+    // Blocks until an event arrives or the timeout (seconds) passes; no timeout waits forever.
+    virtual void wait_events(std::optional<double> timeout_seconds) = 0;
+    // Queues a synthetic event (automation taps go through the same path as a user's).
+    virtual void inject(const Event& event) = 0;
+    // Thread-safe: wakes a wait_events() (the automation reader calls it).
+    virtual void wake() = 0;
+
+    virtual Renderer& renderer() = 0;
+    // Shows the drawn frame (a no-op headless: the frame stays in memory).
+    virtual void present() = 0;
+    // RGB24 pixels of the last drawn frame, rows from the top.
+    virtual bool read_pixels_rgb24(int x, int y, int w, int h, std::vector<std::uint8_t>& out) = 0;
+
+    virtual bool set_clipboard(const std::string& text) = 0;
+    virtual bool open_url(const std::string& url) = 0;
+};
+
+// The user's data and cache folders for the app (SDL_GetPrefPath, XDG_CACHE_HOME).
+std::filesystem::path data_folder(const std::string& organisation, const std::string& app);
+std::filesystem::path cache_folder(const std::string& app);
+// Monotonic seconds.
+double now_seconds();
+
+}

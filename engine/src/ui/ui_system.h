@@ -1,0 +1,50 @@
+#pragma once
+// The UI system: layout, drawing, hit testing and pointer input of the canvases of a world.
+#include "engine/math.h"
+#include "platform/platform.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class World;
+class Object;
+class Renderer;
+
+class UiSystem {
+public:
+    UiSystem(World& world, platform::Platform& platform);
+    ~UiSystem();
+
+    // Step 2: pointer and wheel events. A press and release over the same button is a tap: the
+    // topmost raycast target under the pointer takes it (an overlay's full-screen background
+    // catches taps meant for what lies below). Drags inside a scroll view scroll it (and cancel
+    // the press). Taps are collected and delivered by deliver_clicks() after the input step.
+    void handle_event(const platform::Event& event);
+    void deliver_clicks();
+    // The button that took the last delivered tap, for the automation reply.
+    std::string last_tapped_path() const;
+
+    // Scroll inertia and pressed-state animation; true while something still moves.
+    bool advance(float dt);
+    // Step 5: lays out what changed (grid layouts) and draws every active canvas, lowest sort
+    // order first, then presents. Draws only when the world is dirty or something moves,
+    // unless `force`. Returns whether a frame was drawn.
+    bool draw(bool force = false);
+
+    // Screen rectangle in pixels (x, y from the top-left, w, h) of an object, after layout.
+    Rect screen_rect(const Object& object);
+    // Centre of the object on screen, first scrolling it into view when it lies in a scroll
+    // view's content outside the viewport.
+    Vec2 tap_point(Object& object);
+    // Canvas scaling: pixels per canvas unit and the letterbox offset, for the active canvas.
+    float scale() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}
