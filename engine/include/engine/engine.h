@@ -76,6 +76,11 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// The whole of an app's main(): parses the options (a bad one is reported on standard error
+// with exit status 2; --help prints the usage on standard output and returns 0), then runs an
+// Engine with `info` and returns its exit status. Types must be registered before.
+int run_main(int argc, const char* const* argv, AppInfo info);
+
 // Registers the engine's own component types (Canvas, Image, Text, Button, GridLayout,
 // ScrollRect, AudioSource, Animator, ...). Called by the Engine; safe to call twice.
 void register_engine_types();

@@ -28,6 +28,8 @@ public:
     // scene stays.
     void load_scene(std::string name);
     const std::string& scene_name() const { return m_scene_name; }
+    // Whether a load_scene() request waits for the next frame (an idle loop must not sleep then).
+    bool scene_load_pending() const;
 
     // A new empty root object in the current scene; its components wake up when added.
     Object& create_object(std::string name);

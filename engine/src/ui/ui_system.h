@@ -3,6 +3,7 @@
 #include "engine/math.h"
 #include "platform/platform.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +25,12 @@ public:
     // the press). Taps are collected and delivered by deliver_clicks() after the input step.
     void handle_event(const platform::Event& event);
     void deliver_clicks();
-    // The button that took the last delivered tap, for the automation reply.
+    // The object that took the last delivered tap: the button, or the raycast target (an
+    // overlay's background) that caught it. For the automation reply.
     std::string last_tapped_path() const;
+    // Taps delivered so far (each taken by a button or caught by a raycast target; a tap over
+    // nothing is not counted), so the automation can tell whether its own tap was taken.
+    std::uint64_t tap_count() const;
 
     // Scroll inertia and pressed-state animation; true while something still moves.
     bool advance(float dt);
