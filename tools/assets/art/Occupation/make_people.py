@@ -201,7 +201,7 @@ def thief():
 
 
 def welder():
-    h = Head("person", "dark")
+    h = Head("person", "dark", top_hair=False)
     shirt = P("#3b7dd8", TORSO)
     apron = P("#8a5a3c", "M10.5 19h11l1 11h-13z") + R("#6e4429", 10.2, 18.6, 11.6, 1.1, .5)
     helmet = (P("#5c6470", "M9 9.5C9 4.6 12 2.2 16 2.2s7 2.4 7 7.3v4.2c0 2.8-2.6 4.9-7 4.9s-7-2.1-7-4.9z")
@@ -211,8 +211,9 @@ def welder():
     torch = (P("#9b9b9b", "M21 22.5l-6.2 4.3l.6.9l6.4-4z") + R("#533566", 20.6, 20.6, 2.4, 4.6, .7,
                                                               ' transform="rotate(-55 21.8 22.9)"'))
     plate = R("#a7acb6", 3.5, 27.6, 25, 2.4, .6) + R("#8c919c", 3.5, 29.2, 25, .8)
-    flame = C("#b4f6fc", 14.8, 27.4, 1.0) + C("#ffffff", 14.8, 27.4, .45)
-    sparks = "".join(P("none", d, ' stroke="#ffb02e" stroke-width=".55" stroke-linecap="round"')
+    flame = (C("#fff478", 14.8, 27.4, 2.6, ' fill-opacity=".55"') + C("#b4f6fc", 14.8, 27.4, 1.2)
+             + C("#ffffff", 14.8, 27.4, .55))
+    sparks = "".join(P("none", d, ' stroke="#ffb02e" stroke-width=".7" stroke-linecap="round"')
                      for d in ("M13.6 26.4l-2-2", "M14.6 25.9l-.3-2.6", "M12.9 27.4l-2.6-.3",
                                "M15.9 26.2l1.4-1.7", "M12.2 25.3l-1.1-.5", "M11.3 28.2l-1.8.6"))
     sparks += "".join(C("#fcd53f", x, y, .35) for x, y in ((10.3, 23.6), (13.9, 22.8), (9.2, 26.4),
