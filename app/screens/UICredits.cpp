@@ -1,0 +1,83 @@
+#include "screens/UICredits.h"
+
+#include "state/Const.h"
+
+#include <engine/anim.h>
+#include <engine/input.h>
+#include <engine/registry.h>
+#include <engine/resources.h>
+#include <engine/ui/text.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+const bool registered = [] {
+    engine::Registry::instance()
+        .add<UICredits>("UICredits")
+        .field("_TxtTitle", &UICredits::_TxtTitle)
+        .field("_Anim", &UICredits::_Anim)
+        .field("_TxtLicenses", &UICredits::_TxtLicenses)
+        .handler("OnClickCloseMenu", &UICredits::OnClickCloseMenu);
+    return true;
+}();
+
+std::string trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+}
+
+std::string UICredits::ShortForm(const std::string& markdown) {
+    std::istringstream in(markdown);
+    std::string line, out;
+    bool inside = false, blank = false;
+    while (std::getline(in, line)) {
+        const std::string text = trim(line);
+        if (text.starts_with("#")) {
+            if (inside)
+                break;
+            const auto title = text.find_first_not_of('#');
+            inside = title != std::string::npos && trim(text.substr(title)) == "Short form";
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (text.empty()) {
+            blank = !out.empty();
+            continue;
+        }
+        // Paragraphs stay apart by one empty line, however many the file has.
+        if (!out.empty())
+            out += blank ? "\n\n" : "\n";
+        blank = false;
+        out += text;
+    }
+    return out;
+}
+
+void UICredits::awake() {
+    engine::Text* licenses = _TxtLicenses.get();
+    engine::Resources* resources = engine::Resources::current();
+    if (!licenses || !resources)
+        return;
+    const auto file = resources->file("LICENSES", ".md");
+    if (!file)
+        return;
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    licenses->set_text(ShortForm(text.str()));
+}
+
+void UICredits::update() {
+    if (engine::input::back_key_down())
+        OnClickCloseMenu();
+}
+
+void UICredits::OnClickCloseMenu() {
+    _Anim->set_bool(Const::ANIM_MENU_CLOSE, true);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <engine/component.h>
+#include <engine/handle.h>
+
+#include <string>
+
+namespace engine {
+class Animator;
+class Text;
+}
+
+// The credits panel, opened from the home screen. The back key or its close button plays the
+// closing animation, whose end removes the panel.
+class UICredits : public engine::Component {
+public:
+    engine::Ref<engine::Text> _TxtTitle;
+    engine::Ref<engine::Animator> _Anim;
+    // Shows the short form of the asset licences, read from the resources when the panel opens.
+    engine::Ref<engine::Text> _TxtLicenses;
+
+    void awake() override;
+    void update() override;
+
+    void OnClickCloseMenu();
+    // The app has one language, so there is nothing to switch.
+    void SetLanguage() {}
+
+    // The "Short form" section of a licence file's text: the lines after its heading, up to the
+    // next heading, with surrounding blank lines dropped; empty when there is no such section.
+    static std::string ShortForm(const std::string& markdown);
+};

@@ -1,0 +1,122 @@
+#include "screens/UIHomeScene.h"
+
+#include "screens/UIFlashcardMenu.h"
+#include "sound/SoundManager.h"
+#include "state/Const.h"
+#include "state/Game.h"
+#include "state/Helper.h"
+
+#include <engine/app.h>
+#include <engine/object.h>
+#include <engine/registry.h>
+#include <engine/ui/image.h>
+#include <engine/ui/layout.h>
+#include <engine/ui/text.h>
+
+namespace {
+const bool registered = [] {
+    engine::Registry::instance()
+        .add<UIHomeScene>("UIHomeScene")
+        .field("content", &UIHomeScene::content)
+        .field("scrollView", &UIHomeScene::scrollView)
+        .field("btnMusic", &UIHomeScene::btnMusic)
+        .field("btnEffects", &UIHomeScene::btnEffects)
+        .handler("OnClickExit", &UIHomeScene::OnClickExit)
+        .handler("OnClickMoreGames", &UIHomeScene::OnClickMoreGames)
+        .handler("OnClickRateUs", &UIHomeScene::OnClickRateUs)
+        .handler("OnClickCredits", &UIHomeScene::OnClickCredits)
+        .handler("OnClickMusic", &UIHomeScene::OnClickMusic)
+        .handler("OnClickEffects", &UIHomeScene::OnClickEffects);
+    return true;
+}();
+
+// How a switch looks: filled in its colour with a white label when on, white with dark text
+// when off.
+constexpr engine::Color white{0xFF, 0xFF, 0xFF, 0xFF};
+constexpr engine::Color text_dark{0x3A, 0x33, 0x50, 0xFF};
+constexpr engine::Color teal{0x2E, 0xC4, 0xB6, 0xFF};
+constexpr engine::Color purple{0x84, 0x5E, 0xC2, 0xFF};
+
+void show_switch(engine::Object* button, bool on, engine::Color on_color) {
+    if (!button)
+        return;
+    if (auto* background = button->get_component<engine::Image>())
+        background->set_color(on ? on_color : white);
+    for (std::size_t i = 0; i < button->child_count(); ++i) {
+        engine::Object& child = button->child(i);
+        auto* label = child.get_component<engine::Text>();
+        if (!label)
+            continue;
+        label->color = on ? white : text_dark;
+        if (child.name() == "State")
+            label->set_text(on ? "ON" : "OFF");
+    }
+}
+
+}
+
+void UIHomeScene::awake() {
+    CalulateContentSize();
+    InitScene();
+    // The viewport stretches over the scroll view and is pinned at its top-left corner.
+    if (engine::Object* viewport = content->parent()) {
+        engine::RectTransform& rect = viewport->edit_rect_transform();
+        rect.anchor_min = {0.0f, 0.0f};
+        rect.anchor_max = {1.0f, 1.0f};
+        rect.pivot = {0.0f, 1.0f};
+    }
+    scrollView->get_component<engine::ScrollRect>()->set_horizontal_normalized_position(0.0f);
+    if (!Game::instance->GetIsSoundInit())
+        Game::instance->GetSoundManager().Init();
+    ShowSoundSwitches();
+}
+
+void UIHomeScene::CalulateContentSize() {
+    cardMenuCount = static_cast<int>(Game::Instance().FlashcardsMenuDB.DB.size());
+    engine::Object& grid_object = *content;
+    const float height = Helper::ContentHeight(cardMenuCount, *grid_object.get_component<engine::GridLayout>());
+    engine::RectTransform& rect = grid_object.edit_rect_transform();
+    rect.size_delta = {rect.size_delta.x, height};
+}
+
+void UIHomeScene::InitScene() {
+    const DBFlashcardsMenu& menu = Game::instance->FlashcardsMenuDB;
+    for (int i = 0; i < cardMenuCount; ++i) {
+        engine::Object& tile = Helper::InstantiatePrefab(Const::PREFAB_PATH_FLASHCARD_MENU, Const::PREFAB_NAME_CARD_MENU);
+        tile.set_parent(content.get(), true);
+        tile.set_local_scale({1.0f, 1.0f});
+        tile.get_component<UIFlashcardMenu>()->Init(i, menu.GetImage(i).value_or(""), menu.GetText(i).value_or(""));
+    }
+}
+
+void UIHomeScene::OnClickExit() {
+    engine::app::quit();
+}
+
+void UIHomeScene::OnClickMoreGames() {
+    engine::app::open_url(Const::URL_MORE_GAMES_AOS);
+}
+
+void UIHomeScene::OnClickRateUs() {
+    engine::app::open_url(Const::URL_RATE_US_AOS);
+}
+
+void UIHomeScene::OnClickCredits() {
+    Helper::InstantiatePrefab(Const::PREFAB_PATH_UI_CREDITS, Const::PREFAB_NAME_UI_CREDITS);
+}
+
+void UIHomeScene::OnClickMusic() {
+    Game::instance->GetSoundManager().SetBGMusic();
+    ShowSoundSwitches();
+}
+
+void UIHomeScene::OnClickEffects() {
+    Game::instance->GetSoundManager().SetSoundEffect();
+    ShowSoundSwitches();
+}
+
+void UIHomeScene::ShowSoundSwitches() {
+    const SoundManager& sound = Game::instance->GetSoundManager();
+    show_switch(btnMusic.get(), sound.IsBGMusicOn(), teal);
+    show_switch(btnEffects.get(), sound.IsSoundEffectOn(), purple);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <engine/component.h>
+#include <engine/handle.h>
+
+// The home screen: one tile per category in a scrolling grid, the exit, more-games, rate and
+// credits buttons, and the music and effect switches. Its wake-up creates the application state
+// and, once per process, loads the sounds.
+class UIHomeScene : public engine::Component {
+public:
+    engine::ObjectHandle content;    // holds the tiles; has a GridLayout; its parent is the viewport
+    engine::ObjectHandle scrollView; // carries the ScrollRect
+    int cardMenuCount = 0;
+    // The two switches; each shows its state through its "State" label and its colour.
+    engine::ObjectHandle btnMusic;
+    engine::ObjectHandle btnEffects;
+
+    void awake() override;
+
+    void CalulateContentSize();
+    void InitScene();
+
+    void OnClickExit();
+    void OnClickMoreGames();
+    void OnClickRateUs();
+    void OnClickCredits();
+    void OnClickMusic();
+    void OnClickEffects();
+
+private:
+    void ShowSoundSwitches();
+};

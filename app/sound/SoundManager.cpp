@@ -1,0 +1,133 @@
+#include "sound/SoundManager.h"
+
+#include "state/Const.h"
+#include "state/Game.h"
+
+#include <engine/app.h>
+#include <engine/audio.h>
+#include <engine/object.h>
+#include <engine/prefs.h>
+#include <engine/resources.h>
+#include <engine/world.h>
+
+std::array<std::shared_ptr<engine::AudioClip>, SoundManager::MAX> SoundManager::_AudioClip{};
+
+namespace {
+
+// Resource paths of the clip table, by SoundType.
+constexpr std::array<const char*, SoundManager::MAX> clip_paths{
+    "Sounds/dufus_cartoon_mallet_melody",
+    "Sounds/click4",
+    "Sounds/Correct",
+    "Sounds/Wrong",
+    "Sounds/stadium_soccer_crowd_short_cheer",
+};
+
+}
+
+void SoundManager::Init() {
+    for (std::size_t i = 0; i < clip_paths.size(); ++i)
+        _AudioClip[i] = engine::load<engine::AudioClip>(clip_paths[i]);
+    InitSoundEffect();
+    // The home screen offers a music switch, which acts on the music object: it is found and set
+    // up here, once, together with the clips.
+    InitBGMusic();
+    Game::instance->SetIsSoundInit(true);
+}
+
+void SoundManager::InitSoundEffect() {
+    // Anything stored other than 1 means off, and is written back as 0; a first run stores 1.
+    if (engine::prefs::has_key(Const::KEY_SOUND_EFFECT) && engine::prefs::get_int(Const::KEY_SOUND_EFFECT) != 1) {
+        engine::prefs::set_int(Const::KEY_SOUND_EFFECT, 0);
+        _SoundEffect = 0.0f;
+    } else {
+        engine::prefs::set_int(Const::KEY_SOUND_EFFECT, 1);
+        _SoundEffect = 1.0f;
+    }
+}
+
+std::shared_ptr<engine::AudioClip> SoundManager::GetSound(SoundType type) const {
+    return GetSound(static_cast<int>(type));
+}
+
+std::shared_ptr<engine::AudioClip> SoundManager::GetSound(int type) const {
+    if (type < 0 || type >= MAX)
+        return nullptr;
+    return _AudioClip[static_cast<std::size_t>(type)];
+}
+
+void SoundManager::PlayAudioClip(const std::string& path) {
+    PlayAudioClip(engine::load<engine::AudioClip>(path), engine::app::main_camera_position(), _SoundEffect);
+}
+
+void SoundManager::PlayAudioClip(SoundType type) {
+    PlayAudioClip(GetSound(type), engine::app::main_camera_position(), _SoundEffect);
+}
+
+void SoundManager::PlayAudioClip(int type) {
+    PlayAudioClip(GetSound(type), engine::app::main_camera_position(), _SoundEffect);
+}
+
+engine::AudioSource* SoundManager::PlayAudioClip(std::shared_ptr<engine::AudioClip> clip, engine::Vec2 position,
+                                                 float volume) {
+    // The effect switch silences effects through a volume of 0.
+    if (!(volume > 0.0f))
+        return nullptr;
+    // Without a clip there is nothing to hear and no length to remove the object by.
+    if (!clip)
+        return nullptr;
+    engine::Object& effect = engine::create_object("EffectAudio");
+    // Persistent, so that a click goes on through the scene load that the same tap asks for.
+    engine::dont_destroy_on_load(effect);
+    effect.set_position(position);
+    auto& source = effect.add_component<engine::AudioSource>();
+    const float length = clip->length();
+    source.clip = std::move(clip);
+    source.set_volume(volume);
+    source.play();
+    engine::destroy(effect, length);
+    return &source;
+}
+
+void SoundManager::InitBGMusic() {
+    engine::Object* music = engine::find("BGM");
+    _BGM = music ? music->handle() : engine::ObjectHandle{};
+    engine::AudioSource* source = music ? music->get_component<engine::AudioSource>() : nullptr;
+    if (source) {
+        source->clip = GetSound(BACKGROUND);
+        source->set_volume(_BGVolume);
+    }
+    // The switch is stored even in a scene without music, so that it reads the same everywhere.
+    if (engine::prefs::has_key(Const::KEY_BG_MUSIC)) {
+        if (source)
+            source->set_volume(engine::prefs::get_int(Const::KEY_BG_MUSIC) == 1 ? _BGVolume : 0.0f);
+    } else {
+        engine::prefs::set_int(Const::KEY_BG_MUSIC, 1);
+    }
+    if (!source)
+        return;
+    source->play();
+    engine::dont_destroy_on_load(*music);
+}
+
+void SoundManager::SetBGMusic() {
+    const bool on = engine::prefs::get_int(Const::KEY_BG_MUSIC) != 1;
+    engine::prefs::set_int(Const::KEY_BG_MUSIC, on ? 1 : 0);
+    if (engine::Object* music = _BGM.get())
+        if (auto* source = music->get_component<engine::AudioSource>())
+            source->set_volume(on ? _BGVolume : 0.0f);
+}
+
+void SoundManager::SetSoundEffect() {
+    const bool on = engine::prefs::get_int(Const::KEY_SOUND_EFFECT) != 1;
+    engine::prefs::set_int(Const::KEY_SOUND_EFFECT, on ? 1 : 0);
+    _SoundEffect = on ? 1.0f : 0.0f;
+}
+
+bool SoundManager::IsBGMusicOn() const {
+    return engine::prefs::get_int(Const::KEY_BG_MUSIC) == 1;
+}
+
+bool SoundManager::IsSoundEffectOn() const {
+    return engine::prefs::get_int(Const::KEY_SOUND_EFFECT) == 1;
+}

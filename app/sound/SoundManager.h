@@ -1,0 +1,55 @@
+#pragma once
+#include <engine/handle.h>
+#include <engine/math.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}
+
+// Plays the app's short sounds (clicks, answer sounds, applause, spoken words) and keeps the two
+// persisted sound switches. Owned by the application state; the clip table is shared.
+class SoundManager {
+public:
+    enum SoundType { BACKGROUND = 0, CLICK = 1, CORRECT = 2, WRONG = 3, CROWD_APPLAUSE = 4, MAX = 5 };
+
+    // The music object, found by name the first time the clips are loaded; empty until then.
+    engine::ObjectHandle _BGM;
+
+    // The effect clips by SoundType, filled by Init(); a slot stays empty when its file is missing.
+    static std::array<std::shared_ptr<engine::AudioClip>, MAX> _AudioClip;
+
+    // Loads the effect clips, applies the stored effect switch, sets up the music object, and
+    // marks the state's sounds as loaded.
+    void Init();
+
+    // Plays the clip at a resource path as an effect (the spoken word of a card).
+    void PlayAudioClip(const std::string& path);
+    void PlayAudioClip(SoundType type);
+    void PlayAudioClip(int type);
+    // Plays one effect on its own persistent "EffectAudio" object, removed after the clip's
+    // length. Plays and creates nothing when the volume is not above 0 or there is no clip.
+    // Returns the playing source (transient: do not keep it), or nullptr.
+    engine::AudioSource* PlayAudioClip(std::shared_ptr<engine::AudioClip> clip, engine::Vec2 position, float volume);
+
+    // Toggle the music (muted by volume, never stopped) and the effects, and store the switch.
+    void SetBGMusic();
+    void SetSoundEffect();
+
+    // Whether the stored switches are on (what the home screen's switches show).
+    bool IsBGMusicOn() const;
+    bool IsSoundEffectOn() const;
+
+private:
+    void InitSoundEffect();
+    void InitBGMusic();
+    std::shared_ptr<engine::AudioClip> GetSound(SoundType type) const;
+    std::shared_ptr<engine::AudioClip> GetSound(int type) const;
+
+    float _BGVolume = 0.1f;
+    float _SoundEffect = 1.0f;
+};
