@@ -1,0 +1,140 @@
+#include "engine/app.h"
+
+#include "app_services.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/world.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <system_error>
+
+namespace engine::app {
+namespace {
+
+detail::Services*& services() {
+    static detail::Services* current = nullptr;
+    return current;
+}
+
+const std::filesystem::path& no_path() {
+    static const std::filesystem::path empty;
+    return empty;
+}
+
+// The canvas the scene is laid out on: the lowest sort order among the active root canvases,
+// the first one created on a tie.
+const Canvas* main_canvas(const World& world) {
+    const Canvas* best = nullptr;
+    for (Object* root : world.roots()) {
+        if (!root->active_in_hierarchy())
+            continue;
+        if (auto* canvas = root->get_component<Canvas>())
+            if (!best || canvas->sort_order < best->sort_order)
+                best = canvas;
+    }
+    return best;
+}
+
+}
+
+namespace detail {
+
+void install(Services* s) {
+    services() = s;
+}
+
+Services* installed() {
+    return services();
+}
+
+bool allowed_url(std::string_view url) {
+    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; }))
+        return false;
+    const auto colon = url.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    std::string scheme(url.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string_view rest = url.substr(colon + 1);
+    if (scheme == "mailto")
+        return !rest.empty();
+    if (scheme == "http" || scheme == "https")
+        return rest.size() > 2 && rest.starts_with("//");
+    if (scheme == "file")
+        return rest.starts_with("/");
+    return false;
+}
+
+}
+
+void quit() {
+    if (auto* s = services())
+        s->quit = true;
+}
+
+bool quit_requested() {
+    auto* s = services();
+    return s && s->quit;
+}
+
+bool open_url(std::string_view url) {
+    auto* s = services();
+    if (!detail::allowed_url(url)) {
+        log::write("open_url: refused '" + std::string(url) + "' (only http, https, mailto and file links are opened)");
+        return false;
+    }
+    if (!s || !s->platform) {
+        log::write("open_url: no engine is running, '" + std::string(url) + "' was not opened");
+        return false;
+    }
+    // The log line lets a test or a user see which link the app asked for, also headless.
+    log::write("open_url: " + std::string(url));
+    if (!s->platform->open_url(std::string(url))) {
+        log::write("open_url: the system could not open '" + std::string(url) + "'");
+        return false;
+    }
+    return true;
+}
+
+const std::filesystem::path& temporary_cache_path() {
+    auto* s = services();
+    if (!s)
+        return no_path();
+    if (!s->cache_created) {
+        std::error_code ec;
+        std::filesystem::create_directories(s->cache_dir, ec);
+        if (ec)
+            log::write("cache: cannot create " + s->cache_dir.string() + ": " + ec.message());
+        s->cache_created = true;
+    }
+    return s->cache_dir;
+}
+
+const std::filesystem::path& persistent_data_path() {
+    auto* s = services();
+    return s ? s->data_dir : no_path();
+}
+
+int screen_width() {
+    auto* s = services();
+    return s && s->platform ? s->platform->width() : 0;
+}
+
+int screen_height() {
+    auto* s = services();
+    return s && s->platform ? s->platform->height() : 0;
+}
+
+Vec2 main_camera_position() {
+    Vec2 size{720.0f, 1280.0f}; // the default reference resolution, when no canvas is up
+    if (auto* s = services(); s && s->world)
+        if (const Canvas* canvas = main_canvas(*s->world))
+            size = canvas->reference_resolution;
+    return {size.x * 0.5f, size.y * 0.5f};
+}
+
+}

@@ -1,0 +1,441 @@
+#include "engine/engine.h"
+
+#include "app_services.h"
+#include "automation/automation.h"
+#include "automation/command_source.h"
+#include "automation/reply_channel.h"
+#include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/error.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/tasks.h"
+#include "engine/template.h"
+#include "engine/world.h"
+#include "input_state.h"
+#include "platform/platform.h"
+#include "ui/ui_system.h"
+#include "wake_sources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+constexpr double headless_step = 1.0 / 60.0;
+// A window's frames are paced to this rate while something changes or moves.
+constexpr double frame_interval = 1.0 / 60.0;
+// The longest app-time step of one frame after a stall (a dragged window, a debugger), so
+// animations do not jump. Sleeps for a known timer may be longer: they advance by what passed.
+constexpr double max_frame_dt = 0.1;
+// Waits are rounded up by this much so that the timer is due when the loop wakes.
+constexpr double wake_margin = 0.002;
+
+constexpr int default_window_width = 540, default_window_height = 960;
+constexpr int default_headless_width = 720, default_headless_height = 1280;
+
+Engine* g_current = nullptr;
+
+// Seconds until the first non-looping sound under `object` ends (its end may change what the
+// app does: it polls is_playing).
+void next_sound_end(const Object& object, std::optional<double>& earliest) {
+    for (const auto& c : object.components()) {
+        const auto* source = dynamic_cast<const AudioSource*>(c.get());
+        if (!source || source->loop || !source->clip || !source->is_playing())
+            continue;
+        const double left = std::max(0.0, static_cast<double>(source->clip->length() - source->time()));
+        if (!earliest || left < *earliest)
+            earliest = left;
+    }
+    for (std::size_t i = 0; i < object.child_count(); ++i)
+        next_sound_end(object.child(i), earliest);
+}
+
+// Scene and template files; a file that does not parse is logged with its file and line.
+void register_asset_loaders(Resources& resources) {
+    // FIXME: the sprite (.png) and audio clip (.ogg) loaders go in first, once the platform and
+    // audio modules provide them.
+    resources.add_loader(Template::extension, [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
+        try {
+            return Template::from_file(file);
+        } catch (const std::exception& e) {
+            log::write(e.what());
+            return nullptr;
+        }
+    });
+}
+
+std::filesystem::path prepared_folder(std::filesystem::path dir, std::string_view what) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec)
+        log::write("engine: cannot create the " + std::string(what) + " folder " + dir.string() + ": " + ec.message());
+    return dir;
+}
+
+}
+
+struct Engine::Impl {
+    Options options;
+    AppInfo info;
+    // Constructed first and destroyed last: it takes standard output before anything may print.
+    std::unique_ptr<automation::ReplyChannel> replies;
+    std::unique_ptr<Resources> resources;
+    std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<Tasks> tasks;
+    std::unique_ptr<platform::Platform> platform;
+    std::unique_ptr<World> world;
+    std::unique_ptr<UiSystem> ui;
+    app::detail::Services services;
+    std::unique_ptr<automation::CommandSource> commands;
+    std::unique_ptr<automation::Automation> automation;
+
+    std::uint64_t frames = 0;
+    bool drawn_once = false;
+    bool moving = false; // scroll inertia, pressed looks or animators still going after the frame
+    int exit_status = 0;
+
+    bool quitting() const { return services.quit || (replies && replies->broken()); }
+    // Whether the next frame is needed at once (otherwise the loop may sleep until next_wake()).
+    bool busy();
+    std::optional<double> next_wake() const;
+    void handle_event(const platform::Event& event);
+    // Takes commands while none is pending; false when the command input is used up.
+    bool take_commands(bool wait);
+    bool script_failed() const { return options.script && automation && automation->failures() > 0; }
+    void wait_until(double wall_time);
+
+    int run_window(Engine& engine);
+    int run_headless(Engine& engine);
+    int run_synchronous(Engine& engine);
+};
+
+bool Engine::Impl::busy() {
+    if (moving || world->scene_load_pending() || tasks->pending() > 0 || (automation && automation->busy()))
+        return true;
+    // take_dirty() clears the flag; put it back for the draw of the next frame.
+    if (world->take_dirty()) {
+        world->mark_dirty();
+        return true;
+    }
+    return false;
+}
+
+std::optional<double> Engine::Impl::next_wake() const {
+    std::optional<double> earliest = world->next_timer_in();
+    {
+        World::TreeWalk walk(*world);
+        for (const Object* root : world->roots())
+            next_sound_end(*root, earliest);
+    }
+    if (auto source = wake::next(); source && (!earliest || *source < *earliest))
+        earliest = source;
+    if (earliest)
+        earliest = std::max(0.0, *earliest);
+    return earliest;
+}
+
+void Engine::Impl::handle_event(const platform::Event& event) {
+    using Type = platform::Event::Type;
+    switch (event.type) {
+    case Type::Quit:
+        app::quit();
+        break;
+    case Type::Key:
+        input::detail::key_pressed(event.key);
+        break;
+    case Type::Resize:
+        world->mark_dirty();
+        ui->handle_event(event);
+        break;
+    case Type::PointerDown:
+    case Type::PointerMove:
+    case Type::PointerUp:
+    case Type::Wheel:
+        ui->handle_event(event);
+        break;
+    case Type::Wake:
+        break;
+    }
+}
+
+bool Engine::Impl::take_commands(bool wait) {
+    while (automation && !automation->busy() && !quitting()) {
+        if (script_failed())
+            return false;
+        auto line = commands->next(wait);
+        if (!line)
+            return !commands->ended();
+        automation->start(*line, commands->where());
+    }
+    return !script_failed();
+}
+
+void Engine::Impl::wait_until(double wall_time) {
+    const double left = wall_time - platform::now_seconds();
+    if (left > 0)
+        platform->wait_events(left);
+}
+
+Engine::Engine(Options options, AppInfo info) : m_impl(std::make_unique<Impl>()) {
+    auto& d = *m_impl;
+    d.options = std::move(options);
+    d.info = std::move(info);
+    const bool commands = d.options.automation || d.options.script.has_value();
+    if (commands)
+        d.replies = std::make_unique<automation::ReplyChannel>();
+    if (d.options.log_file)
+        log::open_file(*d.options.log_file);
+
+    register_engine_types();
+
+    const std::filesystem::path root =
+        d.options.resources_dir.empty() ? d.info.default_resources : d.options.resources_dir;
+    if (std::error_code ec; !std::filesystem::is_directory(root, ec))
+        log::write("engine: the resource folder " + root.string() + " does not exist");
+    d.resources = std::make_unique<Resources>(root);
+    register_asset_loaders(*d.resources);
+    Resources::set_current(d.resources.get());
+
+    const std::filesystem::path data_dir = prepared_folder(
+        d.options.data_dir.empty() ? platform::data_folder(d.info.organisation, d.info.name) : d.options.data_dir,
+        "data");
+    d.prefs = std::make_unique<Prefs>(data_dir / "prefs.json");
+    set_current_prefs(d.prefs.get());
+
+    if (d.options.seed)
+        Random::shared().seed(*d.options.seed);
+    d.tasks = std::make_unique<Tasks>();
+    Tasks::set_current(d.tasks.get());
+
+    platform::Config config;
+    config.headless = d.options.headless;
+    config.width = d.options.width > 0 ? d.options.width
+                                       : (d.options.headless ? default_headless_width : default_window_width);
+    config.height = d.options.height > 0 ? d.options.height
+                                         : (d.options.headless ? default_headless_height : default_window_height);
+    config.title = d.info.window_title;
+    d.platform = platform::Platform::create(config);
+
+    d.world = std::make_unique<World>(*d.resources);
+    World::set_current(d.world.get());
+    d.ui = std::make_unique<UiSystem>(*d.world, *d.platform);
+
+    d.services.platform = d.platform.get();
+    d.services.world = d.world.get();
+    d.services.data_dir = data_dir;
+    d.services.cache_dir = d.options.cache_dir.empty() ? platform::cache_folder(d.info.name) : d.options.cache_dir;
+    app::detail::install(&d.services);
+
+    if (commands) {
+        if (d.options.script)
+            d.commands = std::make_unique<automation::ScriptFile>(*d.options.script);
+        else if (d.options.headless)
+            d.commands = std::make_unique<automation::BlockingStdin>();
+        else
+            d.commands = std::make_unique<automation::ThreadedStdin>([p = d.platform.get()] { p->wake(); });
+        automation::Host host{*d.world,
+                              *d.ui,
+                              *d.platform,
+                              *d.prefs,
+                              [this] { return m_impl->frames; },
+                              [this] {
+                                  if (!m_impl->drawn_once)
+                                      m_impl->drawn_once = m_impl->ui->draw(true);
+                              },
+                              [] { app::quit(); }};
+        d.automation = std::make_unique<automation::Automation>(std::move(host), *d.replies);
+    }
+
+    d.world->load_scene(d.info.first_scene);
+    g_current = this;
+}
+
+Engine::~Engine() {
+    auto& d = *m_impl;
+    if (g_current == this)
+        g_current = nullptr;
+    // The reader thread goes first: it wakes the platform.
+    d.automation.reset();
+    d.commands.reset();
+    // Tasks are dropped while the objects their frames may still name exist.
+    d.tasks.reset();
+    Tasks::set_current(nullptr);
+    d.ui.reset();
+    d.world.reset();
+    World::set_current(nullptr);
+    app::detail::install(nullptr);
+#ifndef NDEBUG
+    if (d.resources)
+        for (const std::string& path : d.resources->alive())
+            log::write("engine: asset still in use at exit: " + path);
+#endif
+    d.platform.reset();
+    set_current_prefs(nullptr);
+    d.prefs.reset();
+    Resources::set_current(nullptr);
+    d.resources.reset();
+    d.replies.reset();
+}
+
+Engine* Engine::current() {
+    return g_current;
+}
+
+const Options& Engine::options() const {
+    return m_impl->options;
+}
+World& Engine::world() {
+    return *m_impl->world;
+}
+Resources& Engine::resources() {
+    return *m_impl->resources;
+}
+Prefs& Engine::prefs() {
+    return *m_impl->prefs;
+}
+Tasks& Engine::tasks() {
+    return *m_impl->tasks;
+}
+Random& Engine::random() {
+    return Random::shared();
+}
+
+void Engine::frame(double dt) {
+    auto& d = *m_impl;
+    World& world = *d.world;
+    ++d.frames;
+    world.set_time(world.time() + dt);
+    const float step = static_cast<float>(dt);
+    // Each step is guarded on its own: a failure in one is logged and the frame goes on.
+    World::guarded("engine: scene load", [&] { world.apply_scene_load(); });
+    input::detail::begin_frame();
+    World::guarded("engine: input", [&] {
+        for (const auto& event : d.platform->poll_events())
+            World::guarded("engine: input event", [&] { d.handle_event(event); });
+    });
+    World::guarded("engine: taps", [&] { d.ui->deliver_clicks(); });
+    World::guarded("engine: update", [&] { world.start_and_update(); });
+    bool moving = false;
+    World::guarded("engine: animators", [&] { moving = world.advance_animators(step); });
+    World::guarded("engine: timers", [&] { world.advance_timers(step); });
+    World::guarded("engine: ui", [&] { moving = d.ui->advance(step) || moving; });
+    d.moving = moving;
+    World::guarded("engine: draw", [&] {
+        if (d.ui->draw(!d.drawn_once))
+            d.drawn_once = true;
+    });
+    World::guarded("engine: tasks", [&] { d.tasks->resume_end_of_frame(); });
+    World::guarded("engine: destroy", [&] { world.flush_destroyed(); });
+}
+
+int Engine::run() {
+    auto& d = *m_impl;
+    if (d.automation && d.options.headless)
+        return d.run_synchronous(*this);
+    return d.options.headless ? d.run_headless(*this) : d.run_window(*this);
+}
+
+// Headless with commands: the clock moves only while a command asks for frames.
+int Engine::Impl::run_synchronous(Engine& engine) {
+    engine.frame(0.0);
+    while (!quitting()) {
+        if (automation->busy()) {
+            engine.frame(headless_step);
+            automation->after_frame();
+            continue;
+        }
+        if (!take_commands(true) || (!automation->busy() && commands->ended()))
+            break;
+    }
+    automation->abandon();
+    return script_failed() ? 1 : exit_status;
+}
+
+// Headless on its own: 1/60 s of app time a frame, kept in step with the wall clock, and asleep
+// while nothing changes, moves or waits for a time.
+int Engine::Impl::run_headless(Engine& engine) {
+    double origin = platform::now_seconds(); // wall time at which app time was 0
+    engine.frame(0.0);
+    while (!quitting()) {
+        engine.frame(headless_step);
+        if (quitting())
+            break;
+        if (busy()) {
+            wait_until(origin + world->time() + headless_step);
+        } else if (auto next = next_wake()) {
+            // Frames then run back to back until the app time of the wake-up is reached.
+            wait_until(origin + world->time() + *next + wake_margin);
+        } else {
+            platform->wait_events(std::nullopt);
+            origin = platform::now_seconds() - world->time();
+        }
+    }
+    return exit_status;
+}
+
+// A window in real time; commands, when given, act between frames.
+int Engine::Impl::run_window(Engine& engine) {
+    double last = platform::now_seconds();
+    double allowed_dt = max_frame_dt;
+    engine.frame(0.0);
+    while (true) {
+        if (automation) {
+            automation->after_frame();
+            if (!take_commands(false) || (!automation->busy() && commands->ended()))
+                break;
+        }
+        if (quitting())
+            break;
+        const double frame_start = last;
+        if (busy()) {
+            wait_until(frame_start + frame_interval);
+            allowed_dt = max_frame_dt;
+        } else if (auto next = next_wake()) {
+            platform->wait_events(*next + wake_margin);
+            allowed_dt = std::max(max_frame_dt, *next + 2 * wake_margin);
+        } else {
+            platform->wait_events(std::nullopt);
+            allowed_dt = max_frame_dt;
+        }
+        const double now = platform::now_seconds();
+        engine.frame(std::min(now - last, allowed_dt));
+        last = now;
+    }
+    if (automation)
+        automation->abandon();
+    return script_failed() ? 1 : exit_status;
+}
+
+int run_main(int argc, const char* const* argv, AppInfo info) {
+    const std::string program = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : info.name;
+    std::string error;
+    auto options = Options::parse(argc, argv, error);
+    if (!options) {
+        std::cerr << program << ": " << error << "\n"
+                  << "Try '" << program << " --help' for the options.\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << Options::usage(program);
+        return 0;
+    }
+    if (options->script && !std::ifstream(*options->script)) {
+        std::cerr << program << ": cannot read the script " << options->script->string() << "\n";
+        return 2;
+    }
+    try {
+        Engine engine(std::move(*options), std::move(info));
+        return engine.run();
+    } catch (const std::exception& e) {
+        log::write(std::string("engine: cannot start: ") + e.what());
+        return 1;
+    }
+}
+
+}
