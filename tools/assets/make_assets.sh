@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Regenerates all of the app's content from tools/assets/: the card pictures (icon sets fetched
+# with npm, own drawings, rasterised and optimised), the recordings, effects and music, and the
+# contact sheets for review. Installs the tools it needs. A rerun writes the same files.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+packages=(python3 librsvg2-bin pngquant optipng imagemagick fonts-sil-andika npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# npm may come with Node.js from elsewhere than Debian; only install it when no npm is on PATH.
+if command -v npm >/dev/null 2>&1; then
+  missing=("${missing[@]/npm}")
+fi
+missing=($(printf '%s\n' "${missing[@]}" | grep -v '^$' || true))
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "assets: installing ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+echo "assets: fetching the icon sets"
+"$here/fetch_icons.sh"
+
+echo "assets: drawing our own pictures"
+for gen in "$here"/art/*/make_*.py; do
+  [ -e "$gen" ] && /usr/bin/env python3 "$gen"
+done
+
+echo "assets: rendering the card pictures"
+/usr/bin/env python3 "$here/render_pictures.py"
+
+echo "assets: synthesising the recordings, effects and music"
+"$here/make_sounds.sh"
+
+echo "assets: drawing the contact sheets (tools/assets/out/)"
+/usr/bin/env python3 "$here/contact_sheet.py"
+
+cd "$root"
+echo "assets: done. Changed files:"
+git status --short -- resources | head -20
