@@ -23,7 +23,9 @@ namespace engine {
 //    "transitions": [{"from": "Any", "to": "Close", "when": "Close", "value": true}]}
 // Scale multiplies the object's own local scale, alpha multiplies the opacity of the object and
 // its descendants, position offsets the object's drawn position (canvas units). Keyframes are
-// interpolated linearly and the last value is held when a non-looping clip ends.
+// interpolated linearly and the last value is held when a non-looping clip ends. Transitions are
+// taken at the next advance(), at most one per advance; a transition never re-enters the clip
+// that is playing. Each event fires once each time the clip passes its time.
 class Animator : public Component {
 public:
     void set_bool(std::string_view name, bool value);
@@ -57,12 +59,15 @@ private:
     };
     void enter(const std::string& clip);
     void sample();
+    // The transition that the parameters ask for now, or nullptr.
+    const Transition* due_transition() const;
 
     std::map<std::string, Clip, std::less<>> m_clips;
     std::vector<Transition> m_transitions;
     std::map<std::string, bool, std::less<>> m_parameters;
     std::string m_entry, m_current;
     float m_time = 0.0f;
+    bool m_fresh = false; // the clip was just entered: events at its time 0 are still due
     float m_scale = 1.0f, m_alpha = 1.0f;
     Vec2 m_offset{};
 };

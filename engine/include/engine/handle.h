@@ -22,6 +22,10 @@ public:
 
     friend bool operator==(const ObjectHandle&, const ObjectHandle&) = default;
 
+    // The slot and generation it names (diagnostics and tests: a reused slot has a new generation).
+    std::uint32_t slot() const { return m_slot; }
+    std::uint32_t generation() const { return m_generation; }
+
 private:
     std::uint32_t m_slot = 0; // 0 is never used: a default handle is always absent
     std::uint32_t m_generation = 0;

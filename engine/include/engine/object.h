@@ -45,27 +45,34 @@ public:
     bool active_in_hierarchy() const;
     void set_active(bool active);
 
-    // "Canvas/Scroll View/Viewport/Content": names from the root.
+    // "Canvas/Scroll View/Viewport/Content": names from the root. A name shared with earlier live
+    // siblings carries its index ("Answers/BtnAnswer[2]"), so find_path() finds this object again.
     std::string path() const;
 
     // Hierarchy. set_parent(nullptr) makes the object a root of the current scene (or keeps it
     // persistent when it is). With keep_world_position the object's world position is unchanged
-    // by the move: its anchored position is recomputed against the new parent.
+    // by the move: its anchored position is recomputed against the new parent (its local scale
+    // stays). The object goes last among the new parent's children. Throws engine::Error when
+    // the new parent is the object itself or one of its descendants.
     Object* parent() const { return m_parent; }
     void set_parent(Object* parent, bool keep_world_position = true);
     std::size_t child_count() const { return m_children.size(); }
     Object& child(std::size_t index) const { return *m_children.at(index); }
-    // First direct child with this name, or nullptr.
+    // First live direct child with this name, or nullptr. Objects whose destruction is pending
+    // count as gone here and in find_path().
     Object* find_child(std::string_view name) const;
-    // Object at a "/"-separated path of names below this one, "Name[k]" picking the k-th child of
-    // that name; nullptr when there is none.
+    // Object at a "/"-separated path of names below this one, "Name[k]" picking the k-th live
+    // child of that name; nullptr when there is none.
     Object* find_path(std::string_view path) const;
 
     // Layout rectangle. Changing it marks the layout dirty.
     const RectTransform& rect_transform() const { return m_rect; }
     RectTransform& edit_rect_transform();
     // World position of the pivot, in canvas units, and the position relative to the parent's
-    // pivot. Setting either keeps anchors and pivot and changes the anchored position.
+    // pivot (in the parent's unscaled units). Setting either keeps anchors and pivot and changes
+    // the anchored position. A root without a Canvas is placed against the canvas origin: its
+    // position is its anchored position. A root with a Canvas covers (0, 0, reference
+    // resolution) whatever its own rectangle says.
     Vec2 position() const;
     void set_position(Vec2 world);
     Vec2 local_position() const;
@@ -99,6 +106,7 @@ public:
 
 private:
     friend class World;
+    friend class SceneBuilder;
     Object(World& world, std::string name);
     Component& attach(std::unique_ptr<Component> component, std::string type_name);
 
@@ -107,6 +115,7 @@ private:
     bool m_active = true;
     bool m_persistent = false;
     bool m_destroy_pending = false;
+    bool m_staged = false; // being built from a file: components wake once the whole tree exists
     RectTransform m_rect;
     Object* m_parent = nullptr;
     std::vector<std::unique_ptr<Object>> m_children;

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 
 namespace engine {
@@ -11,7 +12,9 @@ namespace engine {
 // parsed once. A template file holds one object node; a scene file holds {"objects": [nodes]}.
 // Node: {"name", "active"?, "rect"?: {"anchor_min","anchor_max","pivot","pos","size","scale"},
 //        "components"?: [{"type": "Image", field: value, ...}], "children"?: [nodes]}.
-// Object-reference fields name objects by path from the file's top level ("Canvas/Content").
+// Object-reference fields name objects by path from the file's top level ("Canvas/Content"); in a
+// template the path may start with the top object's own name or below it. An empty path is no
+// object.
 class Template : public Asset {
 public:
     static constexpr const char* extension = ".json";
@@ -26,11 +29,17 @@ public:
     const std::string& source_name() const { return m_source_name; }
     // 1-based line of the first occurrence of `needle` in the file text, 0 when unknown.
     int line_of(std::string_view needle) const;
+    // 1-based line where the value at a JSON pointer ("/objects/0/components/1") starts, 0 when
+    // unknown (a template made from_json has no text).
+    int line_at(std::string_view json_pointer) const;
+    // "file:line" of the value at the pointer, or just the file when the line is unknown.
+    std::string where(std::string_view json_pointer) const;
 
 private:
     nlohmann::json m_document;
     std::string m_source_name;
     std::string m_text;
+    std::map<std::string, int, std::less<>> m_lines; // JSON pointer -> line
 };
 
 }

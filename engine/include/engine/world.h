@@ -34,8 +34,13 @@ public:
     // A new empty root object in the current scene; its components wake up when added.
     Object& create_object(std::string name);
     // An instance of the template as a new root object with its pivot at `position`. Every
-    // component of the new tree wakes up (in file order) before this returns.
+    // component of the new tree wakes up (in file order) before this returns. Throws
+    // engine::Error (file and line) when the template names an unknown type or a bad field value,
+    // or is a scene file; nothing of the new tree is left behind then.
     Object& instantiate(const Template& source, Vec2 position = {});
+    // The same for the template at a resource path ("Prefabs/UIRateUs"). Throws engine::Error
+    // naming the path when it holds no template.
+    Object& instantiate(std::string_view template_path, Vec2 position = {});
 
     // Destroys the object (and its children) at the end of the current frame; after a delay in
     // seconds of app time when delay > 0. Repeated requests merge; the earliest wins.
@@ -43,7 +48,8 @@ public:
     void dont_destroy_on_load(Object& object);
 
     // The first object named `name` that is active in the hierarchy (scene roots first, in
-    // order, then persistent roots; depth-first), or nullptr.
+    // order, then persistent roots; depth-first), or nullptr. Objects whose destruction is
+    // pending are not found.
     Object* find(std::string_view name) const;
     // Object at a path "Root/Child/Name[k]" from a root (current scene, persistent and overlay
     // roots), or nullptr.
@@ -52,11 +58,28 @@ public:
     // Roots of the current scene, then persistent roots, in creation order. Transient.
     std::vector<Object*> roots() const;
 
-    // Frame steps, called by the engine in this order.
+    // Frame steps, called by the engine in this order. The engine advances time() (set_time)
+    // before step 3; advance_timers fires the timed destructions that are due at time().
     void apply_scene_load();                  // step 1
     void start_and_update();                  // step 3
+    bool advance_animators(float dt);         // step 4: every active Animator; true while one moves
     void advance_timers(float dt);            // step 4 (timed destructions)
     void flush_destroyed();                   // step 7
+
+    // Marks the object tree as being walked for as long as it lives. Changing the tree while a
+    // walk is on (re-parenting, removing objects) is an engine bug and complains in debug
+    // builds; a root created meanwhile is held back and goes in when the last walk ends.
+    class TreeWalk {
+    public:
+        explicit TreeWalk(const World& world);
+        ~TreeWalk();
+        TreeWalk(const TreeWalk&) = delete;
+        TreeWalk& operator=(const TreeWalk&) = delete;
+
+    private:
+        const World& m_world;
+    };
+    bool walking() const;
 
     // App time in seconds since the engine started; advanced by the engine each frame.
     double time() const { return m_time; }
@@ -81,6 +104,7 @@ public:
 
 private:
     friend class Object;
+    friend class SceneBuilder;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     Resources& m_resources;
@@ -93,6 +117,7 @@ private:
 void load_scene(std::string name);
 Object& create_object(std::string name);
 Object& instantiate(const Template& source, Vec2 position = {});
+Object& instantiate(std::string_view template_path, Vec2 position = {});
 void destroy(Object& object, float delay_seconds = 0.0f);
 void dont_destroy_on_load(Object& object);
 Object* find(std::string_view name);

@@ -1,0 +1,17 @@
+#pragma once
+// Where each value of a JSON text starts, so that errors in scene and template files can name
+// the line. The parser we use keeps no positions, so the text is walked once more for them.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// JSON pointer ("" for the document, "/objects/0/name") -> 1-based line where the value starts.
+// Meant for text that has already parsed; on malformed text it stops early with what it has.
+std::map<std::string, int, std::less<>> json_value_lines(std::string_view text);
+
+// 1-based line of the byte at `offset`.
+int line_of_offset(std::string_view text, std::size_t offset);
+
+}

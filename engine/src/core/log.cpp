@@ -1,0 +1,73 @@
+#include "engine/log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+namespace engine::log {
+
+namespace {
+
+// The automation reader thread may log while the main thread does, so every write holds the lock.
+struct State {
+    std::mutex mutex;
+    std::ofstream file;
+    std::filesystem::path file_path;
+    std::function<void(std::string_view)> sink;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}
+
+void write(std::string_view message) {
+    State& s = state();
+    std::function<void(std::string_view)> sink;
+    {
+        std::lock_guard lock(s.mutex);
+        std::cerr << message << '\n';
+        std::cerr.flush();
+        if (s.file.is_open()) {
+            s.file << message << '\n';
+            s.file.flush();
+        }
+        sink = s.sink;
+    }
+    // Called outside the lock so that a sink may itself log without deadlocking.
+    if (sink)
+        sink(message);
+}
+
+void open_file(const std::filesystem::path& path) {
+    State& s = state();
+    std::string failure;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.file.is_open() && s.file_path == path)
+            return;
+        s.file.close();
+        s.file.clear();
+        s.file.open(path, std::ios::app);
+        if (s.file.is_open()) {
+            s.file_path = path;
+            return;
+        }
+        s.file_path.clear();
+        failure = "log: cannot open " + path.string() + " (" + std::strerror(errno) + ")";
+    }
+    write(failure);
+}
+
+void set_sink(std::function<void(std::string_view)> sink) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.sink = std::move(sink);
+}
+
+}

@@ -1,0 +1,118 @@
+#include "engine/resources.h"
+
+#include "core/diagnostics.h"
+#include "engine/log.h"
+#include "engine/template.h"
+
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+Resources* g_current = nullptr;
+
+// A resource path is "/"-separated names below the root; anything that could step outside it
+// (absolute paths, "..", empty names, backslashes, NUL) names nothing.
+bool safe_resource_path(std::string_view path) {
+    if (path.empty() || path.front() == '/')
+        return false;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view name = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        if (name.empty() || name == "." || name == "..")
+            return false;
+        for (char c : name)
+            if (c == '\\' || c == '\0')
+                return false;
+        if (slash == std::string_view::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+}
+
+Resources::Resources(std::filesystem::path root)
+    : m_root(std::move(root)) {
+    add_loader(Template::extension,
+               [](const std::filesystem::path& file) -> std::shared_ptr<Asset> { return Template::from_file(file); });
+}
+
+Resources::~Resources() {
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+void Resources::add_loader(std::string extension, Loader loader) {
+    for (auto& [ext, existing] : m_loaders)
+        if (ext == extension) {
+            existing = std::move(loader);
+            return;
+        }
+    m_loaders.emplace_back(std::move(extension), std::move(loader));
+}
+
+std::shared_ptr<Asset> Resources::load(std::string_view path) {
+    for (auto& [ext, loader] : m_loaders)
+        if (file(path, ext))
+            return load_kind(path, ext);
+    return nullptr;
+}
+
+std::optional<std::filesystem::path> Resources::file(std::string_view path, std::string_view extension) const {
+    if (!safe_resource_path(path))
+        return std::nullopt;
+    std::filesystem::path f = m_root / std::filesystem::path(std::string(path) + std::string(extension));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(f, ec))
+        return std::nullopt;
+    return f;
+}
+
+std::vector<std::string> Resources::alive() const {
+    std::vector<std::string> out;
+    for (auto& [key, weak] : m_cache)
+        if (!weak.expired())
+            out.push_back(key);
+    return out;
+}
+
+std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_view extension) {
+    const Loader* loader = nullptr;
+    for (auto& [ext, l] : m_loaders)
+        if (ext == extension)
+            loader = &l;
+    if (!loader)
+        return nullptr;
+    const auto f = file(path, extension);
+    if (!f)
+        return nullptr;
+
+    std::string key(path);
+    key += extension;
+    if (auto it = m_cache.find(key); it != m_cache.end()) {
+        if (auto asset = it->second.lock())
+            return asset;
+        m_cache.erase(it);
+    }
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = (*loader)(*f);
+    } catch (const std::exception&) {
+        // A file that does not decode gives nothing to the caller; the log says why.
+        log::write(describe_exception(std::current_exception()));
+        return nullptr;
+    }
+    if (!asset)
+        return nullptr;
+    asset->m_resource_path = std::string(path);
+    m_cache[key] = asset;
+    return asset;
+}
+
+Resources* Resources::current() { return g_current; }
+void Resources::set_current(Resources* resources) { g_current = resources; }
+
+}

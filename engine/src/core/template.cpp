@@ -1,0 +1,162 @@
+#include "engine/template.h"
+
+#include "core/json_lines.h"
+#include "engine/error.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+// Checks the shape of the file once, when it is read, so that building objects from it later
+// can rely on it.
+class Checker {
+public:
+    explicit Checker(const Template& t)
+        : m_template(t) {}
+
+    void document(const nlohmann::json& doc) {
+        if (!doc.is_object())
+            fail("", "a scene or template file holds one JSON object");
+        if (doc.contains("objects")) {
+            for (auto& [key, value] : doc.items())
+                if (key != "objects")
+                    fail("/" + key, "unknown key \"" + key + "\" in a scene file (it holds only \"objects\")");
+            const nlohmann::json& objects = doc["objects"];
+            if (!objects.is_array())
+                fail("/objects", "\"objects\" must be an array of object nodes");
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                node(objects[i], "/objects/" + std::to_string(i));
+        } else {
+            node(doc, "");
+        }
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& pointer, const std::string& message) const {
+        throw Error(m_template.where(pointer) + ": " + message);
+    }
+
+    static bool is_vec2(const nlohmann::json& v) {
+        return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+    }
+
+    void node(const nlohmann::json& n, const std::string& pointer) {
+        static const std::set<std::string, std::less<>> keys{"name", "active", "rect", "components", "children"};
+        static const std::set<std::string, std::less<>> rect_keys{"anchor_min", "anchor_max", "pivot",
+                                                                  "pos",        "size",       "scale"};
+        if (!n.is_object())
+            fail(pointer, "an object node must be a JSON object");
+        for (auto& [key, value] : n.items())
+            if (!keys.contains(key))
+                fail(pointer + "/" + key, "unknown key \"" + key + "\" in an object node");
+        auto name = n.find("name");
+        if (name == n.end() || !name->is_string())
+            fail(pointer, "an object node needs a \"name\" string");
+        if (auto a = n.find("active"); a != n.end() && !a->is_boolean())
+            fail(pointer + "/active", "\"active\" must be true or false");
+        if (auto r = n.find("rect"); r != n.end()) {
+            if (!r->is_object())
+                fail(pointer + "/rect", "\"rect\" must be an object");
+            for (auto& [key, value] : r->items()) {
+                if (!rect_keys.contains(key))
+                    fail(pointer + "/rect/" + key, "unknown key \"" + key + "\" in \"rect\"");
+                if (!is_vec2(value))
+                    fail(pointer + "/rect/" + key, "\"" + key + "\" must be [x, y]");
+            }
+        }
+        if (auto c = n.find("components"); c != n.end()) {
+            if (!c->is_array())
+                fail(pointer + "/components", "\"components\" must be an array");
+            for (std::size_t i = 0; i < c->size(); ++i) {
+                const std::string p = pointer + "/components/" + std::to_string(i);
+                const nlohmann::json& entry = (*c)[i];
+                if (!entry.is_object())
+                    fail(p, "a component must be a JSON object");
+                auto type = entry.find("type");
+                if (type == entry.end() || !type->is_string())
+                    fail(p, "a component needs a \"type\" string");
+            }
+        }
+        if (auto ch = n.find("children"); ch != n.end()) {
+            if (!ch->is_array())
+                fail(pointer + "/children", "\"children\" must be an array of object nodes");
+            for (std::size_t i = 0; i < ch->size(); ++i)
+                node((*ch)[i], pointer + "/children/" + std::to_string(i));
+        }
+    }
+
+    const Template& m_template;
+};
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the log line reads better
+// without it.
+std::string plain_message(const char* what) {
+    std::string s = what;
+    if (!s.empty() && s.front() == '[')
+        if (auto close = s.find("] "); close != std::string::npos)
+            s.erase(0, close + 2);
+    return s;
+}
+
+}
+
+std::shared_ptr<Template> Template::from_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw Error(file.string() + ": cannot be read");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+
+    auto t = std::make_shared<Template>();
+    t->m_source_name = file.string();
+    t->m_text = buffer.str();
+    try {
+        t->m_document = nlohmann::json::parse(t->m_text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The byte offset points just past the character that broke the parse.
+        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+        throw Error(file.string() + ":" + std::to_string(line_of_offset(t->m_text, at)) +
+                    ": does not parse: " + plain_message(e.what()));
+    }
+    t->m_lines = json_value_lines(t->m_text);
+    Checker(*t).document(t->m_document);
+    return t;
+}
+
+std::shared_ptr<Template> Template::from_json(nlohmann::json document, std::string source_name) {
+    auto t = std::make_shared<Template>();
+    t->m_document = std::move(document);
+    t->m_source_name = std::move(source_name);
+    Checker(*t).document(t->m_document);
+    return t;
+}
+
+int Template::line_of(std::string_view needle) const {
+    const std::size_t at = m_text.find(needle);
+    return at == std::string::npos ? 0 : line_of_offset(m_text, at);
+}
+
+int Template::line_at(std::string_view json_pointer) const {
+    // A pointer into a value that was not recorded (deeper than a scalar) falls back to the
+    // nearest recorded parent.
+    std::string_view p = json_pointer;
+    while (true) {
+        if (auto it = m_lines.find(p); it != m_lines.end())
+            return it->second;
+        const std::size_t slash = p.rfind('/');
+        if (slash == std::string_view::npos)
+            return 0;
+        p = p.substr(0, slash);
+    }
+}
+
+std::string Template::where(std::string_view json_pointer) const {
+    const int line = line_at(json_pointer);
+    return line > 0 ? m_source_name + ":" + std::to_string(line) : m_source_name;
+}
+
+}

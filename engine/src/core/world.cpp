@@ -1,0 +1,430 @@
+#include "engine/world.h"
+
+#include "core/diagnostics.h"
+#include "core/scene_builder.h"
+#include "core/world_impl.h"
+#include "engine/anim.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/template.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+World* g_current = nullptr;
+
+// Timers compare accumulated frame times; a destruction due "now" must not slip a frame because
+// sixty additions of 1/60 came out a hair short.
+constexpr double kTimeEpsilon = 1e-6;
+
+// Requests made by on_destroy() handlers are carried out in the same flush, up to this depth; a
+// chain longer than that waits for the next frame instead of spinning.
+constexpr int kMaxFlushRounds = 32;
+
+struct Call {
+    ObjectHandle object;
+    Component* component;
+};
+
+// Every component of the subtree, parents before children, in sibling order.
+void collect(const Object& object, std::vector<Call>& out, bool active_only) {
+    if (active_only && !object.active_self())
+        return;
+    for (auto& c : object.components())
+        out.push_back({object.handle(), c.get()});
+    for (std::size_t i = 0; i < object.child_count(); ++i)
+        collect(object.child(i), out, active_only);
+}
+
+// Calls on_destroy() on every woken component of the subtree.
+void notify_destroyed(World& world, Object& object) {
+    std::vector<Call> calls;
+    {
+        World::TreeWalk walk(world);
+        collect(object, calls, false);
+    }
+    for (const Call& call : calls) {
+        Component& c = *call.component;
+        if (!call.object.get())
+            continue;
+        World::guarded(describe_call(c, "on_destroy"), [&] { c.on_destroy(); });
+    }
+}
+
+Object* find_in(Object& object, std::string_view name) {
+    if (!object.active_self() || object.destroy_pending())
+        return nullptr;
+    if (object.name() == name)
+        return &object;
+    for (std::size_t i = 0; i < object.child_count(); ++i)
+        if (Object* hit = find_in(object.child(i), name))
+            return hit;
+    return nullptr;
+}
+
+}
+
+// --- World::Impl ---
+
+void World::Impl::add_root(std::unique_ptr<Object> object) {
+    if (walk_depth > 0)
+        held_roots.push_back(std::move(object));
+    else
+        roots.push_back(std::move(object));
+}
+
+std::unique_ptr<Object> World::Impl::take(Object& object) {
+    auto take_from = [&](std::vector<std::unique_ptr<Object>>& list) -> std::unique_ptr<Object> {
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
+        if (it == list.end())
+            return nullptr;
+        std::unique_ptr<Object> out = std::move(*it);
+        list.erase(it);
+        return out;
+    };
+    if (Object* parent = object.m_parent) {
+        auto out = take_from(parent->m_children);
+        if (out)
+            out->m_parent = nullptr;
+        return out;
+    }
+    if (auto out = take_from(roots))
+        return out;
+    return take_from(held_roots);
+}
+
+void World::Impl::tree_changed([[maybe_unused]] const Object& object, [[maybe_unused]] const char* change) const {
+#ifndef NDEBUG
+    if (walk_depth > 0)
+        log::write("engine: " + object.path() + " was " + change +
+                   " while the object tree was being walked; tree changes must wait for the end of the walk");
+#endif
+}
+
+void World::Impl::release_held_roots() {
+    for (auto& r : held_roots)
+        roots.push_back(std::move(r));
+    held_roots.clear();
+}
+
+// --- World ---
+
+World::World(Resources& resources)
+    : m_impl(std::make_unique<Impl>())
+    , m_resources(resources) {}
+
+World::~World() {
+    // Components hear about their end as they would at a scene load; objects that their
+    // on_destroy() creates are torn down in the next round.
+    for (int round = 0; round < kMaxFlushRounds && !(m_impl->roots.empty() && m_impl->held_roots.empty());
+         ++round) {
+        std::vector<std::unique_ptr<Object>> doomed = std::move(m_impl->roots);
+        m_impl->roots.clear();
+        for (auto& r : m_impl->held_roots)
+            doomed.push_back(std::move(r));
+        m_impl->held_roots.clear();
+        for (auto& r : doomed)
+            r->m_destroy_pending = true;
+        for (auto& r : doomed)
+            notify_destroyed(*this, *r);
+        doomed.clear();
+    }
+    m_impl->roots.clear();
+    m_impl->held_roots.clear();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+void World::load_scene(std::string name) { m_impl->pending_scene = std::move(name); }
+
+Object& World::create_object(std::string name) {
+    std::unique_ptr<Object> object(new Object(*this, std::move(name)));
+    Object& ref = *object;
+    m_impl->add_root(std::move(object));
+    mark_dirty();
+    return ref;
+}
+
+Object& World::instantiate(const Template& source, Vec2 position) {
+    if (source.is_scene())
+        throw Error(source.source_name() + ": is a scene file, not an object template");
+    SceneBuilder builder(*this, source);
+    builder.build();
+    std::vector<Object*> tops = builder.commit();
+    Object& root = *tops.front();
+    root.set_position(position);
+    builder.wake();
+    return root;
+}
+
+Object& World::instantiate(std::string_view template_path, Vec2 position) {
+    std::shared_ptr<Template> t = m_resources.load<Template>(template_path);
+    if (!t)
+        throw Error("no object template at \"" + std::string(template_path) + "\" (" +
+                    (m_resources.root() / (std::string(template_path) + Template::extension)).string() + ")");
+    return instantiate(*t, position);
+}
+
+void World::destroy(Object& object, float delay_seconds) {
+    if (object.m_world != this || object.m_destroy_pending)
+        return;
+    if (delay_seconds > 0.0f) {
+        const double at = m_time + delay_seconds;
+        const ObjectHandle h = object.handle();
+        for (Impl::Timer& t : m_impl->timers)
+            if (t.object == h) {
+                t.at = std::min(t.at, at);
+                return;
+            }
+        m_impl->timers.push_back({h, at});
+        return;
+    }
+    object.m_destroy_pending = true;
+    m_impl->destroy_queue.push_back(object.handle());
+}
+
+void World::dont_destroy_on_load(Object& object) {
+    Object* root = &object;
+    while (root->m_parent)
+        root = root->m_parent;
+    root->m_persistent = true;
+}
+
+Object* World::find(std::string_view name) const {
+    TreeWalk walk(*this);
+    for (Object* root : roots())
+        if (Object* hit = find_in(*root, name))
+            return hit;
+    return nullptr;
+}
+
+Object* World::find_path(std::string_view path) const {
+    auto steps = parse_object_path(path);
+    if (!steps)
+        return nullptr;
+    TreeWalk walk(*this);
+    const PathStep& first = steps->front();
+    std::size_t seen = 0;
+    for (Object* root : roots()) {
+        if (root->name() != first.name || root->destroy_pending())
+            continue;
+        if (seen++ != first.index)
+            continue;
+        const std::size_t slash = path.find('/');
+        return slash == std::string_view::npos ? root : root->find_path(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+std::vector<Object*> World::roots() const {
+    std::vector<Object*> out;
+    out.reserve(m_impl->roots.size());
+    for (auto& r : m_impl->roots)
+        if (!r->m_persistent)
+            out.push_back(r.get());
+    for (auto& r : m_impl->roots)
+        if (r->m_persistent)
+            out.push_back(r.get());
+    return out;
+}
+
+void World::apply_scene_load() {
+    if (!m_impl->pending_scene)
+        return;
+    const std::string name = std::move(*m_impl->pending_scene);
+    m_impl->pending_scene.reset();
+
+    const std::string resource_path = "Scenes/" + name;
+    const auto file = m_resources.file(resource_path, Template::extension);
+    if (!file) {
+        log::write("scene \"" + name + "\" not found (" +
+                   (m_resources.root() / (resource_path + Template::extension)).string() + ")");
+        return;
+    }
+    // The new scene is built in full before the old one goes, so a bad file leaves the current
+    // scene as it was.
+    std::shared_ptr<Template> source;
+    std::optional<SceneBuilder> builder;
+    try {
+        source = Template::from_file(*file);
+        if (!source->is_scene())
+            throw Error(source->source_name() + ": is an object template, not a scene file");
+        builder.emplace(*this, *source);
+        builder->build();
+    } catch (const std::exception&) {
+        log::write("scene \"" + name + "\" not loaded: " + describe_exception(std::current_exception()));
+        return;
+    }
+
+    std::vector<std::unique_ptr<Object>> doomed;
+    for (auto it = m_impl->roots.begin(); it != m_impl->roots.end();) {
+        if (!(*it)->m_persistent) {
+            doomed.push_back(std::move(*it));
+            it = m_impl->roots.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& r : doomed)
+        r->m_destroy_pending = true;
+    for (auto& r : doomed)
+        notify_destroyed(*this, *r);
+    doomed.clear();
+
+    m_scene_name = name;
+    builder->commit();
+    builder->wake();
+    mark_dirty();
+}
+
+void World::start_and_update() {
+    // The walk only collects; app code runs after it, so whatever it creates, moves or destroys
+    // cannot upset the walk. Components added meanwhile start in the next frame.
+    std::vector<Call> calls;
+    {
+        TreeWalk walk(*this);
+        for (Object* root : roots())
+            collect(*root, calls, true);
+    }
+    auto runnable = [](const Call& call) {
+        Object* o = call.object.get();
+        return o && o->active_in_hierarchy();
+    };
+    for (const Call& call : calls) {
+        if (!runnable(call))
+            continue;
+        Component& c = *call.component;
+        if (c.m_started || !c.m_awoken)
+            continue;
+        // Marked first: a start() that throws is not retried every frame.
+        c.m_started = true;
+        guarded(describe_call(c, "start"), [&] { c.start(); });
+    }
+    for (const Call& call : calls) {
+        if (!runnable(call))
+            continue;
+        Component& c = *call.component;
+        if (c.m_started)
+            guarded(describe_call(c, "update"), [&] { c.update(); });
+    }
+}
+
+bool World::advance_animators(float dt) {
+    std::vector<Call> calls;
+    {
+        TreeWalk walk(*this);
+        for (Object* root : roots())
+            collect(*root, calls, true);
+    }
+    bool moving = false;
+    for (const Call& call : calls) {
+        Object* o = call.object.get();
+        if (!o || !o->active_in_hierarchy())
+            continue;
+        if (auto* animator = dynamic_cast<Animator*>(call.component)) {
+            animator->advance(dt);
+            moving = moving || animator->animating();
+        }
+    }
+    return moving;
+}
+
+void World::advance_timers(float) {
+    auto& timers = m_impl->timers;
+    std::vector<ObjectHandle> due;
+    for (auto it = timers.begin(); it != timers.end();) {
+        Object* o = it->object.get();
+        if (!o || o->m_destroy_pending) {
+            it = timers.erase(it);
+        } else if (it->at <= m_time + kTimeEpsilon) {
+            due.push_back(it->object);
+            it = timers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const ObjectHandle& h : due)
+        if (Object* o = h.get())
+            destroy(*o);
+}
+
+void World::flush_destroyed() {
+    for (int round = 0; round < kMaxFlushRounds && !m_impl->destroy_queue.empty(); ++round) {
+        std::vector<ObjectHandle> queue = std::move(m_impl->destroy_queue);
+        m_impl->destroy_queue.clear();
+        for (const ObjectHandle& h : queue) {
+            Object* o = h.get();
+            if (!o)
+                continue; // went with an ancestor destroyed earlier in this flush
+            notify_destroyed(*this, *o);
+            if ((o = h.get())) {
+                m_impl->tree_changed(*o, "destroyed");
+                m_impl->take(*o).reset();
+            }
+        }
+        mark_dirty();
+    }
+}
+
+std::optional<double> World::next_timer_in() const {
+    std::optional<double> next;
+    for (const Impl::Timer& t : m_impl->timers) {
+        if (!t.object.get())
+            continue;
+        const double in = std::max(0.0, t.at - m_time);
+        if (!next || in < *next)
+            next = in;
+    }
+    return next;
+}
+
+World::TreeWalk::TreeWalk(const World& world)
+    : m_world(world) {
+    ++m_world.m_impl->walk_depth;
+}
+
+World::TreeWalk::~TreeWalk() {
+    if (--m_world.m_impl->walk_depth == 0 && !m_world.m_impl->held_roots.empty())
+        m_world.m_impl->release_held_roots();
+}
+
+bool World::walking() const { return m_impl->walk_depth > 0; }
+
+void World::guarded(std::string_view what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (...) {
+        log::write(std::string(what) + ": " + describe_exception(std::current_exception()));
+    }
+}
+
+World* World::current() { return g_current; }
+void World::set_current(World* world) { g_current = world; }
+
+// --- shorthands ---
+
+namespace {
+World& running_world() {
+    if (World* w = World::current())
+        return *w;
+    throw Error("no world is running");
+}
+}
+
+void load_scene(std::string name) { running_world().load_scene(std::move(name)); }
+Object& create_object(std::string name) { return running_world().create_object(std::move(name)); }
+Object& instantiate(const Template& source, Vec2 position) { return running_world().instantiate(source, position); }
+Object& instantiate(std::string_view template_path, Vec2 position) {
+    return running_world().instantiate(template_path, position);
+}
+void destroy(Object& object, float delay_seconds) { running_world().destroy(object, delay_seconds); }
+void dont_destroy_on_load(Object& object) { running_world().dont_destroy_on_load(object); }
+Object* find(std::string_view name) {
+    World* w = World::current();
+    return w ? w->find(name) : nullptr;
+}
+
+}

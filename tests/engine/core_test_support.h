@@ -1,0 +1,111 @@
+#pragma once
+// Shared set-up of the scene-system tests: a temporary resource folder with fixture files, a
+// world on it, and the log lines written meanwhile.
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine::test {
+
+// A folder under the system's temporary folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("engine-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+    // Writes a file below the folder (creating its folders) and returns its full path.
+    std::filesystem::path write(const std::string& relative, const std::string& text) const {
+        const std::filesystem::path p = m_path / relative;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Collects the log lines written while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        log::set_sink([this](std::string_view line) { m_lines.emplace_back(line); });
+    }
+    ~LogCapture() { log::set_sink({}); }
+    const std::vector<std::string>& lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
+    // Lines containing every one of the pieces.
+    std::size_t count(std::initializer_list<std::string_view> pieces) const {
+        std::size_t n = 0;
+        for (auto& line : m_lines) {
+            bool all = true;
+            for (auto piece : pieces)
+                all = all && line.find(piece) != std::string::npos;
+            n += all ? 1 : 0;
+        }
+        return n;
+    }
+    std::string joined() const {
+        std::string s;
+        for (auto& l : m_lines)
+            s += l + "\n";
+        return s;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+// A world on a temporary resource folder, current for the shorthands while it lives.
+struct WorldFixture : ::testing::Test {
+    TempDir dir;
+    Resources resources{dir.path()};
+    std::unique_ptr<World> world = std::make_unique<World>(resources);
+    LogCapture log;
+
+    WorldFixture() {
+        World::set_current(world.get());
+        Resources::set_current(&resources);
+    }
+    ~WorldFixture() override {
+        world.reset();
+        Resources::set_current(nullptr);
+    }
+
+    // One frame of the engine's order, for the parts the scene system owns.
+    void frame(double dt = 1.0 / 60.0) {
+        world->apply_scene_load();
+        world->set_time(world->time() + dt);
+        world->start_and_update();
+        world->advance_animators(static_cast<float>(dt));
+        world->advance_timers(static_cast<float>(dt));
+        world->flush_destroyed();
+    }
+
+    void write_scene(const std::string& name, const std::string& json) { dir.write("Scenes/" + name + ".json", json); }
+    void write_prefab(const std::string& name, const std::string& json) { dir.write("Prefabs/" + name + ".json", json); }
+};
+
+}
