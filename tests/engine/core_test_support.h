@@ -2,6 +2,8 @@
 // Shared set-up of the scene-system tests: a temporary resource folder with fixture files, a
 // world on it, and the log lines written meanwhile.
 #include "engine/log.h"
+#include "engine/object.h"
+#include "engine/registry.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 
@@ -9,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -78,6 +82,52 @@ private:
     std::vector<std::string> m_lines;
 };
 
+// A component that writes every lifecycle step it gets to a journal ("label.step"), runs the
+// hook registered for its label, and throws in the step named by fail_in.
+struct Probe : Component {
+    std::string label;
+    std::string fail_in;
+    ObjectHandle peer;
+    bool peer_seen_at_awake = false;
+
+    using Hook = std::function<void(Probe&, std::string_view step)>;
+    static std::vector<std::string>& journal() {
+        static std::vector<std::string> j;
+        return j;
+    }
+    static std::map<std::string, Hook>& hooks() {
+        static std::map<std::string, Hook> h;
+        return h;
+    }
+
+    void awake() override {
+        peer_seen_at_awake = static_cast<bool>(peer);
+        step("awake");
+    }
+    void start() override { step("start"); }
+    void update() override { step("update"); }
+    void on_destroy() override { step("on_destroy"); }
+    void Ping() { step("Ping"); }
+
+private:
+    void step(std::string_view s) {
+        journal().push_back(label + "." + std::string(s));
+        if (auto it = hooks().find(label); it != hooks().end())
+            it->second(*this, s);
+        if (fail_in == s)
+            throw Error(label + " failed in " + std::string(s));
+    }
+};
+
+inline void register_probe() {
+    Registry::instance()
+        .add<Probe>("TestProbe")
+        .field("label", &Probe::label)
+        .field("fail_in", &Probe::fail_in)
+        .field("peer", &Probe::peer)
+        .handler("Ping", &Probe::Ping);
+}
+
 // A world on a temporary resource folder, current for the shorthands while it lives.
 struct WorldFixture : ::testing::Test {
     TempDir dir;
@@ -86,13 +136,19 @@ struct WorldFixture : ::testing::Test {
     LogCapture log;
 
     WorldFixture() {
+        register_probe();
+        Probe::journal().clear();
+        Probe::hooks().clear();
         World::set_current(world.get());
         Resources::set_current(&resources);
     }
     ~WorldFixture() override {
         world.reset();
         Resources::set_current(nullptr);
+        Probe::hooks().clear();
     }
+
+    std::vector<std::string>& journal() { return Probe::journal(); }
 
     // One frame of the engine's order, for the parts the scene system owns.
     void frame(double dt = 1.0 / 60.0) {
