@@ -91,13 +91,7 @@ bool open_url(std::string_view url) {
         log::write("open_url: no engine is running, '" + std::string(url) + "' was not opened");
         return false;
     }
-    // The log line lets a test or a user see which link the app asked for, also headless.
-    log::write("open_url: " + std::string(url));
-    if (!s->platform->open_url(std::string(url))) {
-        log::write("open_url: the system could not open '" + std::string(url) + "'");
-        return false;
-    }
-    return true;
+    return s->platform->open_url(std::string(url));
 }
 
 const std::filesystem::path& temporary_cache_path() {

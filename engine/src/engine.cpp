@@ -1,11 +1,11 @@
 #include "engine/engine.h"
 
 #include "app_services.h"
+#include "audio/audio_device.h"
 #include "automation/automation.h"
 #include "automation/command_source.h"
 #include "automation/reply_channel.h"
 #include "engine/app.h"
-#include "engine/audio.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -15,7 +15,9 @@
 #include "engine/template.h"
 #include "engine/world.h"
 #include "input_state.h"
+#include "platform/loaders.h"
 #include "platform/platform.h"
+#include "platform/renderer.h"
 #include "ui/ui_system.h"
 #include "wake_sources.h"
 
@@ -41,25 +43,10 @@ constexpr int default_headless_width = 720, default_headless_height = 1280;
 
 Engine* g_current = nullptr;
 
-// Seconds until the first non-looping sound under `object` ends (its end may change what the
-// app does: it polls is_playing).
-void next_sound_end(const Object& object, std::optional<double>& earliest) {
-    for (const auto& c : object.components()) {
-        const auto* source = dynamic_cast<const AudioSource*>(c.get());
-        if (!source || source->loop || !source->clip || !source->is_playing())
-            continue;
-        const double left = std::max(0.0, static_cast<double>(source->clip->length() - source->time()));
-        if (!earliest || left < *earliest)
-            earliest = left;
-    }
-    for (std::size_t i = 0; i < object.child_count(); ++i)
-        next_sound_end(object.child(i), earliest);
-}
-
-// Scene and template files; a file that does not parse is logged with its file and line.
+// Pictures, sounds, then scene and template files (a file that does not parse is logged with
+// its file and line).
 void register_asset_loaders(Resources& resources) {
-    // FIXME: the sprite (.png) and audio clip (.ogg) loaders go in first, once the platform and
-    // audio modules provide them.
+    register_platform_loaders(resources); // pictures and sounds
     resources.add_loader(Template::extension, [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
         try {
             return Template::from_file(file);
@@ -127,14 +114,11 @@ bool Engine::Impl::busy() {
 }
 
 std::optional<double> Engine::Impl::next_wake() const {
+    // A sound's end may change what the app does (it polls is_playing), so it wakes the loop too.
     std::optional<double> earliest = world->next_timer_in();
-    {
-        World::TreeWalk walk(*world);
-        for (const Object* root : world->roots())
-            next_sound_end(*root, earliest);
-    }
-    if (auto source = wake::next(); source && (!earliest || *source < *earliest))
-        earliest = source;
+    for (auto other : {audio::next_end_in(), wake::next()})
+        if (other && (!earliest || *other < *earliest))
+            earliest = other;
     if (earliest)
         earliest = std::max(0.0, *earliest);
     return earliest;
@@ -221,6 +205,8 @@ Engine::Engine(Options options, AppInfo info) : m_impl(std::make_unique<Impl>())
                                          : (d.options.headless ? default_headless_height : default_window_height);
     config.title = d.info.window_title;
     d.platform = platform::Platform::create(config);
+    d.platform->renderer().set_fonts(root / "Fonts" / "Andika-Regular.ttf", root / "Fonts" / "Andika-Bold.ttf");
+    audio::open(d.options.headless);
 
     d.world = std::make_unique<World>(*d.resources);
     World::set_current(d.world.get());
@@ -275,6 +261,7 @@ Engine::~Engine() {
         for (const std::string& path : d.resources->alive())
             log::write("engine: asset still in use at exit: " + path);
 #endif
+    audio::close();
     d.platform.reset();
     set_current_prefs(nullptr);
     d.prefs.reset();
