@@ -1,0 +1,183 @@
+// The home screen of the real app, driven headless through its automation commands: the ten
+// category tiles, a tile tap, the credits panel, and the sound switches across a restart.
+#include "driver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef FLASHCARDS_BINARY
+
+namespace {
+
+using nlohmann::json;
+
+e2e::Driver::Config app_config() {
+    e2e::Driver::Config config;
+    config.binary = FLASHCARDS_BINARY;
+    config.args = {"--headless", "--automation", "--ad-fill", "none"};
+    return config;
+}
+
+json ok(e2e::Driver& app, const std::string& command) {
+    json reply = app.send(command);
+    EXPECT_EQ(reply.value("ok", false), true) << command << ": " << reply.dump() << "\n" << app.log();
+    return reply;
+}
+
+// The first live root object named `name` in a dump, or null.
+const json* root_named(const json& dump, const std::string& name) {
+    for (const json& root : dump.at("objects"))
+        if (root.at("name") == name)
+            return &root;
+    return nullptr;
+}
+
+// Every descendant's text / sprite, depth-first.
+void collect(const json& node, const char* key, std::vector<std::string>& out) {
+    if (node.contains(key))
+        out.push_back(node.at(key).get<std::string>());
+    for (const json& child : node.value("children", json::array()))
+        collect(child, key, out);
+}
+
+std::string label_of(const json& dump, const std::string& path) {
+    const json* node = e2e::find_in_dump(dump, path);
+    return node && node->contains("text") ? node->at("text").get<std::string>() : "<no label at " + path + ">";
+}
+
+const std::vector<std::string> captions{"Animal", "Occupation", "Food", "Fruit & Vegetable", "Sport",
+                                        "Clothes", "Zodiac", "Vehicle", "Instrument", "Human body"};
+const std::vector<std::string> pictures{
+    "Flashcards/Animal/cow", "Flashcards/Occupation/surgeon", "Flashcards/Food/rice",
+    "Flashcards/FruitVegetable/apple", "Flashcards/Sport/basketball", "Flashcards/Clothes/lingerie",
+    "Flashcards/Zodiac/aquarius", "Flashcards/Vehicle/car", "Flashcards/Instrument/xylophone",
+    "Flashcards/HumanBody/back"};
+
+constexpr const char* content_path = "Canvas/Scroll View/Viewport/Content";
+
+}
+
+TEST(AppHome, ShowsTheTenCategoryTilesWithCaptionsAndPictures) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    const json dump = ok(app, "dump");
+    EXPECT_EQ(dump.value("scene", ""), "Home");
+    const json* content = e2e::find_in_dump(dump, content_path);
+    ASSERT_NE(content, nullptr) << dump.dump();
+    const json& tiles = content->at("children");
+    ASSERT_EQ(tiles.size(), 10u);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        EXPECT_EQ(tiles[i].at("name"), "FlashcardMenu");
+        std::vector<std::string> texts, sprites;
+        collect(tiles[i], "text", texts);
+        collect(tiles[i], "sprite", sprites);
+        EXPECT_EQ(texts, std::vector<std::string>{captions[i]}) << "tile " << i;
+        EXPECT_EQ(sprites, std::vector<std::string>{pictures[i]}) << "tile " << i;
+    }
+    // The first row is on screen below the header, with the pictures above their captions.
+    const json& first = tiles[0].at("rect");
+    const json* header = e2e::find_in_dump(dump, "Canvas/Header");
+    ASSERT_NE(header, nullptr);
+    EXPECT_GE(first[1].get<double>(), header->at("rect")[1].get<double>() + header->at("rect")[3].get<double>() - 1);
+    for (const char* name : {"Canvas/ButtonBar/BtnExit", "Canvas/ButtonBar/BtnMoreGames", "Canvas/ButtonBar/BtnRateUs",
+                             "Canvas/ButtonBar/BtnCredits", "Canvas/Header/BtnMusic", "Canvas/Header/BtnEffects"})
+        EXPECT_NE(e2e::find_in_dump(dump, name), nullptr) << name;
+    EXPECT_NE(root_named(dump, "BGM"), nullptr);
+    EXPECT_NE(root_named(dump, "AdsManager"), nullptr);
+}
+
+TEST(AppHome, TileTapOpensTheFlashcardsScreenOfItsCategory) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    const json tap = ok(app, std::string("tap ") + content_path + "/FlashcardMenu[7]");
+    EXPECT_NE(tap.dump().find("FlashcardMenu"), std::string::npos) << tap.dump();
+    ok(app, "frames 3");
+    const json dump = ok(app, "dump");
+    const bool screen_exists =
+        std::filesystem::exists(std::filesystem::path(FLASHCARDS_RESOURCES_DIR) / "Scenes/Flashcards.json");
+    if (screen_exists) {
+        EXPECT_EQ(dump.value("scene", ""), "Flashcards");
+        // The vehicle cards: every card picture on the screen is one of category 7's.
+        std::vector<std::string> sprites;
+        for (const json& root : dump.at("objects"))
+            collect(root, "sprite", sprites);
+        for (const std::string& sprite : sprites)
+            if (sprite.starts_with("Flashcards/"))
+                EXPECT_TRUE(sprite.starts_with("Flashcards/Vehicle/")) << sprite;
+    } else {
+        EXPECT_EQ(dump.value("scene", ""), "Home");
+        EXPECT_NE(app.log().find("scene \"Flashcards\" not found"), std::string::npos) << app.log();
+    }
+}
+
+TEST(AppHome, CreditsPanelClosesByButtonAndByEscapeAfterItsAnimation) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    for (const std::string close : {"tap UICredits/Panel/BtnCloseMenu", "key escape"}) {
+        ok(app, "tap Canvas/ButtonBar/BtnCredits");
+        ok(app, "wait 0.5");
+        json dump = ok(app, "dump");
+        ASSERT_NE(root_named(dump, "UICredits"), nullptr) << close;
+        EXPECT_EQ(label_of(dump, "UICredits/Panel/Title"), "Credits");
+        EXPECT_NE(label_of(dump, "UICredits/Panel/Licenses").find("Andika"), std::string::npos);
+        // The backdrop takes a tap meant for the home screen's exit button.
+        const json blocked = ok(app, "tap Canvas/ButtonBar/BtnExit");
+        EXPECT_EQ(blocked.dump().find("BtnExit"), std::string::npos) << blocked.dump();
+        ASSERT_TRUE(app.running());
+
+        ok(app, close);
+        ok(app, "frames 2");
+        EXPECT_NE(root_named(ok(app, "dump"), "UICredits"), nullptr) << "gone before its closing animation";
+        ok(app, "wait 0.5");
+        dump = ok(app, "dump");
+        EXPECT_EQ(root_named(dump, "UICredits"), nullptr) << close;
+        EXPECT_TRUE(root_named(dump, "EffectAudio") == nullptr) << "closing the credits is silent";
+    }
+    // Escape on the home screen itself does nothing.
+    ok(app, "key escape");
+    ok(app, "frames 2");
+    EXPECT_EQ(ok(app, "dump").value("scene", ""), "Home");
+}
+
+TEST(AppHome, SoundSwitchesShowTheirStateAndPersistAcrossARestart) {
+    std::filesystem::path folder;
+    {
+        e2e::Driver app(app_config());
+        app.keep_folder();
+        folder = app.folder();
+        ok(app, "frames 2");
+        json dump = ok(app, "dump");
+        EXPECT_EQ(label_of(dump, "Canvas/Header/BtnMusic/State"), "ON");
+        EXPECT_EQ(label_of(dump, "Canvas/Header/BtnEffects/State"), "ON");
+        json prefs = ok(app, "prefs").at("prefs");
+        EXPECT_EQ(prefs.value("KEY_BG_MUSIC", -1), 1);
+        EXPECT_EQ(prefs.value("KEY_SOUND_EFFECT", -1), 1);
+
+        ok(app, "tap Canvas/Header/BtnMusic");
+        ok(app, "tap Canvas/Header/BtnEffects");
+        ok(app, "frames 1");
+        dump = ok(app, "dump");
+        EXPECT_EQ(label_of(dump, "Canvas/Header/BtnMusic/State"), "OFF");
+        EXPECT_EQ(label_of(dump, "Canvas/Header/BtnEffects/State"), "OFF");
+        prefs = ok(app, "prefs").at("prefs");
+        EXPECT_EQ(prefs.value("KEY_BG_MUSIC", -1), 0);
+        EXPECT_EQ(prefs.value("KEY_SOUND_EFFECT", -1), 0);
+        ok(app, "quit");
+        EXPECT_EQ(app.finish(), 0);
+    }
+    e2e::Driver again(app_config(), folder);
+    ok(again, "frames 2");
+    json dump = ok(again, "dump");
+    EXPECT_EQ(label_of(dump, "Canvas/Header/BtnMusic/State"), "OFF");
+    EXPECT_EQ(label_of(dump, "Canvas/Header/BtnEffects/State"), "OFF");
+    ok(again, "tap Canvas/Header/BtnMusic");
+    ok(again, "frames 1");
+    EXPECT_EQ(label_of(ok(again, "dump"), "Canvas/Header/BtnMusic/State"), "ON");
+    EXPECT_EQ(ok(again, "prefs").at("prefs").value("KEY_BG_MUSIC", -1), 1);
+}
+
+#endif
