@@ -1,0 +1,127 @@
+// The resource loader: which paths name a file, sharing of loaded assets, and what asking for a
+// template at a path that holds none gives.
+#include "core_test_support.h"
+
+#include "engine/template.h"
+
+namespace engine::test {
+namespace {
+
+// A second kind of asset, so that kinds can be told apart.
+struct Note : Asset {
+    static constexpr const char* extension = ".txt";
+    std::string text;
+};
+
+struct ResourcesTest : WorldFixture {
+    ResourcesTest() {
+        resources.add_loader(Note::extension, [](const std::filesystem::path& f) -> std::shared_ptr<Asset> {
+            std::ifstream in(f);
+            auto n = std::make_shared<Note>();
+            std::getline(in, n->text);
+            if (n->text == "undecodable")
+                return nullptr;
+            if (n->text == "throws")
+                throw Error(f.string() + ": broken note");
+            return n;
+        });
+        write_prefab("Tile", R"({"name": "Tile", "components": [{"type": "TestProbe", "label": "tile"}]})");
+        dir.write("Notes/hello.txt", "hello");
+        dir.write("Both/thing.txt", "a note");
+        dir.write("Both/thing.json", R"({"name": "Thing"})");
+        // Next to the root, not inside it.
+        dir.write("../" + dir.path().filename().string() + "-outside.json", R"({"name": "Outside"})");
+    }
+    ~ResourcesTest() override {
+        std::filesystem::remove(dir.path().parent_path() / (dir.path().filename().string() + "-outside.json"));
+    }
+};
+
+TEST_F(ResourcesTest, PathsThatLeaveTheRootOrAreMalformedGiveNothing) {
+    const std::string outside = "../" + dir.path().filename().string() + "-outside";
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / (outside + ".json")));
+    for (const std::string& path : {outside, std::string(""), (dir.path() / "Prefabs/Tile").string(),
+                                    std::string("Prefabs/../Prefabs/Tile"), std::string("./Prefabs/Tile"),
+                                    std::string("Prefabs//Tile"), std::string("Prefabs/Tile/"),
+                                    std::string("Prefabs\\Tile"), std::string("prefabs/Tile"),
+                                    std::string("Prefabs/Tile.json"), std::string("Prefabs")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(resources.load<Template>(path), nullptr);
+        EXPECT_FALSE(resources.file(path, ".json"));
+    }
+    EXPECT_NE(resources.load<Template>("Prefabs/Tile"), nullptr);
+}
+
+TEST_F(ResourcesTest, AssetInUseIsSharedAndFreedWhenTheLastUserGoes) {
+    auto a = resources.load<Template>("Prefabs/Tile");
+    auto b = load<Template>("Prefabs/Tile");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->resource_path(), "Prefabs/Tile");
+    EXPECT_EQ(resources.alive(), (std::vector<std::string>{"Prefabs/Tile.json"}));
+    a.reset();
+    b.reset();
+    EXPECT_TRUE(resources.alive().empty());
+    // Released means reloaded from the file next time.
+    write_prefab("Tile", R"({"name": "Renamed"})");
+    EXPECT_EQ(resources.load<Template>("Prefabs/Tile")->document()["name"], "Renamed");
+}
+
+TEST_F(ResourcesTest, KindsAreToldApart) {
+    EXPECT_EQ(resources.load<Template>("Notes/hello"), nullptr) << "a note is no template";
+    EXPECT_EQ(resources.load<Note>("Prefabs/Tile"), nullptr) << "a template is no note";
+    ASSERT_NE(resources.load<Note>("Notes/hello"), nullptr);
+    EXPECT_EQ(resources.load<Note>("Notes/hello")->text, "hello");
+    // Any kind: tried in the order the loaders were registered (templates first).
+    EXPECT_NE(std::dynamic_pointer_cast<Template>(resources.load("Both/thing")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<Note>(resources.load("Notes/hello")), nullptr);
+    EXPECT_EQ(resources.load("Nothing/here"), nullptr);
+}
+
+TEST_F(ResourcesTest, FilesThatDoNotDecodeGiveNothing) {
+    dir.write("Notes/bad.txt", "undecodable");
+    dir.write("Notes/throws.txt", "throws");
+    dir.write("Prefabs/Broken.json", "{\"name\": \"Broken\",\n \"children\": [\n}");
+    EXPECT_EQ(resources.load<Note>("Notes/bad"), nullptr);
+    EXPECT_EQ(resources.load<Note>("Notes/throws"), nullptr);
+    EXPECT_EQ(resources.load<Template>("Prefabs/Broken"), nullptr);
+    EXPECT_EQ(log.count({"broken note"}), 1u) << log.joined();
+    EXPECT_EQ(log.count({(dir.path() / "Prefabs/Broken.json").string() + ":3: does not parse"}), 1u) << log.joined();
+}
+
+TEST_F(ResourcesTest, InstantiatingAPathWithoutATemplateIsAnEngineError) {
+    dir.write("Flashcards/Animal/cat.txt", "a cat");
+    write_scene("Home", R"({"objects": [{"name": "A"}]})");
+    for (const char* path : {"Flashcards/Animal/cat", "Prefabs/Missing", "../Prefabs/Tile"}) {
+        SCOPED_TRACE(path);
+        try {
+            world->instantiate(path);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(world->instantiate("Scenes/Home"), Error) << "a scene is not a template";
+    EXPECT_TRUE(world->roots().empty());
+    EXPECT_EQ(world->instantiate("Prefabs/Tile").name(), "Tile");
+}
+
+TEST_F(ResourcesTest, TemplateThatFailsToBuildLeavesNothingBehind) {
+    write_prefab("Bad", "{\"name\": \"Bad\", \"children\": [\n {\"name\": \"Ok\", \"components\": [{\"type\": "
+                        "\"TestProbe\", \"label\": \"ok\"}]},\n {\"name\": \"Worse\", \"components\": [{\"type\": "
+                        "\"Unheard\"}]}]}");
+    Object& keep = world->create_object("Keep");
+    try {
+        world->instantiate("Prefabs/Bad");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("Bad.json:3: unknown component type \"Unheard\""), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(world->roots().size(), 1u);
+    EXPECT_EQ(world->roots()[0], &keep);
+    EXPECT_TRUE(journal().empty()) << "nothing of the failed tree woke";
+}
+
+}
+}
