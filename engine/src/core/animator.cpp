@@ -18,6 +18,10 @@ namespace {
 // turn into an endless burst of handler calls.
 constexpr int kMaxLoopsPerAdvance = 64;
 
+// Frame times add up in floats; an event due this frame must not slip to the next because
+// twelve additions of 1/60 came out a hair short of 0.2.
+constexpr float kTimeEpsilon = 1e-5f;
+
 float number(const nlohmann::json& v, const std::string& what) {
     if (!v.is_number())
         throw Error("animation controller: " + what + " must be a number, got " + v.dump());
@@ -225,7 +229,7 @@ void Animator::advance(float dt) {
     // Events are collected first and handled after the step, so a handler sees the animator
     // settled (and may even replace its controller).
     std::vector<std::string> due;
-    auto passes = [&](float t) { return (fresh ? t >= prev : t > prev) && t <= next; };
+    auto passes = [&](float t) { return (fresh ? t >= prev : t > prev) && t <= next + kTimeEpsilon; };
     if (clip.loop && clip.length > 0.0f) {
         for (int lap = 0; lap < kMaxLoopsPerAdvance && static_cast<float>(lap) * clip.length <= next; ++lap)
             for (auto& [time, handler] : clip.events)
@@ -233,7 +237,8 @@ void Animator::advance(float dt) {
                     due.push_back(handler);
         next = std::fmod(next, clip.length);
     } else {
-        next = std::min(next, clip.length);
+        if (next + kTimeEpsilon >= clip.length)
+            next = clip.length;
         for (auto& [time, handler] : clip.events)
             if (passes(time))
                 due.push_back(handler);
