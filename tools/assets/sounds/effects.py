@@ -24,7 +24,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 OUT = os.path.join(ROOT, "resources", "Sounds")
 MELODY = os.path.join(HERE, "melody.txt")
 
-RATE = 44100
+RATE = 44100          # everything is made at this rate ...
+OUT_RATE = 22050      # ... and stored at this one, like the spoken words
+MUSIC_RATE = 48000    # the engine's output rate: see music()
 RAW = ["-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1", "-r", str(RATE)]
 
 
@@ -117,7 +119,7 @@ def normalised(samples, level=0.5):
     return scaled(samples, level / peak(samples))
 
 
-def encode(samples, name, *, rate=RATE, peak_db=-1.0, quality=4, trim=None):
+def encode(samples, name, *, rate=OUT_RATE, peak_db=-1.0, quality=4, trim=None):
     """Peak-normalises, resamples to `rate` and writes resources/Sounds/<name>.ogg.
 
     trim: (skip, keep) in output samples, cut after resampling (used by the music loop)."""
@@ -341,10 +343,15 @@ def music():
     """The looping background tune of melody.txt, rendered so that the end flows into the start."""
     tempo, eighths, tracks = read_melody(MELODY)
     eighth = 60.0 / tempo / 2
-    out_rate = 22050
-    # A loop length that is a whole number of output samples keeps the seam exact.
-    loop_out = int(round(eighths * eighth * out_rate))
-    loop = loop_out * RATE // out_rate
+    # The music is stored at the engine's output rate. Played from a file of another rate, it is
+    # resampled as one piece, and the resampler fades both ends of the piece towards zero: that dip
+    # would click at every turn of the loop.
+    out_rate = MUSIC_RATE
+    # The loop must be a whole number of samples at both rates, or the seam would drift.
+    seconds = eighths * eighth
+    loop_out, loop = round(seconds * out_rate), round(seconds * RATE)
+    if loop_out * RATE != loop * out_rate:
+        sys.exit(f"melody.txt: a loop of {seconds} s is not a whole number of samples at both rates")
     tail = 4 * RATE
     rng = random.Random(7)
     full = silence((loop + tail) / RATE)
@@ -364,7 +371,7 @@ def music():
     # resampler's edges do not touch the seam.
     margin = RATE // 10
     padded = looped[-margin:] + looped + looped[:margin]
-    encode(padded, "dufus_cartoon_mallet_melody", rate=out_rate, peak_db=-1.0, quality=3,
+    encode(padded, "dufus_cartoon_mallet_melody", rate=out_rate, peak_db=-1.0, quality=4,
            trim=(margin * out_rate // RATE, loop_out))
 
 
