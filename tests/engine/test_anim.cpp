@@ -113,6 +113,30 @@ TEST_F(AnimTest, LoopingClipFiresOncePerLapEvenInOneBigStep) {
     EXPECT_TRUE(animator.animating());
 }
 
+TEST_F(AnimTest, EventsLandingBetweenFramesFireOnceWhateverTheFrameRate) {
+    // Times that sums of 1/60, 1/30 and 1/144 miss by a rounding error, either way.
+    for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 144.0f, 0.1f}) {
+        SCOPED_TRACE(dt);
+        journal().clear();
+        animator.set_controller(nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 1, "events": [
+            {"time": 0.1, "handler": "Ping"}, {"time": 0.2, "handler": "Ping"}, {"time": 0.3, "handler": "Ping"},
+            {"time": 0.7, "handler": "Ping"}, {"time": 1, "handler": "Ping"}]}}})"));
+        for (int i = 0; i < 400; ++i)
+            world->advance_animators(dt);
+        EXPECT_EQ(pings(), 5);
+    }
+    // A step that ends a hair short of an event fires it (it is due this frame) and the next
+    // step must not fire it again.
+    journal().clear();
+    animator.set_controller(nlohmann::json::parse(
+        R"({"entry": "A", "clips": {"A": {"length": 1, "events": [{"time": 0.2, "handler": "Ping"}]}}})"));
+    world->advance_animators(0.2f - 4e-6f);
+    EXPECT_EQ(pings(), 1);
+    world->advance_animators(2e-6f);
+    world->advance_animators(1.0f / 60.0f);
+    EXPECT_EQ(pings(), 1);
+}
+
 TEST_F(AnimTest, EventAtTimeZeroFiresOnTheFirstAdvance) {
     animator.set_controller(
         nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 1, "events": [{"time": 0, "handler": "Ping"}]}}})"));

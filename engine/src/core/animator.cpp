@@ -229,7 +229,12 @@ void Animator::advance(float dt) {
     // Events are collected first and handled after the step, so a handler sees the animator
     // settled (and may even replace its controller).
     std::vector<std::string> due;
-    auto passes = [&](float t) { return (fresh ? t >= prev : t > prev) && t <= next + kTimeEpsilon; };
+    // The window of this step is (prev, next] shifted by the tolerance at both ends, so that the
+    // windows of consecutive steps tile without overlapping: an event fired a hair early is not
+    // fired again by the next step.
+    auto passes = [&](float t) {
+        return (fresh ? t >= prev : t > prev + kTimeEpsilon) && t <= next + kTimeEpsilon;
+    };
     if (clip.loop && clip.length > 0.0f) {
         for (int lap = 0; lap < kMaxLoopsPerAdvance && static_cast<float>(lap) * clip.length <= next; ++lap)
             for (auto& [time, handler] : clip.events)
