@@ -23,7 +23,7 @@ struct Event {
     float x = 0, y = 0;    // screen pixels, y down (pointer events)
     float wheel = 0;       // wheel steps, positive = away from the user (scroll up)
     std::string key;       // "escape", "return", "left", "right", "up", "down", "space"
-    int width = 0, height = 0; // Resize
+    int width = 0, height = 0; // Resize (also sent when the window was uncovered and needs drawing)
 };
 
 struct Config {
@@ -36,8 +36,11 @@ class Platform {
 public:
     // Initialises SDL video (or nothing for the headless surface) and creates the window and its
     // renderer, or an in-memory surface with a software renderer when headless.
+    // Throws engine::Error when no window can be opened. The new platform becomes current().
     static std::unique_ptr<Platform> create(const Config& config);
-    virtual ~Platform() = default;
+    virtual ~Platform();
+    // The platform alive now (the last one created), or nullptr. Transient.
+    static Platform* current();
 
     virtual bool headless() const = 0;
     virtual int width() const = 0;
@@ -58,7 +61,14 @@ public:
     virtual bool read_pixels_rgb24(int x, int y, int w, int h, std::vector<std::uint8_t>& out) = 0;
 
     virtual bool set_clipboard(const std::string& text) = 0;
+    // The clipboard's text (headless: what set_clipboard() last stored).
+    virtual std::string clipboard() const = 0;
+    // Hands the link to the system (never a shell). Headless nothing is launched: the link is
+    // logged and false returned.
     virtual bool open_url(const std::string& url) = 0;
+
+protected:
+    Platform();
 };
 
 // The user's data and cache folders for the app (SDL_GetPrefPath, XDG_CACHE_HOME).

@@ -45,12 +45,26 @@ public:
     void drag_to(Vec2 at, float dt);
     void end_drag();
     void scroll_wheel(float steps);
-    // Per-frame inertia; true while still moving.
+    // Per-frame inertia; true while still moving. While dragging it measures the drag's speed.
     bool advance(float dt);
 
+    bool dragging() const { return m_dragging; }
+    // Canvas units per second of the inertia (or of the drag while dragging).
+    Vec2 velocity() const { return m_velocity; }
+    // Ends the inertia at once (a press on a moving list stops it).
+    void stop() { m_velocity = {}; }
+    // Puts the content back inside its limits (after the content or the viewport changed size).
+    void clamp_content();
+
 private:
+    Rect viewport_rect() const;
+    // Moves the content by delta along the enabled axes, kept inside its limits; returns the
+    // distance it really moved.
+    Vec2 move_content(Vec2 delta);
+
     Vec2 m_velocity{};
     Vec2 m_last{};
+    Vec2 m_moved{}; // distance dragged since the drag's speed was last measured
     bool m_dragging = false;
 };
 

@@ -1,0 +1,266 @@
+#include "platform/renderer.h"
+
+#include "engine/log.h"
+#include "platform/shape_cache.h"
+#include "platform/sprite_backend.h"
+#include "platform/text_cache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+SDL_Rect snap(Rect r) {
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w));
+    const int y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::uint8_t mul(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
+
+Rect intersect(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, bool retained_frame)
+    : m_renderer(renderer)
+    , m_retained(retained_frame)
+    , m_shapes(std::make_unique<ShapeCache>(renderer))
+    , m_texts(std::make_unique<TextCache>(renderer)) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    for (Sprite::Backend* b : m_sprites) {
+        if (b->texture)
+            SDL_DestroyTexture(b->texture);
+        b->texture = nullptr;
+        b->renderer = nullptr;
+    }
+    m_texts.reset();
+    m_shapes.reset();
+    if (m_frame_texture)
+        SDL_DestroyTexture(m_frame_texture);
+}
+
+int Renderer::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return w;
+}
+
+int Renderer::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return h;
+}
+
+void Renderer::set_fonts(const std::filesystem::path& regular, const std::filesystem::path& bold) {
+    m_texts->set_fonts(regular, bold);
+}
+
+void Renderer::begin_frame(Color clear) {
+    const int w = width(), h = height();
+    if (m_retained && (!m_frame_texture || w != m_frame_w || h != m_frame_h)) {
+        if (m_frame_texture)
+            SDL_DestroyTexture(m_frame_texture);
+        m_frame_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!m_frame_texture) {
+            log::write(std::string("renderer: no frame texture (") + SDL_GetError() +
+                       "), drawing straight to the window");
+            m_retained = false;
+        }
+        m_frame_w = w;
+        m_frame_h = h;
+    }
+    if (m_retained) {
+        SDL_SetRenderTarget(m_renderer, m_frame_texture);
+        SDL_SetTextureBlendMode(m_frame_texture, SDL_BLENDMODE_NONE);
+    }
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_in_frame = true;
+}
+
+void Renderer::end_frame() {
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    if (m_retained)
+        SDL_SetRenderTarget(m_renderer, nullptr);
+    m_in_frame = false;
+    ++m_frame;
+    m_shapes->end_frame(m_frame);
+    m_texts->end_frame(m_frame);
+}
+
+void Renderer::present() {
+    if (m_retained && m_frame_texture) {
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        const SDL_Rect dest{0, 0, m_frame_w, m_frame_h};
+        SDL_RenderCopy(m_renderer, m_frame_texture, nullptr, &dest);
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+void Renderer::fill(Rect r, Color color) {
+    if (color.a == 0 || clipped_out())
+        return;
+    const SDL_Rect rect = snap(r);
+    if (rect.w <= 0 || rect.h <= 0)
+        return;
+    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(m_renderer, &rect);
+}
+
+void Renderer::fill_rounded(Rect r, float radius, Color color) {
+    const int rad = static_cast<int>(std::lround(radius));
+    if (rad <= 0) {
+        fill(r, color);
+        return;
+    }
+    if (color.a == 0 || clipped_out())
+        return;
+    m_shapes->draw(snap(r), rad, 0, color);
+}
+
+void Renderer::shadow(Rect r, float radius, float blur, Color color) {
+    if (color.a == 0 || clipped_out())
+        return;
+    m_shapes->draw(snap(r), std::max(0, static_cast<int>(std::lround(radius))),
+                   std::max(1, static_cast<int>(std::lround(blur))), color);
+}
+
+SDL_Texture* Renderer::sprite_texture(Sprite::Backend& b) {
+    if (b.texture && b.renderer == this)
+        return b.texture;
+    if (b.renderer)
+        b.renderer->forget_sprite_texture(b);
+    if (!b.surface)
+        return nullptr;
+    b.texture = SDL_CreateTextureFromSurface(m_renderer, b.surface);
+    if (!b.texture)
+        return nullptr;
+    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeLinear);
+    b.renderer = this;
+    m_sprites.insert(&b);
+    return b.texture;
+}
+
+void Renderer::forget_sprite_texture(Sprite::Backend& backend) {
+    if (backend.texture)
+        SDL_DestroyTexture(backend.texture);
+    backend.texture = nullptr;
+    backend.renderer = nullptr;
+    m_sprites.erase(&backend);
+}
+
+void Renderer::sprite(const Sprite& sprite, Rect dest, Color tint) {
+    if (tint.a == 0 || clipped_out() || !sprite.backend() || dest.w <= 0 || dest.h <= 0)
+        return;
+    SDL_Texture* texture = sprite_texture(*sprite.backend());
+    if (!texture)
+        return;
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    const SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
+    SDL_RenderCopyF(m_renderer, texture, nullptr, &d);
+}
+
+void Renderer::text(std::string_view text, Rect box, const TextStyle& style, float draw_scale, Color tint) {
+    if (text.empty() || clipped_out())
+        return;
+    const float s = draw_scale > 0.0f ? draw_scale : 1.0f;
+    const int box_w = static_cast<int>(std::lround(box.w / s));
+    const int box_h = static_cast<int>(std::lround(box.h / s));
+    const TextCache::Block& b = m_texts->block(text, style, box_w, box_h);
+    if (!b.texture)
+        return;
+    const float w = b.width * s, h = b.height * s;
+    float x = style.align_h == TextAlignH::Left ? box.x : box.x + (box.w - w) * 0.5f;
+    float y = box.y;
+    if (style.align_v == TextAlignV::Middle)
+        y = box.y + (box.h - h) * 0.5f;
+    else if (style.align_v == TextAlignV::Bottom)
+        y = box.y + box.h - h;
+    if (std::fabs(s - 1.0f) < 1e-4f) {
+        // At its own size the text lands on whole pixels: one texel per pixel keeps it sharp.
+        x = std::round(x);
+        y = std::round(y);
+    }
+    SDL_SetTextureColorMod(b.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(b.texture, mul(style.color.a, tint.a));
+    const SDL_FRect d{x, y, w, h};
+    SDL_RenderCopyF(m_renderer, b.texture, nullptr, &d);
+}
+
+bool Renderer::clipped_out() const {
+    if (m_clips.empty())
+        return false;
+    Rect r = m_clips.front();
+    for (const Rect& c : m_clips)
+        r = intersect(r, c);
+    const SDL_Rect s = snap(r);
+    return s.w <= 0 || s.h <= 0;
+}
+
+void Renderer::apply_clip() {
+    if (m_clips.empty()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    Rect r = m_clips.front();
+    for (const Rect& c : m_clips)
+        r = intersect(r, c);
+    const SDL_Rect s = snap(r);
+    if (s.w > 0 && s.h > 0)
+        SDL_RenderSetClipRect(m_renderer, &s);
+}
+
+void Renderer::push_clip(Rect r) {
+    m_clips.push_back(r);
+    apply_clip();
+}
+
+void Renderer::pop_clip() {
+    if (!m_clips.empty())
+        m_clips.pop_back();
+    apply_clip();
+}
+
+bool Renderer::read_pixels_rgb24(int x, int y, int w, int h, std::vector<std::uint8_t>& out) {
+    if (w <= 0 || h <= 0)
+        return false;
+    out.assign(static_cast<std::size_t>(w) * h * 3, 0);
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    if (m_retained) {
+        if (!m_frame_texture)
+            return false;
+        SDL_SetRenderTarget(m_renderer, m_frame_texture);
+    }
+    const SDL_Rect rect{x, y, w, h};
+    const bool ok = SDL_RenderReadPixels(m_renderer, &rect, SDL_PIXELFORMAT_RGB24, out.data(), w * 3) == 0;
+    if (m_retained)
+        SDL_SetRenderTarget(m_renderer, previous);
+    if (!ok)
+        log::write(std::string("renderer: cannot read the frame's pixels (") + SDL_GetError() + ")");
+    return ok;
+}
+
+}

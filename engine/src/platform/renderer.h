@@ -1,0 +1,105 @@
+#pragma once
+// Drawing for the UI: filled and rounded rectangles, soft shadows, sprites and text, in screen
+// pixels (y down), over SDL_Renderer. Everything it draws goes into the current frame; a window
+// keeps the frame in a texture of its own, so it can be read back (screen capture) and shown
+// again after the window was covered, without drawing it anew.
+#include "engine/math.h"
+#include "engine/sprite.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class ShapeCache;
+class TextCache;
+
+enum class TextAlignH { Left, Center };
+enum class TextAlignV { Top, Middle, Bottom };
+
+struct TextStyle {
+    float size_px = 32.0f;     // the largest size to use, in pixels
+    float min_size_px = 12.0f; // the text shrinks down to this size until it fits its box
+    bool bold = false;
+    Color color{40, 40, 40, 255};
+    TextAlignH align_h = TextAlignH::Center;
+    TextAlignV align_v = TextAlignV::Middle;
+};
+
+class Renderer {
+public:
+    // Draws through `renderer` (not owned). With `retained_frame` every frame is drawn into a
+    // texture that present() copies to the screen.
+    Renderer(SDL_Renderer* renderer, bool retained_frame);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Output size in pixels.
+    int width() const;
+    int height() const;
+
+    // The font files; a missing file is logged once and its texts are not drawn (a missing
+    // bold face falls back to the regular one).
+    void set_fonts(const std::filesystem::path& regular, const std::filesystem::path& bold);
+
+    // Starts a frame at the current output size, cleared to `clear`.
+    void begin_frame(Color clear);
+    // Ends the frame (and frees cached textures that have not been used for a while).
+    void end_frame();
+    // Shows the last finished frame on the screen (a window's back buffer), then presents.
+    void present();
+    std::uint64_t frames_drawn() const { return m_frame; }
+
+    // Drawing. Rectangles are snapped to whole pixels the same way everywhere, so neighbouring
+    // rectangles meet without gaps.
+    void fill(Rect r, Color color);
+    void fill_rounded(Rect r, float radius, Color color);
+    // A soft shadow of the rounded rectangle r, its edge blurred over `blur` pixels each side.
+    void shadow(Rect r, float radius, float blur, Color color);
+    // The sprite stretched over dest with linear filtering, tinted (alpha included).
+    void sprite(const Sprite& sprite, Rect dest, Color tint);
+    // Text wrapped at the box's width and shrunk until it fits its height, rasterised at the
+    // style's pixel size. A draw_scale other than 1 (an opening panel's animation) shows the
+    // same rasterised text scaled, the box being the scaled box. `tint` multiplies the colour.
+    void text(std::string_view text, Rect box, const TextStyle& style, float draw_scale = 1.0f,
+              Color tint = {});
+
+    // Clipping: drawing is limited to the intersection of every pushed rectangle.
+    void push_clip(Rect r);
+    void pop_clip();
+
+    // RGB24 pixels of the last finished frame, rows from the top; the rectangle must lie inside.
+    bool read_pixels_rgb24(int x, int y, int w, int h, std::vector<std::uint8_t>& out);
+
+    // Called when a sprite whose texture this renderer made goes away (the texture goes with it).
+    // The textures of sprites still alive go when the renderer goes.
+    void forget_sprite_texture(Sprite::Backend& backend);
+
+    SDL_Renderer* sdl() const { return m_renderer; }
+
+private:
+    bool clipped_out() const;
+    void apply_clip();
+    SDL_Texture* sprite_texture(Sprite::Backend& backend);
+
+    SDL_Renderer* m_renderer;
+    bool m_retained;
+    SDL_Texture* m_frame_texture = nullptr;
+    int m_frame_w = 0, m_frame_h = 0;
+    bool m_in_frame = false;
+    std::uint64_t m_frame = 0;
+    std::unique_ptr<ShapeCache> m_shapes;
+    std::unique_ptr<TextCache> m_texts;
+    std::vector<Rect> m_clips;
+    std::unordered_set<Sprite::Backend*> m_sprites;
+};
+
+}

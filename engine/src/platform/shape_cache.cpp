@@ -1,0 +1,150 @@
+#include "platform/shape_cache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Pixels outside the box that its texture covers: the outer half of the feather, plus one for
+// the antialiased edge.
+int padding(int feather) { return feather + 1; }
+
+// Half-size of the box drawn into the nine-piece texture: the corner and the feathered edge fit
+// in it with a straight, fully covered stretch left over in the middle.
+int nine_piece_half(int radius, int feather) { return radius + 2 * feather + 1; }
+
+SDL_Texture* make_texture(SDL_Renderer* renderer, int box_w, int box_h, int radius, int feather, int& tex_w,
+                          int& tex_h) {
+    const int pad = padding(feather);
+    tex_w = box_w + 2 * pad;
+    tex_h = box_h + 2 * pad;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, tex_w, tex_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return nullptr;
+    const float hx = box_w * 0.5f, hy = box_h * 0.5f;
+    const float r = std::min({static_cast<float>(radius), hx, hy});
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    for (int j = 0; j < tex_h; ++j) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + j * surface->pitch);
+        for (int i = 0; i < tex_w; ++i) {
+            const float px = i + 0.5f - pad - hx;
+            const float py = j + 0.5f - pad - hy;
+            const float cover = rounded_box_coverage(rounded_box_distance(px, py, hx, hy, r),
+                                                     static_cast<float>(feather));
+            const auto a = static_cast<std::uint32_t>(std::lround(cover * 255.0f));
+            row[i] = (a << 24) | 0x00ffffffu;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Stretched pieces are uniform along the stretch, so nearest sampling is exact and never
+        // bleeds from a neighbouring piece.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    }
+    return texture;
+}
+
+}
+
+float rounded_box_distance(float px, float py, float hx, float hy, float radius) {
+    const float qx = std::fabs(px) - (hx - radius);
+    const float qy = std::fabs(py) - (hy - radius);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    const float inside = std::min(std::max(qx, qy), 0.0f);
+    return outside + inside - radius;
+}
+
+float rounded_box_coverage(float d, float feather) {
+    if (feather <= 0.0f)
+        return std::clamp(0.5f - d, 0.0f, 1.0f);
+    // A smooth step across [-feather, feather]: close to a blurred edge, and cheap.
+    const float t = std::clamp((d + feather) / (2.0f * feather), 0.0f, 1.0f);
+    return 1.0f - t * t * (3.0f - 2.0f * t);
+}
+
+ShapeCache::ShapeCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+
+ShapeCache::~ShapeCache() {
+    for (auto& [key, e] : m_entries)
+        if (e.texture)
+            SDL_DestroyTexture(e.texture);
+}
+
+ShapeCache::Entry* ShapeCache::entry(const Key& key) {
+    auto it = m_entries.find(key);
+    if (it == m_entries.end()) {
+        auto [w, h, radius, feather] = key;
+        Entry e;
+        if (w == 0) {
+            const int side = 2 * nine_piece_half(radius, feather) + 1;
+            e.texture = make_texture(m_renderer, side, side, radius, feather, e.width, e.height);
+        } else {
+            e.texture = make_texture(m_renderer, w, h, radius, feather, e.width, e.height);
+        }
+        if (!e.texture)
+            return nullptr;
+        it = m_entries.emplace(key, e).first;
+    }
+    it->second.used = m_frame;
+    return &it->second;
+}
+
+void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color) {
+    if (box.w <= 0 || box.h <= 0 || color.a == 0)
+        return;
+    radius = std::max(radius, 0);
+    feather = std::max(feather, 0);
+    const int pad = padding(feather);
+    const int half = nine_piece_half(radius, feather);
+    const bool nine = box.w >= 2 * half && box.h >= 2 * half;
+    Entry* e = entry(nine ? Key{0, 0, radius, feather} : Key{box.w, box.h, radius, feather});
+    if (!e)
+        return;
+    SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(e->texture, color.a);
+    const SDL_Rect dest{box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
+    if (!nine) {
+        SDL_RenderCopy(m_renderer, e->texture, nullptr, &dest);
+        return;
+    }
+    // Nine pieces: the corners as they are, the edges and the middle stretched from the
+    // texture's one-pixel middle row and column.
+    const int c = pad + half;
+    const int src_x[4] = {0, c, c + 1, e->width};
+    const int dst_x[4] = {dest.x, dest.x + c, dest.x + dest.w - c, dest.x + dest.w};
+    const int src_y[4] = {0, c, c + 1, e->height};
+    const int dst_y[4] = {dest.y, dest.y + c, dest.y + dest.h - c, dest.y + dest.h};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect s{src_x[col], src_y[row], src_x[col + 1] - src_x[col], src_y[row + 1] - src_y[row]};
+            const SDL_Rect d{dst_x[col], dst_y[row], dst_x[col + 1] - dst_x[col], dst_y[row + 1] - dst_y[row]};
+            if (d.w > 0 && d.h > 0)
+                SDL_RenderCopy(m_renderer, e->texture, &s, &d);
+        }
+}
+
+void ShapeCache::end_frame(std::uint64_t frame) {
+    m_frame = frame;
+    // Boxes of exact sizes come and go (a button growing in an animation makes one a frame);
+    // keep the cache small by dropping what the last frames did not use.
+    constexpr std::size_t keep = 128;
+    if (m_entries.size() <= keep)
+        return;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.used + 2 < frame) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}

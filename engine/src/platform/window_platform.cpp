@@ -1,0 +1,226 @@
+// The desktop platform: one resizable window with an SDL renderer, mouse and keyboard events.
+#include "engine/error.h"
+#include "engine/log.h"
+#include "platform/platform.h"
+#include "platform/renderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <deque>
+
+namespace engine::platform {
+
+namespace {
+
+Event event_of(Event::Type type) {
+    Event e;
+    e.type = type;
+    return e;
+}
+
+const char* key_name(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return "escape";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return "return";
+    case SDLK_LEFT:
+        return "left";
+    case SDLK_RIGHT:
+        return "right";
+    case SDLK_UP:
+        return "up";
+    case SDLK_DOWN:
+        return "down";
+    case SDLK_SPACE:
+        return "space";
+    default:
+        return nullptr;
+    }
+}
+
+class WindowPlatform final : public Platform {
+public:
+    explicit WindowPlatform(const Config& config) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw Error(std::string("window: cannot start SDL video (") + SDL_GetError() + ")");
+        m_wake_type = SDL_RegisterEvents(1);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    config.width, config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_window) {
+            std::string error = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw Error("window: cannot open a window (" + error + ")");
+        }
+        m_sdl = SDL_CreateRenderer(m_window, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (!m_sdl) {
+            // No GPU renderer: draw in software into the window's own framebuffer, which then
+            // must not itself be a GPU texture.
+            log::write(std::string("window: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!m_sdl) {
+            std::string error = SDL_GetError();
+            SDL_DestroyWindow(m_window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw Error("window: cannot make a renderer (" + error + ")");
+        }
+        m_renderer = std::make_unique<Renderer>(m_sdl, true);
+    }
+
+    ~WindowPlatform() override {
+        m_renderer.reset();
+        SDL_DestroyRenderer(m_sdl);
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool headless() const override { return false; }
+    int width() const override { return m_renderer->width(); }
+    int height() const override { return m_renderer->height(); }
+
+    std::vector<Event> poll_events() override {
+        std::vector<Event> out;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            translate(e, out);
+        out.insert(out.end(), m_injected.begin(), m_injected.end());
+        m_injected.clear();
+        return out;
+    }
+
+    void wait_events(std::optional<double> timeout_seconds) override {
+        if (!m_injected.empty())
+            return;
+        if (!timeout_seconds) {
+            SDL_WaitEvent(nullptr);
+            return;
+        }
+        if (*timeout_seconds <= 0)
+            return;
+        const int ms = static_cast<int>(std::ceil(*timeout_seconds * 1000.0));
+        SDL_WaitEventTimeout(nullptr, ms);
+    }
+
+    void inject(const Event& event) override { m_injected.push_back(event); }
+
+    void wake() override {
+        SDL_Event e{};
+        e.type = m_wake_type;
+        SDL_PushEvent(&e);
+    }
+
+    Renderer& renderer() override { return *m_renderer; }
+    void present() override { m_renderer->present(); }
+
+    bool read_pixels_rgb24(int x, int y, int w, int h, std::vector<std::uint8_t>& out) override {
+        return m_renderer->read_pixels_rgb24(x, y, w, h, out);
+    }
+
+    bool set_clipboard(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+    std::string clipboard() const override {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+
+    bool open_url(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) == 0)
+            return true;
+        log::write("open url: " + url + " failed (" + SDL_GetError() + ")");
+        return false;
+    }
+
+private:
+    // Window coordinates to output pixels (they differ on high-density screens).
+    void to_pixels(float& x, float& y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            x *= static_cast<float>(width()) / ww;
+            y *= static_cast<float>(height()) / wh;
+        }
+    }
+
+    Event pointer(Event::Type type, int x, int y) const {
+        Event ev = event_of(type);
+        ev.x = static_cast<float>(x);
+        ev.y = static_cast<float>(y);
+        to_pixels(ev.x, ev.y);
+        return ev;
+    }
+
+    void translate(const SDL_Event& e, std::vector<Event>& out) {
+        switch (e.type) {
+        case SDL_QUIT:
+            out.push_back(event_of(Event::Type::Quit));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                out.push_back(pointer(Event::Type::PointerDown, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                out.push_back(pointer(Event::Type::PointerUp, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            // Only drags matter: hovering changes nothing on screen.
+            if (e.motion.state & SDL_BUTTON_LMASK)
+                out.push_back(pointer(Event::Type::PointerMove, e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            Event ev = pointer(Event::Type::Wheel, mx, my);
+            ev.wheel = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                ev.wheel = -ev.wheel;
+            if (ev.wheel != 0)
+                out.push_back(ev);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat)
+                if (const char* name = key_name(e.key.keysym.sym)) {
+                    Event ev = event_of(Event::Type::Key);
+                    ev.key = name;
+                    out.push_back(ev);
+                }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                Event ev = event_of(Event::Type::Resize);
+                ev.width = width();
+                ev.height = height();
+                out.push_back(ev);
+            }
+            break;
+        default:
+            if (e.type == m_wake_type)
+                out.push_back(event_of(Event::Type::Wake));
+            break;
+        }
+    }
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_sdl = nullptr;
+    std::unique_ptr<Renderer> m_renderer;
+    std::deque<Event> m_injected;
+    std::uint32_t m_wake_type = 0;
+};
+
+}
+
+std::unique_ptr<Platform> make_window_platform(const Config& config) {
+    return std::make_unique<WindowPlatform>(config);
+}
+
+}

@@ -1,0 +1,40 @@
+#include "engine/ui/button.h"
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+#include "ui/widget_dirty.h"
+
+namespace engine {
+
+void Button::click() {
+    // A handler may change the bindings (or the button); call the ones there were at the tap.
+    const std::vector<Binding> bindings = on_click;
+    const std::string where = handle() ? object().path() : std::string("(detached button)");
+    for (const Binding& b : bindings) {
+        Object* target = b.target.get();
+        if (!target) {
+            log::write("Button " + where + ": the target of " + b.component + "." + b.handler + " is gone");
+            continue;
+        }
+        Component* component = target->get_component(b.component);
+        if (!component) {
+            log::write("Button " + where + ": " + target->path() + " has no " + b.component + " for " + b.handler);
+            continue;
+        }
+        World::guarded(b.component + "." + b.handler + " on " + target->path(), [&] {
+            if (!Registry::instance().invoke(*component, b.handler, b.argument))
+                log::write("Button " + where + ": " + b.component + " has no handler " + b.handler);
+        });
+    }
+}
+
+void Button::set_pressed(bool pressed) {
+    if (pressed == m_pressed)
+        return;
+    m_pressed = pressed;
+    ui_detail::mark_dirty(*this);
+}
+
+}
