@@ -34,8 +34,8 @@ VORBIS_QUALITY = "3"
 # Trimming. Windows of 5 ms: longer ones average a final plosive ("k" of "Truck") into the
 # silence and cut it off.
 WINDOW_S = 0.005
-SPEECH_BELOW_PEAK_DB = 50.0   # a window is speech when its peak is within this of the word's peak
-FLOOR_MARGIN_DB = 8.0         # ... and this far above the synthesiser's own noise floor
+SPEECH_BELOW_PEAK_DB = 55.0   # a window is speech when its peak is within this of the word's peak
+FLOOR_MARGIN_DB = 6.0         # ... and this far above the synthesiser's own noise floor
 LEAD_IN_S = 0.030             # kept before the first speech window, faded in
 TAIL_S = 0.040                # kept after the last speech window, faded out
 PEAK_DBFS = -1.0
