@@ -1,0 +1,52 @@
+#include "engine/object.h"
+#include "engine/services/ads.h"
+#include "engine/world.h"
+#include "services/ads/ad_layer.h"
+
+namespace engine::ads {
+
+BannerView::BannerView(std::string unit_id, AdSize size, AdPosition position)
+    : m_state(std::make_shared<detail::BannerState>()) {
+    m_state->unit_id = std::move(unit_id);
+    m_state->size = size;
+    m_state->position = position;
+}
+
+BannerView::~BannerView() {
+    if (Object* overlay = m_state->overlay.get())
+        overlay->world().destroy(*overlay);
+}
+
+void BannerView::load_ad(const AdRequest& request) {
+    m_state->start_load(request);
+    detail::Layer::get().track_banner(m_state);
+}
+
+bool BannerView::is_loaded() const {
+    return m_state->loaded();
+}
+
+const std::string& BannerView::unit_id() const {
+    return m_state->unit_id;
+}
+
+AdSize BannerView::size() const {
+    return m_state->size;
+}
+
+AdPosition BannerView::position() const {
+    return m_state->position;
+}
+
+float banner_height(AdSize size, int screen_width, int screen_height) {
+    if (size == AdSize::Banner)
+        return 50.0f;
+    const float tall = static_cast<float>(screen_height) / detail::density(screen_width, screen_height);
+    if (tall <= 400.0f)
+        return 32.0f;
+    if (tall <= 720.0f)
+        return 50.0f;
+    return 90.0f;
+}
+
+}

@@ -1,0 +1,241 @@
+// The local layer's test creatives, drawn with the engine's own UI components.
+#include "engine/anim.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "services/ads/ad_layer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ads::detail {
+namespace {
+
+// Above the app's panels (10) and the share sheet (900) for full-screen ads; the banner sits
+// above the panels but below the share sheet, as a system sheet would cover it.
+constexpr int kBannerSortOrder = 800;
+constexpr int kFullScreenSortOrder = 1000;
+
+constexpr Color kCream{0xFF, 0xF4, 0xE0, 0xFF};
+constexpr Color kOrange{0xFF, 0x8C, 0x42, 0xFF};
+constexpr Color kTeal{0x2E, 0xC4, 0xB6, 0xFF};
+constexpr Color kYellow{0xFF, 0xD2, 0x3F, 0xFF};
+constexpr Color kPink{0xFF, 0x6F, 0x91, 0xFF};
+constexpr Color kPurple{0x84, 0x5E, 0xC2, 0xFF};
+constexpr Color kWhite{0xFF, 0xFF, 0xFF, 0xFF};
+constexpr Color kDark{0x3A, 0x33, 0x50, 0xFF};
+constexpr Color kDim{0x3A, 0x33, 0x50, 0xF0};
+
+struct Place {
+    Vec2 anchor_min{0.5f, 0.5f};
+    Vec2 anchor_max{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 pos{};
+    Vec2 size{100.0f, 100.0f};
+};
+
+Object& add_child(Object& parent, std::string name, const Place& place) {
+    Object& object = create_object(std::move(name));
+    object.set_parent(&parent, false);
+    RectTransform& rect = object.edit_rect_transform();
+    rect.anchor_min = place.anchor_min;
+    rect.anchor_max = place.anchor_max;
+    rect.pivot = place.pivot;
+    rect.anchored_position = place.pos;
+    rect.size_delta = place.size;
+    return object;
+}
+
+Image& add_box(Object& object, Color colour, float corner_radius, float shadow, bool catches_taps) {
+    auto& image = object.add_component<Image>();
+    image.set_color(colour);
+    image.corner_radius = corner_radius;
+    image.shadow = shadow;
+    image.raycast_target = catches_taps;
+    return image;
+}
+
+Text& add_label(Object& object, std::string text, float size, bool bold, Color colour) {
+    auto& label = object.add_component<Text>();
+    label.font_size = size;
+    label.min_font_size = std::min(size, 12.0f);
+    label.bold = bold;
+    label.color = colour;
+    label.align = Text::Align::MiddleCenter;
+    label.set_text(std::move(text));
+    return label;
+}
+
+// Full-screen ads pop in.
+const nlohmann::json& pop_in() {
+    static const nlohmann::json controller = {
+        {"entry", "Open"},
+        {"clips",
+         {{"Open",
+           {{"length", 0.25},
+            {"loop", false},
+            {"scale", {{0.0, 0.85}, {0.25, 1.0}}},
+            {"alpha", {{0.0, 0.0}, {0.15, 1.0}}}}}}}};
+    return controller;
+}
+
+std::string targeting(const AdRequest& request) {
+    std::string s = request.child_directed() ? "for children" : "general audience";
+    if (request.is_test_device(SIMULATOR))
+        s += ", test device";
+    return s;
+}
+
+}
+
+// --- banner ---
+
+Object& create_banner(const BannerState& banner) {
+    Object& root = create_object("AdBanner");
+    dont_destroy_on_load(root);
+    auto& canvas = root.add_component<Canvas>();
+    canvas.sort_order = kBannerSortOrder;
+    canvas.background = Color{0, 0, 0, 0};
+    auto& view = root.add_component<AdBannerView>();
+    view.size = banner.size;
+    view.position = banner.position;
+
+    // Laid out in the screen's density-independent units; fit() sets the canvas and height.
+    const bool top = banner.position == AdPosition::Top;
+    const float y = top ? 1.0f : 0.0f;
+    Object& strip = add_child(root, "Strip", {{0, y}, {1, y}, {0.5f, y}, {}, {0, 50}});
+    add_box(strip, kYellow, 0.0f, 0.0f, true);
+    Object& badge = add_child(strip, "Badge", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {34, 22}});
+    add_box(badge, kPurple, 6.0f, 0.0f, false);
+    Object& mark = add_child(badge, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+    add_label(mark, "Ad", 14.0f, true, kWhite);
+    Object& text = add_child(strip, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -8}});
+    add_label(text, "Test ad: learning English is fun!", 18.0f, true, kDark);
+    view.fit();
+    return root;
+}
+
+bool AdBannerView::fit() {
+    const int w = screen_width(), h = screen_height();
+    if (w == m_width && h == m_height)
+        return false;
+    m_width = w;
+    m_height = h;
+    const float d = density(w, h);
+    if (auto* canvas = object().get_component<Canvas>())
+        canvas->reference_resolution = {static_cast<float>(w) / d, static_cast<float>(h) / d};
+    if (Object* strip = object().find_child("Strip")) {
+        RectTransform& rect = strip->edit_rect_transform();
+        rect.size_delta = {0.0f, banner_height(size, w, h)};
+    }
+    object().world().mark_dirty();
+    return true;
+}
+
+void AdBannerView::update() {
+    fit();
+}
+
+// --- full-screen ads ---
+
+Object& create_full_screen(Service service, const AdState& ad) {
+    const bool second = service == Service::Second;
+    Object& root = create_object(second ? "AdPlacement" : "AdInterstitial");
+    dont_destroy_on_load(root);
+    auto& canvas = root.add_component<Canvas>();
+    canvas.sort_order = kFullScreenSortOrder;
+    canvas.background = kDark;
+
+    // Catches every tap meant for the app below.
+    Object& cover = add_child(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+    add_box(cover, kDim, 0.0f, 0.0f, true);
+
+    const Color accent = second ? kTeal : kOrange;
+    Object& card = add_child(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 920}});
+    add_box(card, kCream, 32.0f, 8.0f, true);
+    auto& animator = card.add_component<Animator>();
+    animator.set_controller(pop_in());
+    animator.awake(); // enters the opening clip now that the controller is set
+
+    Object& badge = add_child(card, "Badge", {{0, 1}, {0, 1}, {0, 1}, {28, -28}, {84, 48}});
+    add_box(badge, kYellow, 14.0f, 0.0f, false);
+    Object& mark = add_child(badge, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+    add_label(mark, "Ad", 28.0f, true, kDark);
+
+    Object& art = add_child(card, "Art", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {300, 300}});
+    add_box(art, accent, 150.0f, 6.0f, false);
+    Object& art_label = add_child(art, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40}});
+    add_label(art_label, "Test ad", 64.0f, true, kWhite);
+
+    Object& title = add_child(card, "Title", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -440}, {-64, 64}});
+    add_label(title, second ? "A test ad of the second service" : "A test ad", 40.0f, true, kPurple);
+    Object& message = add_child(card, "Message", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -520}, {-80, 120}});
+    add_label(message, "In the store version of the app a real ad shows here.", 30.0f, false, kDark);
+    Object& unit = add_child(card, "Unit", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -650}, {-80, 40}});
+    add_label(unit, (second ? "placement " : "unit ") + ad.unit_id + " (" + targeting(ad.request) + ")", 22.0f,
+              false, kDark);
+
+    Object& countdown = add_child(card, "Countdown", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 48}, {-80, 72}});
+    Text& countdown_label = add_label(countdown, "", 32.0f, true, accent == kTeal ? kTeal : kPink);
+
+    auto& screen = root.add_component<AdFullScreen>();
+    World* world = World::current();
+    screen.shown_at = world ? world->time() : 0.0;
+    screen.countdown = Ref<Text>(&countdown_label);
+    screen.card = card.handle();
+    screen.update();
+    return root;
+}
+
+std::optional<double> AdFullScreen::next_tick() const {
+    if (m_close_shown)
+        return std::nullopt;
+    const World* world = World::current();
+    const double elapsed = world ? world->time() - shown_at : 0.0;
+    // The label changes on every whole second after the ad came up.
+    return shown_at + std::floor(elapsed + 1e-6) + 1.0;
+}
+
+void AdFullScreen::update() {
+    if (m_close_shown)
+        return;
+    const World* world = World::current();
+    const double elapsed = world ? world->time() - shown_at : 0.0;
+    const int left = static_cast<int>(std::ceil(static_cast<double>(seconds) - elapsed - 1e-6));
+    if (left > 0) {
+        if (Text* label = countdown.get()) {
+            const std::string text = "You can close this ad in " + std::to_string(left);
+            if (label->text() != text)
+                label->set_text(text);
+        }
+        return;
+    }
+    show_close_button();
+}
+
+void AdFullScreen::show_close_button() {
+    m_close_shown = true;
+    if (Text* label = countdown.get())
+        label->set_text("Thank you for waiting!");
+    Object* parent = card.get();
+    if (!parent)
+        return;
+    Object& button = add_child(*parent, "BtnCloseAd", {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {96, 96}});
+    add_box(button, kPink, 48.0f, 4.0f, true);
+    button.add_component<Button>().on_click.push_back({object().handle(), "AdFullScreen", "OnClickClose", std::nullopt});
+    Object& cross = add_child(button, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+    add_label(cross, "X", 48.0f, true, kWhite);
+}
+
+void AdFullScreen::OnClickClose() {
+    log::write("ads: the " + object().name() + " test ad was closed");
+    destroy(object());
+}
+
+}
