@@ -1,0 +1,38 @@
+#include "screens/UIFlashcardPreview.h"
+
+#include "content/DBFlashcards.h"
+#include "sound/SoundManager.h"
+#include "state/Game.h"
+#include "state/Helper.h"
+
+#include <engine/registry.h>
+#include <engine/sprite.h>
+#include <engine/ui/image.h>
+#include <engine/ui/text.h>
+
+namespace {
+const bool registered = [] {
+    engine::Registry::instance()
+        .add<UIFlashcardPreview>("UIFlashcardPreview")
+        .field("image", &UIFlashcardPreview::image)
+        .field("text", &UIFlashcardPreview::text)
+        .field("_index", &UIFlashcardPreview::_index)
+        .handler("OnClickPreview", &UIFlashcardPreview::OnClickPreview);
+    return true;
+}();
+}
+
+void UIFlashcardPreview::Init(int index, const std::string& image_path, const std::string& txt) {
+    _index = index;
+    image->set_sprite(engine::load<engine::Sprite>(image_path));
+    text->set_text(txt);
+}
+
+void UIFlashcardPreview::OnClickPreview() {
+    Game& game = *Game::instance;
+    game.GetSoundManager().PlayAudioClip(SoundManager::CLICK);
+    if (game.FlashcardsDB)
+        if (const std::optional<std::string> sound = game.FlashcardsDB->GetSound(_index))
+            game.GetSoundManager().PlayAudioClip(*sound);
+    Helper::ShowRateUs();
+}
