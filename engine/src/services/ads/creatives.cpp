@@ -157,7 +157,7 @@ Object& create_full_screen(Service service, const AdState& ad) {
     add_box(cover, kDim, 0.0f, 0.0f, true);
 
     const Color accent = second ? kTeal : kOrange;
-    Object& card = add_child(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 920}});
+    Object& card = add_child(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 860}});
     add_box(card, kCream, 32.0f, 8.0f, true);
     auto& animator = card.add_component<Animator>();
     animator.set_controller(pop_in());
@@ -181,7 +181,7 @@ Object& create_full_screen(Service service, const AdState& ad) {
     add_label(unit, (second ? "placement " : "unit ") + ad.unit_id + " (" + targeting(ad.request) + ")", 22.0f,
               false, kDark);
 
-    Object& countdown = add_child(card, "Countdown", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 48}, {-80, 72}});
+    Object& countdown = add_child(card, "Countdown", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 36}, {-80, 72}});
     Text& countdown_label = add_label(countdown, "", 32.0f, true, accent == kTeal ? kTeal : kPink);
 
     auto& screen = root.add_component<AdFullScreen>();
