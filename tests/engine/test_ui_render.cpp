@@ -1,0 +1,145 @@
+// Drawing a small scene headless: rounded tiles with shadows, sharp text, fitted pictures,
+// letterbox bars, and no redraw when nothing changed.
+#include "ui_test_support.h"
+
+#include "engine/capture.h"
+#include "engine/sprite.h"
+#include "platform/sprite_backend.h"
+
+#include <cstdlib>
+
+namespace engine::test {
+namespace {
+
+// Tiles of a grid over a warm background: each tile a rounded white card with a shadow, a
+// picture fitted into its upper part and a word below it.
+std::string tile(const std::string& word) {
+    return R"({"name": "Tile", "components": [
+                 {"type": "Image", "color": "#ffffff", "corner_radius": 28, "shadow": 10, "shadow_color": "#00000050"}],
+               "children": [
+                 {"name": "Picture", "rect": {"anchor_min": [0, 0.3], "anchor_max": [1, 1], "size": [-30, -30]},
+                  "components": [{"type": "Image", "sprite": "Pictures/wide"}]},
+                 {"name": "Label", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 0.3], "size": [0, 0]},
+                  "components": [{"type": "Text", "text": ")" +
+           word + R"(", "font_size": 40, "color": "#202020"}]}]})";
+}
+
+std::string fixture_scene() {
+    std::string tiles;
+    for (const char* w : {"cat", "dog", "hippopotamus", "owl", "fox", "butterfly"})
+        tiles += (tiles.empty() ? "" : ",") + tile(w);
+    return R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}],
+       "children": [
+         {"name": "Title", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1], "pos": [0, -30], "size": [0, 110]},
+          "components": [{"type": "Text", "text": "Animals", "font_size": 72, "bold": true, "color": "#3b3b98"}]},
+         {"name": "Grid", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1], "pos": [0, -170], "size": [0, 800]},
+          "components": [{"type": "GridLayout", "cell_size": [200, 250], "spacing": [25, 30], "constraint_count": 3}],
+          "children": [)" +
+           tiles + R"(]},
+         {"name": "Note", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 0], "pivot": [0.5, 0], "pos": [0, 40], "size": [-80, 200]},
+          "components": [{"type": "Image", "color": "#3b3b98", "corner_radius": 40},
+                         {"type": "Text", "text": "Tap a card to hear the word, or take the quiz over the whole category when you are ready.",
+                          "font_size": 44, "min_font_size": 20, "color": "#ffffff"}]}]}]})";
+}
+
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgb;
+    Color at(float x, float y) const {
+        const int ix = std::clamp(static_cast<int>(x), 0, w - 1), iy = std::clamp(static_cast<int>(y), 0, h - 1);
+        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(iy) * w + ix) * 3];
+        return {p[0], p[1], p[2], 255};
+    }
+};
+
+int brightness(Color c) { return c.r + c.g + c.b; }
+
+struct UiRender : UiFixture {
+    // The frame as a user's screenshot gets it: read back, encoded, written and decoded again.
+    Pixels screenshot(const std::string& name) {
+        Texture2D texture(platform->width(), platform->height());
+        texture.read_pixels(0, 0, platform->width(), platform->height(), 0, 0);
+        const auto png = texture.encode_to_png();
+        const auto file = dir.path() / (name + ".png");
+        files::write_all_bytes(file, png);
+        // Kept for a person to look at when asked for.
+        if (const char* keep = std::getenv("ENGINE_TEST_SNAPSHOTS"))
+            files::write_all_bytes(std::filesystem::path(keep) / (name + ".png"), png);
+        return {texture.width(), texture.height(), texture.pixels()};
+    }
+};
+
+TEST_F(UiRender, TilesShadowsTextAndPictures) {
+    show_scene(fixture_scene());
+    const Pixels px = screenshot("fixture_360x640");
+    const Color background{0xf3, 0xe9, 0xd2, 255};
+    EXPECT_EQ(px.at(2, 2), background);
+
+    const Rect tile = ui->screen_rect(at("Canvas/Grid/Tile"));
+    ASSERT_GT(tile.w, 50.0f);
+    // Rounded corners: the very corner shows the background, the middle of the top edge is card.
+    EXPECT_EQ(px.at(tile.x + 1, tile.y + 1), background);
+    EXPECT_EQ(px.at(tile.x + tile.w / 2, tile.y + 2), (Color{255, 255, 255, 255}));
+    // A soft shadow below the card, fading out further down.
+    const Color under = px.at(tile.x + tile.w / 2, tile.y + tile.h + 2);
+    const Color further = px.at(tile.x + tile.w / 2, tile.y + tile.h + 12);
+    EXPECT_LT(brightness(under), brightness(background) - 20);
+    EXPECT_LT(brightness(under), brightness(further));
+
+    // The 2:1 picture is fitted into its box: the middle shows it, the box's top row does not.
+    const Rect picture = ui->screen_rect(at("Canvas/Grid/Tile/Picture"));
+    EXPECT_EQ(px.at(picture.x + picture.w * 0.75f, picture.y + picture.h / 2), (Color{0xf6, 0xb9, 0x3b, 255}));
+    EXPECT_EQ(px.at(picture.x + picture.w * 0.75f, picture.y + 1), (Color{255, 255, 255, 255}));
+
+    // The label is drawn at its real pixel size: its strokes reach the text colour itself.
+    const Rect label = ui->screen_rect(at("Canvas/Grid/Tile/Label"));
+    int darkest = 255 * 3;
+    for (float y = label.y; y < label.y + label.h; ++y)
+        for (float x = label.x; x < label.x + label.w; ++x)
+            darkest = std::min(darkest, brightness(px.at(x, y)));
+    EXPECT_LT(darkest, brightness(Color{0x20, 0x20, 0x20, 255}) + 60);
+}
+
+TEST_F(UiRender, LetterboxBarsTakeTheSceneCanvasColour) {
+    open_screen(900, 600);
+    show_scene(fixture_scene());
+    const Pixels px = screenshot("fixture_900x600");
+    // 720x1280 fits 600 pixels high: 337.5 pixels wide, centred, bars left and right.
+    EXPECT_NEAR(ui->scale(), 600.0f / 1280.0f, 1e-5f);
+    const Rect canvas = ui->screen_rect(at("Canvas"));
+    EXPECT_NEAR(canvas.x, (900.0f - 337.5f) / 2, 0.5f);
+    EXPECT_EQ(px.at(5, 300), (Color{0xf3, 0xe9, 0xd2, 255}));
+    EXPECT_EQ(px.at(895, 300), (Color{0xf3, 0xe9, 0xd2, 255}));
+}
+
+TEST_F(UiRender, NothingIsRedrawnWhenNothingChanged) {
+    show_scene(fixture_scene());
+    const auto frames = platform->renderer().frames_drawn();
+    EXPECT_FALSE(ui->draw());
+    EXPECT_FALSE(ui_frame()); // nothing moves either
+    EXPECT_EQ(platform->renderer().frames_drawn(), frames);
+
+    // A change that looks the same is not drawn either; a real one is.
+    world->mark_dirty();
+    EXPECT_FALSE(ui->draw());
+    at("Canvas/Title").get_component<Text>()->set_text("Birds");
+    EXPECT_TRUE(ui->draw());
+    EXPECT_EQ(platform->renderer().frames_drawn(), frames + 1);
+    EXPECT_FALSE(ui->draw());
+    EXPECT_TRUE(ui->draw(true));
+}
+
+TEST_F(UiRender, PictureThatDoesNotDecodeIsNoSprite) {
+    EXPECT_EQ(resources.load<Sprite>("Pictures/broken"), nullptr);
+    EXPECT_EQ(log.count({"cannot decode", "broken.png"}), 1u);
+    const auto sprite = resources.load<Sprite>("Pictures/wide");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->width(), 120);
+    EXPECT_EQ(sprite->height(), 60);
+    // Decoded at load, its texture made only when first drawn.
+    EXPECT_EQ(sprite->backend()->texture, nullptr);
+}
+
+}
+}
