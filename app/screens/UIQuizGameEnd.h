@@ -1,0 +1,47 @@
+#pragma once
+#include <engine/component.h>
+#include <engine/handle.h>
+#include <engine/tasks.h>
+
+#include <string>
+
+namespace engine {
+class Animator;
+class Image;
+class Text;
+}
+
+// The result panel over the quiz screen after the last answer: the score, the category's first
+// picture, and the close, menu, replay, next and share buttons. Its closing animation ends by
+// removing the whole panel.
+class UIQuizGameEnd : public engine::Component {
+public:
+    engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::Text> txtScore;
+    engine::Ref<engine::Image> imageTitle;
+    // The quiz screen's controller object, found by name on start.
+    engine::ObjectHandle uiQuizGameScene;
+    // Shows the category's caption.
+    engine::Ref<engine::Text> txtCategory;
+
+    void start() override;
+
+    void OnClickClose();
+    void OnClickMenu();
+    void OnClickRePlay();
+    void OnClickNext();
+    void OnClickShare();
+
+    // Waits for the frame to be drawn, saves the screen (the panel over the quiz) and opens the
+    // share sheet with the category and the score.
+    engine::Task TakeScreenshotAndShare();
+
+    // The score as the panel shows it and the share text says it: right answers "/" questions.
+    std::string ScoreText() const;
+
+private:
+    // Starts the closing animation; false when the panel is already closing, so that a second
+    // tap during the animation does not act (or count an ad opportunity) twice.
+    bool Close();
+    void BackToFlashcards();
+};

@@ -1,0 +1,162 @@
+#include "screens/UIQuizScene.h"
+
+#include "ads/AdsManager.h"
+#include "content/DBFlashcards.h"
+#include "screens/ScreenshotShare.h"
+#include "sound/SoundManager.h"
+#include "state/Const.h"
+#include "state/Game.h"
+#include "state/Helper.h"
+
+#include <engine/log.h>
+#include <engine/object.h>
+#include <engine/random.h>
+#include <engine/registry.h>
+#include <engine/resources.h>
+#include <engine/sprite.h>
+#include <engine/ui/button.h>
+#include <engine/ui/image.h>
+#include <engine/ui/text.h>
+#include <engine/world.h>
+
+namespace {
+const bool registered = [] {
+    engine::Registry::instance()
+        .add<UIQuizScene>("UIQuizScene")
+        .field("imgQuiz", &UIQuizScene::imgQuiz)
+        .field("btnAnswers", &UIQuizScene::btnAnswers)
+        .field("Index", &UIQuizScene::Index)
+        .field("Score", &UIQuizScene::Score)
+        .field("txtTitle", &UIQuizScene::txtTitle)
+        .field("txtProgress", &UIQuizScene::txtProgress)
+        .field("txtScoreNow", &UIQuizScene::txtScoreNow)
+        .handler("Quiz", &UIQuizScene::Quiz)
+        .handler("OnClickAnswer", &UIQuizScene::OnClickAnswer)
+        .handler("OnClickBack", &UIQuizScene::OnClickBack)
+        .handler("OnClickShare", &UIQuizScene::OnClickShare);
+    return true;
+}();
+}
+
+void UIQuizScene::start() {
+    Quiz();
+}
+
+void UIQuizScene::Quiz() {
+    InitQuiz();
+    engine::log::write(std::to_string(Index));
+    const DBFlashcards* db = Game::Instance().FlashcardsDB.get();
+    const std::optional<std::string> image = db ? db->GetImage(Index) : std::nullopt;
+    imgQuiz->set_sprite(image ? engine::load<engine::Sprite>(*image) : nullptr);
+    RandomAnswers();
+    ShowProgress();
+}
+
+void UIQuizScene::InitQuiz() {
+    // The quiz has no catalogue of its own: it asks the cards of the one the flashcards screen
+    // built (none at all when the screen was never shown).
+    const DBFlashcards* db = Game::Instance().FlashcardsDB.get();
+    const int n = db ? static_cast<int>(db->GetDB().size()) : 0;
+    answers.assign(static_cast<std::size_t>(n), std::nullopt);
+    for (int i = 0; i < n; ++i)
+        answers[static_cast<std::size_t>(i)] = db->GetText(i);
+}
+
+void UIQuizScene::RandomAnswers() {
+    const int k = static_cast<int>(btnAnswers.size());
+    const int n = static_cast<int>(answers.size());
+    if (Index < 0 || Index >= n) {
+        // No card to ask about.
+        for (int i = 0; i < k; ++i)
+            SetAnswerLabel(i, "");
+        return;
+    }
+    engine::Random& random = engine::Random::shared();
+    indexCorrectAnswer = random.range(0, k);
+    SetAnswerLabel(indexCorrectAnswer, answers[static_cast<std::size_t>(Index)].value_or(""));
+
+    // Words still free to be drawn as wrong answers. The drawing loop below only ends while one
+    // is left; a category with fewer words than buttons leaves the remaining buttons blank
+    // instead of drawing for ever.
+    int left = 0;
+    for (int b = 0; b < n; ++b)
+        if (b != Index && answers[static_cast<std::size_t>(b)])
+            ++left;
+
+    for (int i = 0; i < k; ++i) {
+        if (i == indexCorrectAnswer)
+            continue;
+        if (left == 0) {
+            SetAnswerLabel(i, "");
+            continue;
+        }
+        int b = Index;
+        while (b == Index || !answers[static_cast<std::size_t>(b)])
+            b = random.range(0, n);
+        SetAnswerLabel(i, *answers[static_cast<std::size_t>(b)]);
+        answers[static_cast<std::size_t>(b)].reset();
+        --left;
+    }
+}
+
+void UIQuizScene::OnClickAnswer(int btnIndex) {
+    SoundManager& sound = Game::Instance().GetSoundManager();
+    if (btnIndex == indexCorrectAnswer) {
+        engine::log::write("correct");
+        sound.PlayAudioClip(SoundManager::CORRECT);
+        ++Score;
+    } else {
+        engine::log::write("wrong");
+        sound.PlayAudioClip(SoundManager::WRONG);
+    }
+    ++Index;
+    if (Index < static_cast<int>(answers.size())) {
+        Quiz();
+        Helper::ShowRateUs();
+    } else {
+        ShowProgress();
+        Helper::InstantiatePrefab(Const::PREFAB_PATH_UI_QUIZGAME_END, Const::PREFAB_NAME_UI_QUIZGAME_END);
+        sound.PlayAudioClip(SoundManager::CROWD_APPLAUSE);
+    }
+}
+
+void UIQuizScene::OnClickBack() {
+    engine::load_scene(Const::SCENE_FLASHCARDS);
+    if (AdsManager::instance)
+        AdsManager::instance->ShowInterstitialAd();
+}
+
+void UIQuizScene::OnClickShare() {
+    Game::Instance().GetSoundManager().PlayAudioClip(SoundManager::CLICK);
+    engine::start_task(*this, TakeScreenshotAndShare());
+}
+
+engine::Task UIQuizScene::TakeScreenshotAndShare() {
+    // Resumes once this frame, with the share button's pressed look, has been drawn.
+    co_await engine::end_of_frame();
+    const std::filesystem::path file = ScreenshotShare::SaveScreenshot();
+    ScreenshotShare::Share(file, Const::SHARE_SUBJECT, Const::SHARE_TEXT);
+}
+
+void UIQuizScene::SetAnswerLabel(int button, const std::string& word) {
+    if (button < 0 || button >= static_cast<int>(btnAnswers.size()))
+        return;
+    engine::Button* b = btnAnswers[static_cast<std::size_t>(button)].get();
+    if (!b)
+        return;
+    if (auto* label = b->object().get_component_in_children<engine::Text>())
+        label->set_text(word);
+}
+
+void UIQuizScene::ShowProgress() {
+    Game& game = Game::Instance();
+    const int n = static_cast<int>(answers.size());
+    if (engine::Text* title = txtTitle.get())
+        title->set_text(game.FlashcardsMenuDB.GetText(game.FlashcardsMenuIndex).value_or("") + " Quiz");
+    if (engine::Text* progress = txtProgress.get()) {
+        const int shown = Index < n ? Index + 1 : n;
+        progress->set_text(std::to_string(shown) + " / " + std::to_string(n));
+    }
+    if (engine::Text* score = txtScoreNow.get())
+        score->set_text("Score: " + std::to_string(Score));
+}

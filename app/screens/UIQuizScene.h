@@ -1,0 +1,53 @@
+#pragma once
+#include <engine/component.h>
+#include <engine/handle.h>
+#include <engine/tasks.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}
+
+// The quiz screen: one question per card of the chosen category, in catalogue order. The card's
+// picture is shown and its word goes on one answer button picked at random; the other buttons
+// get other words of the same category. After the last answer the result panel opens on top.
+class UIQuizScene : public engine::Component {
+public:
+    engine::Ref<engine::Image> imgQuiz;
+    // Button i calls OnClickAnswer(i); each shows its word in a label among its descendants.
+    std::vector<engine::Ref<engine::Button>> btnAnswers;
+    // The words of the category by position, rebuilt for every question; a word drawn for a
+    // wrong answer is taken out (empty) so that no word shows twice.
+    std::vector<std::optional<std::string>> answers;
+    int Index = 0;
+    int indexCorrectAnswer = 0;
+    int Score = 0;
+    // Where the screen shows the category, how far the quiz has come and the score so far.
+    engine::Ref<engine::Text> txtTitle;
+    engine::Ref<engine::Text> txtProgress;
+    engine::Ref<engine::Text> txtScoreNow;
+
+    void start() override;
+
+    // Asks the question of the card at Index.
+    void Quiz();
+
+    void OnClickAnswer(int btnIndex);
+    void OnClickBack();
+    void OnClickShare();
+
+    // Waits for the frame to be drawn, saves the screen and opens the share sheet with the
+    // invitation to learn.
+    engine::Task TakeScreenshotAndShare();
+
+private:
+    void InitQuiz();
+    void RandomAnswers();
+    void SetAnswerLabel(int button, const std::string& word);
+    void ShowProgress();
+};

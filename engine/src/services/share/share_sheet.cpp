@@ -1,0 +1,194 @@
+#include "services/share/share_sheet.h"
+
+#include "engine/app.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/registry.h"
+#include "engine/services/share.h"
+#include "engine/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "platform/loaders.h"
+#include "platform/platform.h"
+
+#include <system_error>
+
+namespace engine::share {
+namespace {
+
+constexpr const char* root_name = "ShareSheet";
+constexpr const char* default_heading = "Share";
+// Above every canvas an app or its panels use, so nothing covers the sheet.
+constexpr int sheet_sort_order = 900;
+
+constexpr Color backdrop{0x3A, 0x33, 0x50, 0xB3};
+constexpr Color panel_colour{0xFF, 0xFF, 0xFF, 0xFF};
+constexpr Color preview_colour{0xFF, 0xF4, 0xE0, 0xFF};
+constexpr Color text_dark{0x3A, 0x33, 0x50, 0xFF};
+constexpr Color white{0xFF, 0xFF, 0xFF, 0xFF};
+constexpr Color copy_colour{0x2E, 0xC4, 0xB6, 0xFF};
+constexpr Color open_colour{0x84, 0x5E, 0xC2, 0xFF};
+constexpr Color close_colour{0xFF, 0x8C, 0x42, 0xFF};
+
+void ensure_registered() {
+    static const bool registered = [] {
+        Registry::instance()
+            .add<ShareSheet>("ShareSheet")
+            .handler("copy_text", &ShareSheet::copy_text)
+            .handler("open_file", &ShareSheet::open_file)
+            .handler("close", &ShareSheet::close);
+        return true;
+    }();
+    (void)registered;
+}
+
+struct Place {
+    Vec2 anchor_min{0.5f, 0.5f};
+    Vec2 anchor_max{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 pos{};
+    Vec2 size{100.0f, 100.0f};
+};
+
+// A new child of `parent`, placed by its layout rectangle.
+Object& add_child(Object& parent, std::string name, const Place& place) {
+    Object& object = create_object(std::move(name));
+    object.set_parent(&parent, false);
+    RectTransform& rect = object.edit_rect_transform();
+    rect.anchor_min = place.anchor_min;
+    rect.anchor_max = place.anchor_max;
+    rect.pivot = place.pivot;
+    rect.anchored_position = place.pos;
+    rect.size_delta = place.size;
+    return object;
+}
+
+Image& add_box(Object& object, Color colour, float corner_radius, float shadow, bool catches_taps) {
+    auto& image = object.add_component<Image>();
+    image.set_color(colour);
+    image.corner_radius = corner_radius;
+    image.shadow = shadow;
+    image.raycast_target = catches_taps;
+    return image;
+}
+
+Text& add_label(Object& object, std::string text, float size, bool bold, Color colour, Text::Align align) {
+    auto& label = object.add_component<Text>();
+    label.font_size = size;
+    label.min_font_size = 14.0f;
+    label.bold = bold;
+    label.color = colour;
+    label.align = align;
+    label.set_text(std::move(text));
+    return label;
+}
+
+// A rounded button with a bold white label that calls `handler` on the sheet.
+Object& add_button(Object& parent, Object& sheet, std::string name, std::string label, Color colour,
+                   const Place& place, const char* handler) {
+    Object& object = add_child(parent, std::move(name), place);
+    add_box(object, colour, 24.0f, 4.0f, true);
+    auto& button = object.add_component<Button>();
+    button.on_click.push_back({sheet.handle(), "ShareSheet", handler, std::nullopt});
+    Object& text = add_child(object, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, -8}});
+    add_label(text, std::move(label), 32.0f, true, white, Text::Align::MiddleCenter);
+    return object;
+}
+
+}
+
+Object& ShareSheet::open(const NativeShare& request) {
+    ensure_registered();
+    // One sheet at a time: a newer request takes the place of the open one.
+    if (Object* old = find(root_name))
+        if (!old->parent())
+            destroy(*old);
+
+    Object& root = create_object(root_name);
+    dont_destroy_on_load(root);
+    auto& canvas = root.add_component<Canvas>();
+    canvas.sort_order = sheet_sort_order;
+    canvas.background = Color{0, 0, 0, 0};
+    auto& sheet = root.add_component<ShareSheet>();
+    sheet.m_subject = request.subject();
+    sheet.m_text = request.text();
+    if (!request.files().empty())
+        sheet.m_file = request.files().front();
+
+    // The backdrop catches every tap meant for what lies below the sheet.
+    Object& cover = add_child(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+    add_box(cover, backdrop, 0.0f, 0.0f, true);
+
+    // The panel keeps clear of the bottom strip, where a banner may be showing.
+    Object& panel = add_child(root, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {660, 1040}});
+    add_box(panel, panel_colour, 24.0f, 8.0f, true);
+
+    Object& heading = add_child(panel, "TxtShareTitle", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-48, 64}});
+    add_label(heading, request.title().empty() ? default_heading : request.title(), 44.0f, true, text_dark,
+              Text::Align::MiddleCenter);
+
+    Object& frame = add_child(panel, "Preview", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -96}, {600, 440}});
+    add_box(frame, preview_colour, 20.0f, 0.0f, false);
+    Object& preview = add_child(frame, "ImgSharePreview", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}});
+    Image& picture = add_box(preview, white, 0.0f, 0.0f, false);
+    picture.preserve_aspect = true;
+    // The file was written just now and is overwritten by every share, so it is read afresh
+    // from its path rather than through the resource cache.
+    if (!sheet.m_file.empty()) {
+        if (std::shared_ptr<Sprite> shot = load_sprite_file(sheet.m_file))
+            picture.set_sprite(std::move(shot));
+    }
+    if (!picture.sprite())
+        frame.set_active(false);
+
+    Object& subject = add_child(panel, "TxtShareSubject", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -552}, {-48, 80}});
+    add_label(subject, sheet.m_subject, 32.0f, true, text_dark, Text::Align::MiddleCenter);
+    Object& text = add_child(panel, "TxtShareText", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -640}, {-48, 148}});
+    add_label(text, sheet.m_text, 24.0f, false, text_dark, Text::Align::UpperCenter);
+
+    add_button(panel, root, "BtnCopyShare", "Copy text", copy_colour,
+               {{0.5f, 0}, {0.5f, 0}, {1, 0}, {-8, 136}, {292, 96}}, "copy_text");
+    Object& open_button = add_button(panel, root, "BtnOpenShare", "Open picture", open_colour,
+                                     {{0.5f, 0}, {0.5f, 0}, {0, 0}, {8, 136}, {292, 96}}, "open_file");
+    if (sheet.m_file.empty())
+        open_button.set_active(false);
+    add_button(panel, root, "BtnCloseShare", "Close", close_colour,
+               {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {600, 96}}, "close");
+    return root;
+}
+
+void ShareSheet::copy_text() {
+    platform::Platform* p = platform::Platform::current();
+    if (!p || !p->set_clipboard(clipboard_text(m_subject, m_text))) {
+        log::write("share sheet: the text could not be copied to the clipboard");
+        return;
+    }
+    // Show that it worked on the button itself.
+    if (Object* button = object().find_path("Panel/BtnCopyShare/Label"))
+        if (auto* label = button->get_component<Text>())
+            label->set_text("Copied!");
+}
+
+void ShareSheet::open_file() {
+    std::error_code ec;
+    if (m_file.empty() || !std::filesystem::is_regular_file(m_file, ec)) {
+        log::write("share sheet: the picture " + m_file.string() + " is gone");
+        return;
+    }
+    app::open_url(file_url(std::filesystem::absolute(m_file, ec)));
+}
+
+void ShareSheet::close() {
+    destroy(object());
+}
+
+void ShareSheet::update() {
+    if (input::back_key_down())
+        close();
+}
+
+}
