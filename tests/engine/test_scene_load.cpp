@@ -131,6 +131,13 @@ TEST_F(SceneLoadTest, BrokenSceneFileIsReportedWithFileAndLineAndTheSceneStays) 
     }
 }
 
+TEST_F(SceneLoadTest, LinesAreRightInAFileWithAByteOrderMarkAndWindowsLineEnds) {
+    write_scene("Bom", "\xEF\xBB\xBF{\"objects\": [\r\n {\"name\": \"A\",\r\n  \"components\": [{\"type\": \"Nope\"}]}]}");
+    world->load_scene("Bom");
+    frame();
+    EXPECT_EQ(log.count({scene_file("Bom").string() + ":3: unknown component type \"Nope\""}), 1u) << log.joined();
+}
+
 TEST_F(SceneLoadTest, UnknownFieldIsReportedButTheSceneLoads) {
     write_scene("Typo", "{\"objects\": [{\"name\": \"A\", \"components\": [\n{\"type\": \"TestProbe\", \"lable\": \"x\"}]}]}");
     world->load_scene("Typo");

@@ -178,6 +178,9 @@ private:
 
 std::map<std::string, int, std::less<>> json_value_lines(std::string_view text) {
     std::map<std::string, int, std::less<>> out;
+    // Editors on some systems save a byte-order mark; the parser skips it, and so must we.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     Scanner scanner(text, out);
     scanner.value("", 0);
     return out;
