@@ -6,8 +6,14 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
+// A component that cannot be made.
+struct Exploding : Component {
+    Exploding() { throw std::runtime_error("no memory for the picture cache"); }
+};
+
 struct SceneLoadTest : WorldFixture {
     SceneLoadTest() {
+        Registry::instance().add<Exploding>("TestExploding");
         write_scene("Home", R"({"objects": [
           {"name": "Canvas", "components": [{"type": "TestProbe", "label": "home"}],
            "children": [{"name": "Tile", "components": [{"type": "TestProbe", "label": "tile"}]}]}]})");
@@ -108,6 +114,9 @@ TEST_F(SceneLoadTest, BrokenSceneFileIsReportedWithFileAndLineAndTheSceneStays) 
         {"field of the wrong kind",
          "{\"objects\": [\n {\"name\": \"A\", \"components\": [{\"type\": \"TestProbe\",\n   \"label\": 12}]}]}", 3,
          "TestProbe.label: expected a string, got 12"},
+        {"component that cannot be made",
+         "{\"objects\": [\n {\"name\": \"A\", \"components\": [\n{\"type\": \"TestExploding\"}]}]}", 3,
+         "TestExploding could not be made: std::runtime_error: no memory for the picture cache"},
         {"node without a name", "{\"objects\": [\n {\"name\": \"A\"},\n {\"active\": true}]}", 3,
          "needs a \"name\""},
         {"template where a scene belongs", "{\"name\": \"Panel\"}", 0, "is an object template, not a scene file"},

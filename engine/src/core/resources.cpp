@@ -100,7 +100,7 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
     std::shared_ptr<Asset> asset;
     try {
         asset = (*loader)(*f);
-    } catch (const std::exception&) {
+    } catch (...) {
         // A file that does not decode gives nothing to the caller; the log says why.
         log::write(describe_exception(std::current_exception()));
         return nullptr;

@@ -56,7 +56,7 @@ void SceneBuilder::build() {
         std::function<void()> fn = std::move(m_deferred[i].fn);
         try {
             fn();
-        } catch (const std::exception&) {
+        } catch (...) {
             throw Error(located(describe_exception(std::current_exception())));
         }
     }
@@ -105,7 +105,13 @@ void SceneBuilder::add_component(Object& object, const nlohmann::json& entry, co
     const ComponentType* type = Registry::instance().find(type_name);
     if (!type)
         throw Error(m_source.where(pointer + "/type") + ": unknown component type \"" + type_name + "\"");
-    Component& component = object.attach(type->factory(), type->name);
+    std::unique_ptr<Component> made;
+    try {
+        made = type->factory();
+    } catch (...) {
+        throw Error(located(type_name + " could not be made: " + describe_exception(std::current_exception())));
+    }
+    Component& component = object.attach(std::move(made), type->name);
     m_components.push_back({object.handle(), &component});
     for (auto& [key, value] : entry.items()) {
         if (key == "type")
@@ -120,7 +126,7 @@ void SceneBuilder::add_component(Object& object, const nlohmann::json& entry, co
         }
         try {
             field->second(component, value, *this);
-        } catch (const std::exception&) {
+        } catch (...) {
             throw Error(located(type_name + "." + key + ": " + describe_exception(std::current_exception())));
         }
     }

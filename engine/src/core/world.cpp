@@ -254,7 +254,7 @@ void World::apply_scene_load() {
             throw Error(source->source_name() + ": is an object template, not a scene file");
         builder.emplace(*this, *source);
         builder->build();
-    } catch (const std::exception&) {
+    } catch (...) {
         log::write("scene \"" + name + "\" not loaded: " + describe_exception(std::current_exception()));
         return;
     }
