@@ -231,8 +231,10 @@ Engine::Engine(Options options, AppInfo info) : m_impl(std::make_unique<Impl>())
                               *d.prefs,
                               [this] { return m_impl->frames; },
                               [this] {
-                                  if (!m_impl->drawn_once)
-                                      m_impl->drawn_once = m_impl->ui->draw(true);
+                                  // A change made after the last frame's drawing (a destruction
+                                  // at its end) is drawn now, so the capture shows what is there.
+                                  if (m_impl->ui->draw(!m_impl->drawn_once))
+                                      m_impl->drawn_once = true;
                               },
                               [] { app::quit(); }};
         d.automation = std::make_unique<automation::Automation>(std::move(host), *d.replies);

@@ -30,7 +30,7 @@ int decode_status(int status) {
 
 // fork + exec with the child in its own process group, so that killing the group also ends
 // whatever it started (xvfb-run's server). in/out/err are the child's descriptors 0, 1, 2.
-int spawn(const std::vector<std::string>& argv, int in, int out, int err) {
+int spawn(const std::vector<std::string>& argv, int in, int out, int err, const std::vector<std::string>& env = {}) {
     std::vector<char*> args;
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -44,6 +44,8 @@ int spawn(const std::vector<std::string>& argv, int in, int out, int err) {
         ::dup2(out, 1);
         ::dup2(err, 2);
         std::signal(SIGPIPE, SIG_DFL);
+        for (const auto& setting : env)
+            ::putenv(const_cast<char*>(setting.c_str()));
         ::execvp(args[0], args.data());
         const std::string msg = "driver: cannot run " + argv[0] + ": " + std::strerror(errno) + "\n";
         [[maybe_unused]] auto n = ::write(2, msg.data(), msg.size());
@@ -113,7 +115,7 @@ void Driver::start(const Config& config) {
     make_pipe(in);
     make_pipe(out);
     const int err = ::open((m_folder / "stderr.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    m_pid = spawn(argv, in[0], out[1], err);
+    m_pid = spawn(argv, in[0], out[1], err, config.env);
     ::close(in[0]);
     ::close(out[1]);
     ::close(err);

@@ -24,6 +24,7 @@ public:
         std::filesystem::path binary;
         std::vector<std::string> args;     // after --data-dir and --cache-dir
         std::vector<std::string> wrapper;  // put before the binary ("xvfb-run", "-a")
+        std::vector<std::string> env;      // "NAME=value" set for the process
         std::chrono::milliseconds reply_timeout{60'000};
     };
 

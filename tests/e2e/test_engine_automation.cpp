@@ -342,6 +342,9 @@ TEST(WindowMode, AnswersTheSameCommandsUnderXvfb) {
         GTEST_SKIP() << "xvfb-run is not installed";
     auto config = fixture({"--automation"});
     config.wrapper = {"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24"};
+    // The X11 and D-Bus client libraries keep allocations until the process ends; leak checks
+    // stay on for every headless run, where only our own code allocates.
+    config.env = {"ASAN_OPTIONS=detect_leaks=0"};
     e2e::Driver app(config);
     const json dump = app.send("dump");
     ASSERT_EQ(dump["scene"], "Main") << dump.dump();

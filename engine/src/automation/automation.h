@@ -34,7 +34,7 @@ struct Host {
     platform::Platform& platform;
     Prefs& prefs;
     std::function<std::uint64_t()> frame_count; // frames run since start
-    std::function<void()> ensure_drawn;         // draws a frame if none was drawn yet
+    std::function<void()> ensure_drawn;         // draws what changed since the last drawn frame
     std::function<void()> quit;                 // ends the app after the current command
 };
 
