@@ -145,8 +145,8 @@ public:
 };
 
 // Height of a banner of this size for a screen of width x height pixels, in the screen's
-// density-independent units (a 360x640 screen counts as density 1): a smart banner is 32 units
-// high on screens up to 400 units high, 50 up to 720 and 90 above.
+// density-independent units (the density is the scale that fits a 360x640 screen into it): a
+// smart banner is 50 units high, 90 on screens more than 720 units high (over twice as tall as wide).
 float banner_height(AdSize size, int screen_width, int screen_height);
 
 }

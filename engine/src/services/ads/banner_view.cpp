@@ -41,12 +41,10 @@ AdPosition BannerView::position() const {
 float banner_height(AdSize size, int screen_width, int screen_height) {
     if (size == AdSize::Banner)
         return 50.0f;
+    // Measured at the screen's density every screen is at least 640 units high; only one over
+    // twice as tall as wide reaches past 720.
     const float tall = static_cast<float>(screen_height) / detail::density(screen_width, screen_height);
-    if (tall <= 400.0f)
-        return 32.0f;
-    if (tall <= 720.0f)
-        return 50.0f;
-    return 90.0f;
+    return tall <= 720.0f ? 50.0f : 90.0f;
 }
 
 }
