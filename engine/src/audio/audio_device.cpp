@@ -109,7 +109,12 @@ std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
     }
     if (!s.open)
         return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    // The stream is closed here, not by the mixer: it leaves it open when it does not know the
+    // format.
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw)
+        SDL_RWclose(rw);
     if (!chunk) {
         log::write("audio: cannot decode " + file.string() + " (" + Mix_GetError() + ")");
         return nullptr;
