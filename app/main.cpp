@@ -3,6 +3,7 @@
 
 #include <engine/engine.h>
 
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -11,12 +12,17 @@ int main(int argc, char** argv) {
     std::optional<engine::Options> options = engine::Options::parse(argc, argv, error);
     const std::string program = argc > 0 ? argv[0] : "flashcards";
     if (!options) {
-        std::cerr << program << ": " << error << "\n" << engine::Options::usage(program);
+        std::cerr << program << ": " << error << "\nTry '" << program << " --help' for the options.\n";
         return 2;
     }
     if (options->help) {
         std::cout << engine::Options::usage(program);
         return 0;
+    }
+    // A script that cannot be read is a bad option too, not a failure of the run.
+    if (options->script && !std::ifstream(*options->script)) {
+        std::cerr << program << ": cannot read the script " << options->script->string() << "\n";
+        return 2;
     }
 
     engine::AppInfo info;

@@ -34,7 +34,7 @@ std::string trim(const std::string& s) {
 std::string UICredits::ShortForm(const std::string& markdown) {
     std::istringstream in(markdown);
     std::string line, out;
-    bool inside = false, blank = false;
+    bool inside = false;
     while (std::getline(in, line)) {
         const std::string text = trim(line);
         if (text.starts_with("#")) {
@@ -44,17 +44,12 @@ std::string UICredits::ShortForm(const std::string& markdown) {
             inside = title != std::string::npos && trim(text.substr(title)) == "Short form";
             continue;
         }
-        if (!inside)
+        if (!inside || text.empty())
             continue;
-        if (text.empty()) {
-            blank = !out.empty();
-            continue;
-        }
-        // Paragraphs stay apart by one empty line, however many the file has.
+        // One bullet per line of the file, so that an entry that wraps still reads as one.
         if (!out.empty())
-            out += blank ? "\n\n" : "\n";
-        blank = false;
-        out += text;
+            out += '\n';
+        out += "\u2022 " + text;
     }
     return out;
 }

@@ -25,7 +25,7 @@ public:
     // The app has one language, so there is nothing to switch.
     void SetLanguage() {}
 
-    // The "Short form" section of a licence file's text: the lines after its heading, up to the
-    // next heading, with surrounding blank lines dropped; empty when there is no such section.
+    // The "Short form" section of a licence file's text as the panel shows it: each non-empty line
+    // after its heading, up to the next heading, as a bullet; empty when there is no such section.
     static std::string ShortForm(const std::string& markdown);
 };

@@ -12,6 +12,7 @@
 #include <engine/anim.h>
 #include <engine/sprite.h>
 #include <engine/ui/button.h>
+#include <engine/ui/image.h>
 #include <engine/ui/layout.h>
 #include <engine/ui/text.h>
 
@@ -163,10 +164,10 @@ TEST(CreditsText, ShortFormIsTheSectionUpToTheNextHeading) {
         const char* expected;
     };
     const Case cases[] = {
-        {"# Title\n\n## Short form\n\nPictures: A\nFont: B\n\n## Pictures\nmore\n", "Pictures: A\nFont: B"},
-        {"## Short form\r\nOne\r\n\r\n\r\nTwo\r\n", "One\n\nTwo"},
+        {"# Title\n\n## Short form\n\nPictures: A\nFont: B\n\n## Pictures\nmore\n", "\u2022 Pictures: A\n\u2022 Font: B"},
+        {"## Short form\r\nOne\r\n\r\n\r\n  Two  \r\n", "\u2022 One\n\u2022 Two"},
         {"# Licences\nNothing short here\n## Other\nx\n", ""},
-        {"#\n## Short form\nOnly\n", "Only"},
+        {"#\n## Short form\nOnly\n### Details\nno\n", "\u2022 Only"},
         {"", ""},
     };
     for (const Case& c : cases)

@@ -105,9 +105,11 @@ TEST(AppHome, TileTapOpensTheFlashcardsScreenOfItsCategory) {
         std::vector<std::string> sprites;
         for (const json& root : dump.at("objects"))
             collect(root, "sprite", sprites);
-        for (const std::string& sprite : sprites)
-            if (sprite.starts_with("Flashcards/"))
+        for (const std::string& sprite : sprites) {
+            if (sprite.starts_with("Flashcards/")) {
                 EXPECT_TRUE(sprite.starts_with("Flashcards/Vehicle/")) << sprite;
+            }
+        }
     } else {
         EXPECT_EQ(dump.value("scene", ""), "Home");
         EXPECT_NE(app.log().find("scene \"Flashcards\" not found"), std::string::npos) << app.log();
@@ -178,6 +180,19 @@ TEST(AppHome, SoundSwitchesShowTheirStateAndPersistAcrossARestart) {
     ok(again, "frames 1");
     EXPECT_EQ(label_of(ok(again, "dump"), "Canvas/Header/BtnMusic/State"), "ON");
     EXPECT_EQ(ok(again, "prefs").at("prefs").value("KEY_BG_MUSIC", -1), 1);
+}
+
+TEST(AppMain, HelpBadOptionsAndUnreadableScripts) {
+    const e2e::RunResult help = e2e::Driver::run(FLASHCARDS_BINARY, {"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, {"--size", "12"}, {"--headless", "--script", "/nonexistent/run.txt"}}) {
+        const e2e::RunResult bad = e2e::Driver::run(FLASHCARDS_BINARY, args);
+        EXPECT_EQ(bad.exit_status, 2) << args.front() << ": " << bad.err;
+        EXPECT_FALSE(bad.err.empty()) << args.front();
+        EXPECT_TRUE(bad.out.empty()) << bad.out;
+    }
 }
 
 #endif
