@@ -94,6 +94,8 @@ void close() {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
     std::fill(s.owners.begin(), s.owners.end(), nullptr);
     s.open = s.audible = s.on_demand = false;
 }

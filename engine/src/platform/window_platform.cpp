@@ -79,6 +79,9 @@ public:
         SDL_DestroyRenderer(m_sdl);
         SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last part of SDL to go takes SDL's own state with it (its session-bus link).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
     }
 
     bool headless() const override { return false; }
