@@ -1,0 +1,265 @@
+// The quiz of the real app, driven headless through its automation commands as a user would:
+// whole runs over the zodiac signs answered from what the screen shows, the result panel that
+// takes every tap meant for the quiz below, its buttons, and sharing a screenshot.
+#include "driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifdef FLASHCARDS_BINARY
+
+namespace {
+
+using nlohmann::json;
+
+e2e::Driver::Config app_config() {
+    e2e::Driver::Config config;
+    config.binary = FLASHCARDS_BINARY;
+    config.args = {"--headless", "--automation", "--ad-fill", "none"};
+    return config;
+}
+
+json ok(e2e::Driver& app, const std::string& command) {
+    json reply = app.send(command);
+    EXPECT_EQ(reply.value("ok", false), true) << command << ": " << reply.dump() << "\n" << app.log();
+    return reply;
+}
+
+const json* root_named(const json& dump, const std::string& name) {
+    for (const json& root : dump.at("objects"))
+        if (root.at("name") == name)
+            return &root;
+    return nullptr;
+}
+
+std::string text_at(const json& dump, const std::string& path) {
+    const json* node = e2e::find_in_dump(dump, path);
+    return node && node->contains("text") ? node->at("text").get<std::string>() : "<no label at " + path + ">";
+}
+
+std::string sprite_at(const json& dump, const std::string& path) {
+    const json* node = e2e::find_in_dump(dump, path);
+    return node && node->contains("sprite") ? node->at("sprite").get<std::string>() : "<no picture at " + path + ">";
+}
+
+// The first text label among a node's descendants.
+std::string label_in(const json& node) {
+    if (node.contains("text"))
+        return node.at("text").get<std::string>();
+    for (const json& child : node.at("children")) {
+        std::string found = label_in(child);
+        if (!found.empty())
+            return found;
+    }
+    return {};
+}
+
+// "Sea cow" -> "sea-cow": how a card's word names its picture.
+std::string slug(std::string word) {
+    for (char& c : word)
+        c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
+}
+
+std::size_t count_lines(const std::string& log, const std::string& line) {
+    std::size_t n = 0;
+    std::string::size_type at = 0;
+    const std::string needle = "\n" + line + "\n";
+    const std::string text = "\n" + log;
+    while ((at = text.find(needle, at)) != std::string::npos) {
+        ++n;
+        at += needle.size() - 1;
+    }
+    return n;
+}
+
+// Home -> the category's flashcards -> the quiz.
+void open_quiz(e2e::Driver& app, int category) {
+    ok(app, "frames 2");
+    ok(app, "tap Canvas/Scroll View/Viewport/Content/FlashcardMenu[" + std::to_string(category) + "]");
+    ok(app, "tap Canvas/ButtonBar/BtnQuiz");
+    ok(app, "frames 2");
+    ASSERT_EQ(ok(app, "dump").value("scene", ""), "Quiz");
+}
+
+// Answers the question on screen: the button whose word names the picture when `right`, another
+// one otherwise. Returns the card's slug.
+std::string answer(e2e::Driver& app, bool right) {
+    const json dump = ok(app, "dump");
+    const std::string picture = sprite_at(dump, "Canvas/Card/ImgQuiz");
+    const std::string card = picture.substr(picture.rfind('/') + 1);
+    const json* buttons = e2e::find_in_dump(dump, "Canvas/Answers");
+    EXPECT_NE(buttons, nullptr);
+    if (!buttons)
+        return card;
+    std::vector<std::string> words, paths;
+    for (const json& button : buttons->at("children")) {
+        words.push_back(label_in(button));
+        paths.push_back(button.at("path").get<std::string>());
+    }
+    EXPECT_EQ(words.size(), 4u);
+    EXPECT_EQ(std::count_if(words.begin(), words.end(), [&](const std::string& w) { return slug(w) == card; }), 1)
+        << card << " among " << json(words).dump();
+    std::vector<std::string> distinct = words;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << json(words).dump();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if ((slug(words[i]) == card) == right) {
+            const json reply = ok(app, "tap " + paths[i]);
+            EXPECT_EQ(reply.value("tapped", ""), paths[i]);
+            break;
+        }
+    }
+    return card;
+}
+
+const std::vector<std::string> zodiac{"aquarius", "aries",  "cancer",      "capricorn", "gemini", "leo",
+                                      "libra",    "pisces", "sagittarius", "scorpio",   "taurus", "virgo"};
+
+}
+
+TEST(AppQuiz, ZodiacAllRightThenThePanelTakesEveryTapAndSharesTheScore) {
+    e2e::Driver app(app_config());
+    open_quiz(app, 6);
+    for (std::size_t i = 0; i < zodiac.size(); ++i) {
+        EXPECT_EQ(text_at(ok(app, "dump"), "Canvas/Status/Progress/TxtProgress"),
+                  std::to_string(i + 1) + " / 12");
+        EXPECT_EQ(answer(app, true), zodiac[i]) << "the cards come in catalogue order";
+    }
+    EXPECT_EQ(count_lines(app.log(), "correct"), 12u) << app.log();
+    ok(app, "wait 0.5");
+    json dump = ok(app, "dump");
+    ASSERT_NE(root_named(dump, "UIQuizGameEnd"), nullptr) << app.log();
+    EXPECT_EQ(text_at(dump, "UIQuizGameEnd/Panel/TxtScore"), "12/12");
+    EXPECT_EQ(sprite_at(dump, "UIQuizGameEnd/Panel/Picture/ImageTitle"), "Flashcards/Zodiac/aquarius");
+    EXPECT_EQ(ok(app, "prefs").at("prefs").value("KEY_RATE_US_COUNT", -1), 11);
+
+    // An answer button lies under the panel: the panel's backdrop takes the tap, so nothing is
+    // counted past the last card and no second panel opens.
+    // (The answers' centres lie under the panel's own buttons, so the taps go near their edges.)
+    const auto tap_on = [&](const std::string& button, bool top, bool left) {
+        const json& r = e2e::find_in_dump(dump, "Canvas/Answers/" + button)->at("rect");
+        const double x = r[0].get<double>() + (left ? 8 : r[2].get<double>() / 2);
+        const double y = r[1].get<double>() + (top ? 8 : r[3].get<double>() - 8);
+        return ok(app, "tap-at " + std::to_string(x) + " " + std::to_string(y)).value("tapped", "");
+    };
+    // The top of the first answer lies under the panel's body ...
+    EXPECT_EQ(tap_on("BtnAnswer", true, false), "UIQuizGameEnd/Panel");
+    // ... and the bottom-left answer's corner beside the panel, over the backdrop alone.
+    EXPECT_EQ(tap_on("BtnAnswer[2]", false, true), "UIQuizGameEnd/Backdrop");
+    ok(app, "frames 5");
+    dump = ok(app, "dump");
+    EXPECT_EQ(std::count_if(dump.at("objects").begin(), dump.at("objects").end(),
+                            [](const json& root) { return root.at("name") == "UIQuizGameEnd"; }),
+              1);
+    EXPECT_EQ(count_lines(app.log(), "correct") + count_lines(app.log(), "wrong"), 12u);
+
+    // Share: the screenshot of the panel over the quiz, and the score message.
+    ok(app, "tap UIQuizGameEnd/Panel/BtnShare");
+    ok(app, "frames 2");
+    dump = ok(app, "dump");
+    ASSERT_NE(root_named(dump, "ShareSheet"), nullptr) << app.log();
+    EXPECT_EQ(text_at(dump, "ShareSheet/Panel/TxtShareSubject"), "I've finished English vocabulary quiz. Beat me!");
+    EXPECT_EQ(text_at(dump, "ShareSheet/Panel/TxtShareText"),
+              "I've finished English quiz in category : Zodiac. My score is: 12/12. Beat me!");
+    EXPECT_NE(e2e::find_in_dump(dump, "ShareSheet/Panel/Preview/ImgSharePreview"), nullptr);
+    int width = 0, height = 0;
+    ASSERT_TRUE(e2e::png_size(app.cache_dir() / "shared img.png", width, height));
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 1280);
+    // The sheet takes the taps meant for the panel below it; the back key closes it.
+    EXPECT_TRUE(ok(app, "tap UIQuizGameEnd/Panel/BtnClose").value("tapped", "").starts_with("ShareSheet/"));
+    ok(app, "key escape");
+    ok(app, "frames 2");
+    dump = ok(app, "dump");
+    EXPECT_EQ(root_named(dump, "ShareSheet"), nullptr);
+    EXPECT_EQ(dump.value("scene", ""), "Quiz");
+    ASSERT_NE(root_named(dump, "UIQuizGameEnd"), nullptr);
+
+    // Next: the vehicles, 20 questions, asked under the closing panel, which then goes.
+    const std::size_t mark = app.log().size();
+    ok(app, "tap UIQuizGameEnd/Panel/BtnNext");
+    ok(app, "wait 0.5");
+    dump = ok(app, "dump");
+    EXPECT_EQ(root_named(dump, "UIQuizGameEnd"), nullptr);
+    EXPECT_EQ(sprite_at(dump, "Canvas/Card/ImgQuiz"), "Flashcards/Vehicle/airplane");
+    EXPECT_EQ(text_at(dump, "Canvas/Status/Progress/TxtProgress"), "1 / 20");
+    EXPECT_EQ(text_at(dump, "Canvas/Status/ScoreNow/TxtScoreNow"), "Score: 0");
+    // The new category index is logged, then the first question's index.
+    EXPECT_NE(("\n" + app.log().substr(mark)).find("\n7\n0\n"), std::string::npos) << app.log().substr(mark);
+
+    // Back leaves the quiz for the flashcards of the category now chosen.
+    ok(app, "tap Canvas/Header/BtnBack");
+    ok(app, "frames 2");
+    dump = ok(app, "dump");
+    EXPECT_EQ(dump.value("scene", ""), "Flashcards");
+    EXPECT_EQ(text_at(dump, "Canvas/Header/Title"), "Vehicle");
+}
+
+TEST(AppQuiz, ZodiacAllWrongScoresNothingAndReplayStartsAgain) {
+    e2e::Driver app(app_config());
+    open_quiz(app, 6);
+    for (std::size_t i = 0; i < zodiac.size(); ++i)
+        EXPECT_EQ(answer(app, false), zodiac[i]);
+    EXPECT_EQ(count_lines(app.log(), "wrong"), 12u);
+    ok(app, "wait 0.5");
+    json dump = ok(app, "dump");
+    EXPECT_EQ(text_at(dump, "UIQuizGameEnd/Panel/TxtScore"), "0/12");
+
+    ok(app, "tap UIQuizGameEnd/Panel/BtnRePlay");
+    ok(app, "wait 0.5");
+    dump = ok(app, "dump");
+    EXPECT_EQ(root_named(dump, "UIQuizGameEnd"), nullptr);
+    EXPECT_EQ(sprite_at(dump, "Canvas/Card/ImgQuiz"), "Flashcards/Zodiac/aquarius");
+    EXPECT_EQ(text_at(dump, "Canvas/Status/Progress/TxtProgress"), "1 / 12");
+    EXPECT_EQ(answer(app, true), "aquarius");
+    EXPECT_EQ(text_at(ok(app, "dump"), "Canvas/Status/ScoreNow/TxtScoreNow"), "Score: 1");
+}
+
+TEST(AppQuiz, QuizScreenShareOpensTheSheetAndCopiesTheInvitation) {
+    e2e::Driver app(app_config());
+    open_quiz(app, 4);
+    ok(app, "tap Canvas/Header/BtnShare");
+    ok(app, "frames 2");
+    json dump = ok(app, "dump");
+    ASSERT_NE(root_named(dump, "ShareSheet"), nullptr) << app.log();
+    EXPECT_EQ(text_at(dump, "ShareSheet/Panel/TxtShareSubject"), "Let's learn English vocabulary!");
+    EXPECT_TRUE(text_at(dump, "ShareSheet/Panel/TxtShareText").starts_with("Let's learn English vocabulary!\n Android: "));
+    EXPECT_TRUE(std::filesystem::exists(app.cache_dir() / "shared img.png"));
+    ok(app, "tap ShareSheet/Panel/BtnCopyShare");
+    EXPECT_EQ(text_at(ok(app, "dump"), "ShareSheet/Panel/BtnCopyShare/Label"), "Copied!");
+    ok(app, "tap ShareSheet/Panel/BtnOpenShare");
+    EXPECT_NE(app.log().find("/shared%20img.png"), std::string::npos) << app.log();
+    ok(app, "tap ShareSheet/Panel/BtnCloseShare");
+    ok(app, "frames 2");
+    dump = ok(app, "dump");
+    EXPECT_EQ(root_named(dump, "ShareSheet"), nullptr);
+    // The quiz still takes its answers.
+    EXPECT_EQ(answer(app, true), "american-football");
+    EXPECT_EQ(text_at(ok(app, "dump"), "Canvas/Status/Progress/TxtProgress"), "2 / 20");
+}
+
+TEST(AppQuiz, ShareIntoACacheFolderThatCannotTakeTheFileSharesNothingAndGoesOn) {
+    e2e::Driver app(app_config());
+    // A file takes the cache folder's place.
+    std::filesystem::remove_all(app.cache_dir());
+    std::ofstream(app.cache_dir()) << "not a folder";
+    open_quiz(app, 6);
+    ok(app, "tap Canvas/Header/BtnShare");
+    ok(app, "frames 3");
+    json dump = ok(app, "dump");
+    EXPECT_EQ(root_named(dump, "ShareSheet"), nullptr);
+    EXPECT_NE(app.log().find("cannot write"), std::string::npos) << app.log();
+    EXPECT_EQ(answer(app, true), "aquarius");
+    dump = ok(app, "dump");
+    EXPECT_EQ(text_at(dump, "Canvas/Status/Progress/TxtProgress"), "2 / 12");
+    EXPECT_TRUE(app.running());
+}
+
+#endif
