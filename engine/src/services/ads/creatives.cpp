@@ -178,8 +178,9 @@ Object& create_full_screen(Service service, const AdState& ad) {
     Object& message = add_child(card, "Message", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -520}, {-80, 120}});
     add_label(message, "In the store version of the app a real ad shows here.", 30.0f, false, kDark);
     Object& unit = add_child(card, "Unit", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -650}, {-80, 40}});
-    add_label(unit, (second ? "placement " : "unit ") + ad.unit_id + " (" + targeting(ad.request) + ")", 22.0f,
-              false, kDark);
+    const std::string source =
+        second ? "game " + Advertisement::game_id() + ", placement " + ad.unit_id : "unit " + ad.unit_id;
+    add_label(unit, source + " (" + targeting(ad.request) + ")", 22.0f, false, kDark);
 
     Object& countdown = add_child(card, "Countdown", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 36}, {-80, 72}});
     Text& countdown_label = add_label(countdown, "", 32.0f, true, accent == kTeal ? kTeal : kPink);
