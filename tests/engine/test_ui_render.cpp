@@ -130,6 +130,39 @@ TEST_F(UiRender, NothingIsRedrawnWhenNothingChanged) {
     EXPECT_TRUE(ui->draw(true));
 }
 
+TEST_F(UiRender, PressedButtonIsDarkerAndSmallerUntilReleased) {
+    show_scene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#ffffff"}], "children": [
+        {"name": "Btn", "rect": {"size": [400, 200]},
+         "components": [{"type": "Image", "color": "#4a90d9", "corner_radius": 30}, {"type": "Button"}],
+         "children": [{"name": "Label", "components": [{"type": "Text", "text": "Play", "font_size": 60, "color": "#ffffff"}],
+                       "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]}}]}]}]})");
+    const Rect r = ui->screen_rect(at("Canvas/Btn"));
+    const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    const Pixels up = screenshot("button_up");
+    send(platform::Event::Type::PointerDown, centre.x, centre.y);
+    EXPECT_TRUE(ui->draw());
+    const Pixels down = screenshot("button_down");
+    // The tint darkens the face; the shrink uncovers the face's outer rim.
+    EXPECT_EQ(up.at(r.x + 20, centre.y), (Color{0x4a, 0x90, 0xd9, 255}));
+    EXPECT_LT(brightness(down.at(r.x + 20, centre.y)), brightness(up.at(r.x + 20, centre.y)));
+    EXPECT_EQ(down.at(r.x + 2, centre.y), (Color{255, 255, 255, 255}));
+    send(platform::Event::Type::PointerUp, centre.x, centre.y);
+    EXPECT_TRUE(ui->draw());
+    const Pixels again = screenshot("button_released");
+    EXPECT_EQ(again.rgb, up.rgb);
+}
+
+TEST_F(UiRender, AnimatorAlphaFadesTheWholeSubtree) {
+    show_scene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#000000"}], "children": [
+        {"name": "Panel", "rect": {"size": [400, 400]},
+         "components": [{"type": "Animator", "controller": {"entry": "Half", "clips": {"Half": {"length": 1, "alpha": [[0, 0.5], [1, 0.5]]}}}}],
+         "children": [{"name": "Face", "rect": {"size": [200, 200]}, "components": [{"type": "Image", "color": "#ffffff"}]}]}]}]})");
+    ui_frame();
+    const Pixels px = screenshot("alpha");
+    const Vec2 c = centre_of("Canvas/Panel/Face");
+    EXPECT_NEAR(px.at(c.x, c.y).r, 128, 2);
+}
+
 TEST_F(UiRender, PictureThatDoesNotDecodeIsNoSprite) {
     EXPECT_EQ(resources.load<Sprite>("Pictures/broken"), nullptr);
     EXPECT_EQ(log.count({"cannot decode", "broken.png"}), 1u);

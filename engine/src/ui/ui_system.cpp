@@ -64,9 +64,18 @@ struct UiSystem::Impl {
 
     Impl(World& w, platform::Platform& p) : world(w), platform(p) {}
 
+    // Lays out what changed since the last layout. Layout reads only what marks the world dirty
+    // when it changes, so a clean world needs none; the flag stays set for the next draw.
+    void layout_if_changed() {
+        if (world.take_dirty()) {
+            layout(world);
+            world.mark_dirty();
+        }
+    }
+
     // The picture as it is now (after layout), for hit testing between draws.
     UiFrame current_hits() {
-        layout(world);
+        layout_if_changed();
         return build_frame(world, platform.width(), platform.height(), false);
     }
 
@@ -272,13 +281,13 @@ bool UiSystem::draw(bool force) {
 
 Rect UiSystem::screen_rect(const Object& object) {
     Impl& d = *m_impl;
-    layout(d.world);
+    d.layout_if_changed();
     const CanvasMap map = map_of(d.world, object, d.platform.width(), d.platform.height());
     return transform_of(object, map).apply(map.to_screen(object.world_rect()));
 }
 
 Vec2 UiSystem::tap_point(Object& object) {
-    layout(m_impl->world);
+    m_impl->layout_if_changed();
     // Scroll every scroll view holding the object so that it shows, innermost first.
     for (Object* a = object.parent(); a; a = a->parent())
         for (auto& c : a->components())
