@@ -131,7 +131,7 @@ Object& ShareSheet::open(const NativeShare& request) {
     add_label(heading, request.title().empty() ? default_heading : request.title(), 44.0f, true, text_dark,
               Text::Align::MiddleCenter);
 
-    Object& frame = add_child(panel, "Preview", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -96}, {600, 440}});
+    Object& frame = add_child(panel, "Preview", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -96}, {600, 400}});
     add_box(frame, preview_colour, 20.0f, 0.0f, false);
     Object& preview = add_child(frame, "ImgSharePreview", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}});
     Image& picture = add_box(preview, white, 0.0f, 0.0f, false);
@@ -145,9 +145,9 @@ Object& ShareSheet::open(const NativeShare& request) {
     if (!picture.sprite())
         frame.set_active(false);
 
-    Object& subject = add_child(panel, "TxtShareSubject", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -552}, {-48, 80}});
+    Object& subject = add_child(panel, "TxtShareSubject", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -508}, {-48, 76}});
     add_label(subject, sheet.m_subject, 32.0f, true, text_dark, Text::Align::MiddleCenter);
-    Object& text = add_child(panel, "TxtShareText", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -640}, {-48, 148}});
+    Object& text = add_child(panel, "TxtShareText", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -592}, {-48, 204}});
     add_label(text, sheet.m_text, 24.0f, false, text_dark, Text::Align::UpperCenter);
 
     add_button(panel, root, "BtnCopyShare", "Copy text", copy_colour,
