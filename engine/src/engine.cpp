@@ -18,6 +18,7 @@
 #include "platform/loaders.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
+#include "stop_signals.h"
 #include "ui/ui_system.h"
 #include "wake_sources.h"
 
@@ -76,6 +77,7 @@ struct Engine::Impl {
     std::unique_ptr<Prefs> prefs;
     std::unique_ptr<Tasks> tasks;
     std::unique_ptr<platform::Platform> platform;
+    std::unique_ptr<StopSignals> stop;
     std::unique_ptr<World> world;
     std::unique_ptr<UiSystem> ui;
     app::detail::Services services;
@@ -85,9 +87,8 @@ struct Engine::Impl {
     std::uint64_t frames = 0;
     bool drawn_once = false;
     bool moving = false; // scroll inertia, pressed looks or animators still going after the frame
-    int exit_status = 0;
 
-    bool quitting() const { return services.quit || (replies && replies->broken()); }
+    bool quitting() const { return services.quit || (stop && stop->requested()) || (replies && replies->broken()); }
     // Whether the next frame is needed at once (otherwise the loop may sleep until next_wake()).
     bool busy();
     std::optional<double> next_wake() const;
@@ -95,6 +96,13 @@ struct Engine::Impl {
     // Takes commands while none is pending; false when the command input is used up.
     bool take_commands(bool wait);
     bool script_failed() const { return options.script && automation && automation->failures() > 0; }
+    // The exit status: 128 + the signal for a stop signal (as a shell reports it), 1 for a failed
+    // script command, else 0.
+    int exit_status() const {
+        if (stop && stop->requested())
+            return 128 + stop->signal_number();
+        return script_failed() ? 1 : 0;
+    }
     void wait_until(double wall_time);
 
     int run_window(Engine& engine);
@@ -207,6 +215,8 @@ Engine::Engine(Options options, AppInfo info) : m_impl(std::make_unique<Impl>())
     d.platform = platform::Platform::create(config);
     d.platform->renderer().set_fonts(root / "Fonts" / "Andika-Regular.ttf", root / "Fonts" / "Andika-Bold.ttf");
     audio::open(d.options.headless);
+    // After the platform and audio, whose start-up may install handlers of their own.
+    d.stop = std::make_unique<StopSignals>([p = d.platform.get()] { p->wake(); });
 
     d.world = std::make_unique<World>(*d.resources);
     World::set_current(d.world.get());
@@ -222,7 +232,7 @@ Engine::Engine(Options options, AppInfo info) : m_impl(std::make_unique<Impl>())
         if (d.options.script)
             d.commands = std::make_unique<automation::ScriptFile>(*d.options.script);
         else if (d.options.headless)
-            d.commands = std::make_unique<automation::BlockingStdin>();
+            d.commands = std::make_unique<automation::BlockingStdin>(d.stop->notify_fd());
         else
             d.commands = std::make_unique<automation::ThreadedStdin>([p = d.platform.get()] { p->wake(); });
         automation::Host host{*d.world,
@@ -263,6 +273,7 @@ Engine::~Engine() {
         for (const std::string& path : d.resources->alive())
             log::write("engine: asset still in use at exit: " + path);
 #endif
+    d.stop.reset();
     audio::close();
     d.platform.reset();
     set_current_prefs(nullptr);
@@ -343,7 +354,7 @@ int Engine::Impl::run_synchronous(Engine& engine) {
             break;
     }
     automation->abandon();
-    return script_failed() ? 1 : exit_status;
+    return exit_status();
 }
 
 // Headless on its own: 1/60 s of app time a frame, kept in step with the wall clock, and asleep
@@ -365,7 +376,7 @@ int Engine::Impl::run_headless(Engine& engine) {
             origin = platform::now_seconds() - world->time();
         }
     }
-    return exit_status;
+    return exit_status();
 }
 
 // A window in real time; commands, when given, act between frames.
@@ -398,7 +409,7 @@ int Engine::Impl::run_window(Engine& engine) {
     }
     if (automation)
         automation->abandon();
-    return script_failed() ? 1 : exit_status;
+    return exit_status();
 }
 
 int run_main(int argc, const char* const* argv, AppInfo info) {

@@ -209,6 +209,11 @@ void Driver::kill() {
         m_status = kill_and_reap(m_pid);
 }
 
+void Driver::send_signal(int signal_number) {
+    if (m_status < 0)
+        ::kill(m_pid, signal_number);
+}
+
 int Driver::finish(std::chrono::milliseconds timeout) {
     if (m_in >= 0) {
         ::close(m_in);

@@ -47,6 +47,8 @@ public:
     bool running();
     // Ends the process at once with SIGKILL (no orderly exit, as when the power goes).
     void kill();
+    // Sends the signal to the process (not to what it started).
+    void send_signal(int signal_number);
 
     const std::filesystem::path& folder() const { return m_folder; }
     std::filesystem::path data_dir() const { return m_folder / "data"; }

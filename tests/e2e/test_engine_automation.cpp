@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 namespace {
@@ -307,6 +309,47 @@ TEST(Automation, HeadlessClockMovesOnlyAsCommandsAsk) {
 
     const json half = app.send("wait 0.5");
     EXPECT_EQ(frame(half) - frame(five), 30);
+}
+
+TEST(Lifecycle, StopSignalsEndTheAppInOrder) {
+    // Headless on its own sleeps with nothing to wake it but a signal; with automation it blocks
+    // on its input. Either way SIGTERM or SIGINT ends it through the engine's own shutdown.
+    const std::vector<std::pair<std::vector<std::string>, int>> cases{
+        {{"--headless"}, SIGTERM},
+        {{"--headless", "--automation"}, SIGINT},
+    };
+    for (const auto& [args, signal_number] : cases) {
+        SCOPED_TRACE(args.back());
+        e2e::Driver app(fixture(args));
+        if (args.back() == "--automation")
+            EXPECT_EQ(app.send("frames 1")["ok"], true);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        app.send_signal(signal_number);
+        // Its input stays open: the signal alone has to end it.
+        for (int i = 0; i < 200 && app.running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(app.running());
+        EXPECT_EQ(app.finish(), 128 + signal_number) << app.log();
+        EXPECT_NE(app.log().find("received, ending"), std::string::npos) << app.log();
+    }
+}
+
+TEST(Options, LogFileGetsEveryLine) {
+    const auto folder = e2e::Driver::make_temp_folder();
+    const auto script = folder / "run.txt";
+    const auto log = folder / "app.log";
+    std::ofstream(script) << "tap Canvas/BtnSave\nbogus\n";
+    const auto result = e2e::Driver::run(E2E_FIXTURE_APP, {"--headless", "--script", script.string(), "--log",
+                                                           log.string(), "--data-dir", (folder / "data").string(),
+                                                           "--cache-dir", (folder / "cache").string()});
+    EXPECT_EQ(result.exit_status, 1);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("saved 1\n"), std::string::npos) << "the app's own line, exactly as written: " << text;
+    EXPECT_NE(text.find("'bogus' failed"), std::string::npos) << text;
+    EXPECT_NE(result.err.find("saved 1\n"), std::string::npos) << "and on standard error too";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Options, HelpAndBadValues) {

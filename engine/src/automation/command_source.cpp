@@ -27,6 +27,17 @@ bool FdLineReader::take_line(std::string& line) {
 }
 
 void FdLineReader::fill() {
+    if (m_cancel_fd >= 0) {
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_cancel_fd, POLLIN, 0}};
+        int ready;
+        do {
+            ready = ::poll(fds, 2, -1);
+        } while (ready < 0 && errno == EINTR);
+        if (ready < 0 || (fds[1].revents & POLLIN)) {
+            m_eof = true;
+            return;
+        }
+    }
     char chunk[4096];
     ssize_t n;
     do {

@@ -28,7 +28,8 @@ public:
 // Splits what a file descriptor gives into lines ('\n', an optional '\r' before it dropped).
 class FdLineReader {
 public:
-    explicit FdLineReader(int fd) : m_fd(fd) {}
+    // Reading stops as at the end of the input once `cancel_fd` (when given) becomes readable.
+    explicit FdLineReader(int fd, int cancel_fd = -1) : m_fd(fd), m_cancel_fd(cancel_fd) {}
     // Blocks until a whole line or the end of the input; nullopt at the end (a last line without
     // '\n' still counts as a line).
     std::optional<std::string> read_line();
@@ -39,14 +40,16 @@ private:
     void fill();
     bool take_line(std::string& line);
     int m_fd;
+    int m_cancel_fd;
     std::string m_buffer;
     bool m_eof = false;
 };
 
-// Standard input read on the calling thread (the headless clock waits for each command).
+// Standard input read on the calling thread (the headless clock waits for each command); it
+// ends early when `cancel_fd` becomes readable.
 class BlockingStdin final : public CommandSource {
 public:
-    BlockingStdin() : m_reader(0) {}
+    explicit BlockingStdin(int cancel_fd = -1) : m_reader(0, cancel_fd) {}
     std::optional<std::string> next(bool wait) override;
     bool ended() const override { return m_ended; }
 
