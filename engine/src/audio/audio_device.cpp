@@ -100,8 +100,12 @@ void close() {
     s.open = s.audible = s.on_demand = false;
 }
 
-bool is_open() { return state().open; }
-bool audible() { return state().audible; }
+bool is_open() {
+    return state().open;
+}
+bool audible() {
+    return state().audible;
+}
 
 std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
     State& s = state();
@@ -181,8 +185,12 @@ void set_volume(int channel, const AudioSource* owner, float volume) {
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
-void track(AudioSource* source) { state().sources.insert(source); }
-void untrack(AudioSource* source) { state().sources.erase(source); }
+void track(AudioSource* source) {
+    state().sources.insert(source);
+}
+void untrack(AudioSource* source) {
+    state().sources.erase(source);
+}
 
 }
 

@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-double app_time(const AudioSource& source) { return source.object().world().time(); }
+double app_time(const AudioSource& source) {
+    return source.object().world().time();
+}
 }
 
 AudioSource::~AudioSource() {
@@ -63,6 +65,8 @@ void AudioSource::awake() {
         play();
 }
 
-void AudioSource::on_destroy() { stop(); }
+void AudioSource::on_destroy() {
+    stop();
+}
 
 }

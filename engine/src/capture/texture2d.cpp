@@ -92,8 +92,9 @@ void Texture2D::read_pixels(int x, int y, int w, int h, int dest_x, int dest_y) 
 std::vector<std::uint8_t> Texture2D::encode_to_png() const {
     if (m_width <= 0 || m_height <= 0)
         throw Error("Texture2D.encode_to_png: the texture is empty");
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_pixels.data()), m_width,
-                                                              m_height, 24, m_width * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_pixels.data()), m_width, m_height, 24,
+                                           m_width * 3, SDL_PIXELFORMAT_RGB24);
     if (!surface)
         throw Error(std::string("Texture2D.encode_to_png: ") + SDL_GetError());
     std::vector<std::uint8_t> out;
@@ -105,6 +106,8 @@ std::vector<std::uint8_t> Texture2D::encode_to_png() const {
     return out;
 }
 
-void destroy(std::unique_ptr<Texture2D>& texture) { texture.reset(); }
+void destroy(std::unique_ptr<Texture2D>& texture) {
+    texture.reset();
+}
 
 }

@@ -25,8 +25,8 @@ Event event_of(Event::Type type) {
 class HeadlessPlatform final : public Platform {
 public:
     explicit HeadlessPlatform(const Config& config) {
-        m_surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, config.width), std::max(1, config.height), 32,
-                                                   SDL_PIXELFORMAT_ARGB8888);
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, config.width), std::max(1, config.height),
+                                                   32, SDL_PIXELFORMAT_ARGB8888);
         if (!m_surface)
             throw Error(std::string("headless: cannot make the frame surface (") + SDL_GetError() + ")");
         m_sdl = SDL_CreateSoftwareRenderer(m_surface);

@@ -31,11 +31,13 @@ std::shared_ptr<Sprite> load_sprite_file(const std::filesystem::path& file) {
 }
 
 void register_platform_loaders(Resources& resources) {
-    resources.add_loader(Sprite::extension,
-                         [](const std::filesystem::path& file) -> std::shared_ptr<Asset> { return load_sprite_file(file); });
-    resources.add_loader(AudioClip::extension, [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
-        return audio::load_clip_file(file);
+    resources.add_loader(Sprite::extension, [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
+        return load_sprite_file(file);
     });
+    resources.add_loader(AudioClip::extension,
+                         [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
+                             return audio::load_clip_file(file);
+                         });
 }
 
 }

@@ -26,14 +26,18 @@ std::unique_ptr<Platform> Platform::create(const Config& config) {
     return config.headless ? make_headless_platform(config) : make_window_platform(config);
 }
 
-Platform::Platform() { g_current = this; }
+Platform::Platform() {
+    g_current = this;
+}
 
 Platform::~Platform() {
     if (g_current == this)
         g_current = nullptr;
 }
 
-Platform* Platform::current() { return g_current; }
+Platform* Platform::current() {
+    return g_current;
+}
 
 std::filesystem::path data_folder(const std::string& organisation, const std::string& app) {
     if (char* pref = SDL_GetPrefPath(organisation.c_str(), app.c_str())) {

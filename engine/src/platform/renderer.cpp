@@ -22,7 +22,9 @@ SDL_Rect snap(Rect r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-std::uint8_t mul(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
+std::uint8_t mul(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((a * b + 127) / 255);
+}
 
 Rect intersect(Rect a, Rect b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -74,7 +76,8 @@ void Renderer::begin_frame(Color clear) {
     if (m_retained && (!m_frame_texture || w != m_frame_w || h != m_frame_h)) {
         if (m_frame_texture)
             SDL_DestroyTexture(m_frame_texture);
-        m_frame_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        m_frame_texture =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!m_frame_texture) {
             log::write(std::string("renderer: no frame texture (") + SDL_GetError() +
                        "), drawing straight to the window");

@@ -12,11 +12,15 @@ namespace {
 
 // Pixels outside the box that its texture covers: the outer half of the feather, plus one for
 // the antialiased edge.
-int padding(int feather) { return feather + 1; }
+int padding(int feather) {
+    return feather + 1;
+}
 
 // Half-size of the box drawn into the nine-piece texture: the corner and the feathered edge fit
 // in it with a straight, fully covered stretch left over in the middle.
-int nine_piece_half(int radius, int feather) { return radius + 2 * feather + 1; }
+int nine_piece_half(int radius, int feather) {
+    return radius + 2 * feather + 1;
+}
 
 SDL_Texture* make_texture(SDL_Renderer* renderer, int box_w, int box_h, int radius, int feather, int& tex_w,
                           int& tex_h) {
@@ -34,8 +38,8 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, int box_w, int box_h, int radi
         for (int i = 0; i < tex_w; ++i) {
             const float px = i + 0.5f - pad - hx;
             const float py = j + 0.5f - pad - hy;
-            const float cover = rounded_box_coverage(rounded_box_distance(px, py, hx, hy, r),
-                                                     static_cast<float>(feather));
+            const float cover =
+                rounded_box_coverage(rounded_box_distance(px, py, hx, hy, r), static_cast<float>(feather));
             const auto a = static_cast<std::uint32_t>(std::lround(cover * 255.0f));
             row[i] = (a << 24) | 0x00ffffffu;
         }
@@ -69,7 +73,8 @@ float rounded_box_coverage(float d, float feather) {
     return 1.0f - t * t * (3.0f - 2.0f * t);
 }
 
-ShapeCache::ShapeCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+ShapeCache::ShapeCache(SDL_Renderer* renderer)
+    : m_renderer(renderer) {}
 
 ShapeCache::~ShapeCache() {
     for (auto& [key, e] : m_entries)
@@ -123,8 +128,10 @@ void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color)
     const int dst_y[4] = {dest.y, dest.y + c, dest.y + dest.h - c, dest.y + dest.h};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
-            const SDL_Rect s{src_x[col], src_y[row], src_x[col + 1] - src_x[col], src_y[row + 1] - src_y[row]};
-            const SDL_Rect d{dst_x[col], dst_y[row], dst_x[col + 1] - dst_x[col], dst_y[row + 1] - dst_y[row]};
+            const SDL_Rect s{src_x[col], src_y[row], src_x[col + 1] - src_x[col],
+                             src_y[row + 1] - src_y[row]};
+            const SDL_Rect d{dst_x[col], dst_y[row], dst_x[col + 1] - dst_x[col],
+                             dst_y[row + 1] - dst_y[row]};
             if (d.w > 0 && d.h > 0)
                 SDL_RenderCopy(m_renderer, e->texture, &s, &d);
         }

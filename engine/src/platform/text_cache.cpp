@@ -17,7 +17,9 @@ namespace {
 constexpr std::size_t max_fonts = 24;
 constexpr std::size_t keep_blocks = 256;
 
-std::uint32_t pack_rgb(Color c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+std::uint32_t pack_rgb(Color c) {
+    return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
 
 int text_width(TTF_Font* font, const std::string& s) {
     int w = 0, h = 0;
@@ -28,7 +30,8 @@ int text_width(TTF_Font* font, const std::string& s) {
 
 }
 
-TextCache::TextCache(SDL_Renderer* renderer) : m_renderer(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer)
+    : m_renderer(renderer) {
     if (TTF_Init() != 0)
         log::write(std::string("fonts: SDL_ttf did not start (") + TTF_GetError() + "), texts are not drawn");
 }
@@ -215,10 +218,10 @@ TextCache::Block TextCache::render(std::string_view text, const TextStyle& style
                     const int ty = y0 + y;
                     if (ty < 0 || ty >= height)
                         continue;
-                    auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                                       y * s->pitch);
-                    auto* dst =
-                        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + ty * out->pitch);
+                    auto* src = reinterpret_cast<const std::uint32_t*>(
+                        static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+                    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                                 ty * out->pitch);
                     for (int x = 0; x < s->w; ++x) {
                         const std::uint32_t a = src[x] >> 24;
                         std::uint32_t& d = dst[x0 + x];
@@ -243,11 +246,12 @@ TextCache::Block TextCache::render(std::string_view text, const TextStyle& style
     return block;
 }
 
-const TextCache::Block& TextCache::block(std::string_view text, const TextStyle& style, int box_w, int box_h) {
+const TextCache::Block& TextCache::block(std::string_view text, const TextStyle& style, int box_w,
+                                         int box_h) {
     const int max_px = std::max(1, static_cast<int>(std::lround(style.size_px)));
     const int min_px = std::max(1, static_cast<int>(std::lround(style.min_size_px)));
-    Key key{std::string(text), max_px, min_px, style.bold, pack_rgb(style.color), box_w, box_h,
-            static_cast<int>(style.align_h)};
+    Key key{std::string(text),     max_px, min_px, style.bold,
+            pack_rgb(style.color), box_w,  box_h,  static_cast<int>(style.align_h)};
     auto it = m_blocks.find(key);
     if (it == m_blocks.end())
         it = m_blocks.emplace(std::move(key), Entry{render(text, style, box_w, box_h), 0}).first;

@@ -20,7 +20,8 @@ void Button::click() {
         }
         Component* component = target->get_component(b.component);
         if (!component) {
-            log::write("Button " + where + ": " + target->path() + " has no " + b.component + " for " + b.handler);
+            log::write("Button " + where + ": " + target->path() + " has no " + b.component + " for " +
+                       b.handler);
             continue;
         }
         World::guarded(b.component + "." + b.handler + " on " + target->path(), [&] {

@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-bool near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f; }
+bool near(Vec2 a, Vec2 b) {
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
+}
 
 }
 
@@ -30,13 +32,15 @@ void GridLayout::arrange() {
     const Vec2 scale = self.lossy_scale();
     const float width = scale.x != 0.0f ? rect.w / std::fabs(scale.x) : rect.w;
     const float block = used_columns * cell_size.x + (used_columns - 1) * spacing.x;
-    const float left = center_horizontally ? padding_left + (width - padding_left - block) * 0.5f : padding_left;
+    const float left =
+        center_horizontally ? padding_left + (width - padding_left - block) * 0.5f : padding_left;
 
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int column = static_cast<int>(i) % columns;
         const int row = static_cast<int>(i) / columns;
         const Vec2 top_left{0.0f, 1.0f};
-        const Vec2 position{left + column * (cell_size.x + spacing.x), -(padding_top + row * (cell_size.y + spacing.y))};
+        const Vec2 position{left + column * (cell_size.x + spacing.x),
+                            -(padding_top + row * (cell_size.y + spacing.y))};
         const RectTransform& rt = cells[i]->rect_transform();
         // Only write what changes: writing marks the world dirty, and an unchanged grid must
         // let an idle app sleep.

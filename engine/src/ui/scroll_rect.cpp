@@ -29,7 +29,9 @@ float normalized(const Axis& a) {
     return std::clamp((a.view_min - a.content_min) / (a.content_size - a.view_size), 0.0f, 1.0f);
 }
 
-float length(Vec2 v) { return std::hypot(v.x, v.y); }
+float length(Vec2 v) {
+    return std::hypot(v.x, v.y);
+}
 
 }
 
@@ -58,7 +60,9 @@ Vec2 ScrollRect::move_content(Vec2 delta) {
     return moved;
 }
 
-void ScrollRect::clamp_content() { move_content({}); }
+void ScrollRect::clamp_content() {
+    move_content({});
+}
 
 float ScrollRect::horizontal_normalized_position() const {
     Object* c = content.get();

@@ -21,8 +21,12 @@ namespace {
 constexpr float pressed_scale = 0.95f;
 const Vec2 default_reference{720.0f, 1280.0f};
 
-std::uint8_t mul8(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
-Color mul(Color a, Color b) { return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b), mul8(a.a, b.a)}; }
+std::uint8_t mul8(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((a * b + 127) / 255);
+}
+Color mul(Color a, Color b) {
+    return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b), mul8(a.a, b.a)};
+}
 Color with_opacity(Color c, float opacity) {
     c.a = static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * c.a));
     return c;
@@ -34,7 +38,9 @@ Rect intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool drawn(const Object& o) { return o.active_self() && !o.destroy_pending(); }
+bool drawn(const Object& o) {
+    return o.active_self() && !o.destroy_pending();
+}
 
 TextStyle style_of(const Text& text, float px_per_unit) {
     TextStyle s;
@@ -77,8 +83,8 @@ Rect fit(Rect box, float w, float h) {
 
 // The animation of one object: its animator about its pivot, then a pressed button's shrink
 // about its centre.
-Transform local_transform(const Object& o, const CanvasMap& map, Rect rect_px, bool with_press, float& opacity,
-                          Color& tint) {
+Transform local_transform(const Object& o, const CanvasMap& map, Rect rect_px, bool with_press,
+                          float& opacity, Color& tint) {
     Transform t;
     if (const auto* animator = o.get_component<Animator>()) {
         const Vec2 offset{animator->offset().x * map.scale, -animator->offset().y * map.scale};
@@ -86,7 +92,8 @@ Transform local_transform(const Object& o, const CanvasMap& map, Rect rect_px, b
         opacity *= std::clamp(animator->alpha(), 0.0f, 1.0f);
     }
     if (with_press)
-        if (const auto* button = o.get_component<Button>(); button && button->pressed() && button->interactable) {
+        if (const auto* button = o.get_component<Button>();
+            button && button->pressed() && button->interactable) {
             const Vec2 centre{rect_px.x + rect_px.w * 0.5f, rect_px.y + rect_px.h * 0.5f};
             t = t.then(scale_about(centre, pressed_scale));
             tint = mul(tint, button->pressed_tint);
@@ -96,7 +103,9 @@ Transform local_transform(const Object& o, const CanvasMap& map, Rect rect_px, b
 
 class FrameBuilder {
 public:
-    FrameBuilder(UiFrame& frame, bool with_drawing) : m_frame(frame), m_draw(with_drawing) {}
+    FrameBuilder(UiFrame& frame, bool with_drawing)
+        : m_frame(frame)
+        , m_draw(with_drawing) {}
 
     void canvas(const CanvasRoot& root, bool first) {
         const Canvas& c = *root.canvas;
@@ -107,9 +116,10 @@ public:
             if (first && c.background.a == 255)
                 m_frame.clear = c.background;
             else
-                push(DrawCommand::make(DrawCommand::Kind::Fill,
-                      {0, 0, static_cast<float>(m_frame.width), static_cast<float>(m_frame.height)},
-                      c.background));
+                push(DrawCommand::make(
+                    DrawCommand::Kind::Fill,
+                    {0, 0, static_cast<float>(m_frame.width), static_cast<float>(m_frame.height)},
+                    c.background));
         }
         Context ctx;
         visit(*root.object, ctx);
@@ -133,14 +143,14 @@ private:
     void draw_image(const Image& image, Rect rect, const Context& ctx) {
         const float units = m_map.scale * ctx.transform.scale;
         const Sprite* sprite = image.sprite().get();
-        const Rect dest = sprite && image.preserve_aspect
-                              ? fit(rect, static_cast<float>(sprite->width()), static_cast<float>(sprite->height()))
-                              : rect;
+        const Rect dest = sprite && image.preserve_aspect ? fit(rect, static_cast<float>(sprite->width()),
+                                                                static_cast<float>(sprite->height()))
+                                                          : rect;
         const float radius = sprite ? 0.0f : image.corner_radius * units;
         if (image.shadow > 0.0f) {
             const float s = image.shadow * units;
             DrawCommand c = DrawCommand::make(DrawCommand::Kind::Shadow, {dest.x, dest.y + s, dest.w, dest.h},
-                          with_opacity(image.shadow_color, ctx.opacity));
+                                              with_opacity(image.shadow_color, ctx.opacity));
             c.radius = radius;
             c.blur = s;
             push(std::move(c));
@@ -255,7 +265,9 @@ CanvasMap canvas_map(Vec2 reference, int screen_w, int screen_h) {
     return m;
 }
 
-Transform scale_about(Vec2 point, float k, Vec2 move) { return {k, point * (1.0f - k) + move}; }
+Transform scale_about(Vec2 point, float k, Vec2 move) {
+    return {k, point * (1.0f - k) + move};
+}
 
 bool same_drawing(const DrawCommand& a, const DrawCommand& b) {
     if (a.kind != b.kind || !(a.rect == b.rect) || !(a.color == b.color) || a.radius != b.radius ||
@@ -264,8 +276,8 @@ bool same_drawing(const DrawCommand& a, const DrawCommand& b) {
     if (a.sprite && b.sprite_alive.expired())
         return false;
     const TextStyle &s = a.style, &t = b.style;
-    return s.size_px == t.size_px && s.min_size_px == t.min_size_px && s.bold == t.bold && s.color == t.color &&
-           s.align_h == t.align_h && s.align_v == t.align_v;
+    return s.size_px == t.size_px && s.min_size_px == t.min_size_px && s.bold == t.bold &&
+           s.color == t.color && s.align_h == t.align_h && s.align_v == t.align_v;
 }
 
 std::vector<CanvasRoot> canvas_roots(const World& world) {
@@ -287,8 +299,8 @@ CanvasMap map_of(const World& world, const Object& object, int screen_w, int scr
     if (const auto* canvas = root->get_component<Canvas>())
         return canvas_map(canvas->reference_resolution, screen_w, screen_h);
     const auto roots = canvas_roots(world);
-    return canvas_map(roots.empty() ? default_reference : roots.front().canvas->reference_resolution, screen_w,
-                      screen_h);
+    return canvas_map(roots.empty() ? default_reference : roots.front().canvas->reference_resolution,
+                      screen_w, screen_h);
 }
 
 Transform transform_of(const Object& object, const CanvasMap& map) {

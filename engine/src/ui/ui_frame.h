@@ -75,9 +75,9 @@ bool same_drawing(const DrawCommand& now, const DrawCommand& before);
 struct HitTarget {
     ObjectHandle object;
     Rect rect{};
-    std::optional<Rect> clip;  // the scroll viewport it is seen through
-    ObjectHandle scroll;       // the object of the innermost scroll view it lies in
-    CanvasMap map;             // its canvas's mapping
+    std::optional<Rect> clip; // the scroll viewport it is seen through
+    ObjectHandle scroll;      // the object of the innermost scroll view it lies in
+    CanvasMap map;            // its canvas's mapping
 };
 
 struct UiFrame {

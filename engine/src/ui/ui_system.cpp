@@ -40,16 +40,16 @@ struct UiSystem::Impl {
     World& world;
     platform::Platform& platform;
 
-    UiFrame last;           // the last frame drawn (its hit targets serve taps until the next)
+    UiFrame last; // the last frame drawn (its hit targets serve taps until the next)
     bool drawn_once = false;
-    bool redraw = true;     // a resize or an uncovered window asks for a full redraw
+    bool redraw = true; // a resize or an uncovered window asks for a full redraw
 
     struct Press {
         bool active = false;
         Vec2 start{};
-        ObjectHandle target;         // what the press landed on
-        Ref<Button> button;          // the button it presses, if any
-        ObjectHandle scroll;         // the scroll view it may drag
+        ObjectHandle target; // what the press landed on
+        Ref<Button> button;  // the button it presses, if any
+        ObjectHandle scroll; // the scroll view it may drag
         CanvasMap map;
         bool dragging = false;
     } press;
@@ -62,7 +62,9 @@ struct UiSystem::Impl {
     std::string last_tapped;
     std::uint64_t tap_count = 0;
 
-    Impl(World& w, platform::Platform& p) : world(w), platform(p) {}
+    Impl(World& w, platform::Platform& p)
+        : world(w)
+        , platform(p) {}
 
     // Lays out what changed since the last layout. Layout reads only what marks the world dirty
     // when it changes, so a clean world needs none; the flag stays set for the next draw.
@@ -115,7 +117,8 @@ struct UiSystem::Impl {
             return;
         Object* scroll_object = press.scroll.get();
         ScrollRect* scroll = scroll_object ? scroll_object->get_component<ScrollRect>() : nullptr;
-        if (!press.dragging && scroll && std::hypot(p.x - press.start.x, p.y - press.start.y) > drag_threshold_px) {
+        if (!press.dragging && scroll &&
+            std::hypot(p.x - press.start.x, p.y - press.start.y) > drag_threshold_px) {
             press.dragging = true;
             if (Button* b = press.button.get())
                 b->set_pressed(false);
@@ -194,7 +197,8 @@ struct UiSystem::Impl {
     }
 };
 
-UiSystem::UiSystem(World& world, platform::Platform& platform) : m_impl(std::make_unique<Impl>(world, platform)) {}
+UiSystem::UiSystem(World& world, platform::Platform& platform)
+    : m_impl(std::make_unique<Impl>(world, platform)) {}
 
 UiSystem::~UiSystem() = default;
 
@@ -239,9 +243,13 @@ void UiSystem::deliver_clicks() {
     }
 }
 
-std::string UiSystem::last_tapped_path() const { return m_impl->last_tapped; }
+std::string UiSystem::last_tapped_path() const {
+    return m_impl->last_tapped;
+}
 
-std::uint64_t UiSystem::tap_count() const { return m_impl->tap_count; }
+std::uint64_t UiSystem::tap_count() const {
+    return m_impl->tap_count;
+}
 
 bool UiSystem::advance(float dt) {
     bool moving = false;
