@@ -193,7 +193,7 @@ void register_types() {
     if (!registry.find("AdBannerView"))
         registry.add<AdBannerView>("AdBannerView");
     if (!registry.find("AdFullScreen"))
-        registry.add<AdFullScreen>("AdFullScreen").handler("OnClickClose", &AdFullScreen::OnClickClose);
+        registry.add<AdFullScreen>("AdFullScreen").handler("close", &AdFullScreen::close);
 }
 
 int screen_width() {

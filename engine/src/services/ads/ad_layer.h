@@ -107,7 +107,7 @@ public:
     std::optional<double> next_tick() const;
     bool close_shown() const { return m_close_shown; }
     // BtnCloseAd's handler: takes the ad off the screen.
-    void OnClickClose();
+    void close();
 
 private:
     void show_close_button();

@@ -229,12 +229,12 @@ void AdFullScreen::show_close_button() {
         return;
     Object& button = add_child(*parent, "BtnCloseAd", {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {96, 96}});
     add_box(button, kPink, 48.0f, 4.0f, true);
-    button.add_component<Button>().on_click.push_back({object().handle(), "AdFullScreen", "OnClickClose", std::nullopt});
+    button.add_component<Button>().on_click.push_back({object().handle(), "AdFullScreen", "close", std::nullopt});
     Object& cross = add_child(button, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
     add_label(cross, "X", 48.0f, true, kWhite);
 }
 
-void AdFullScreen::OnClickClose() {
+void AdFullScreen::close() {
     log::write("ads: the " + object().name() + " test ad was closed");
     destroy(object());
 }
