@@ -39,7 +39,7 @@ const Canvas* main_canvas(const World& world) {
     return best;
 }
 
-}
+} // namespace
 
 namespace detail {
 
@@ -52,13 +52,15 @@ Services* installed() {
 }
 
 bool allowed_url(std::string_view url) {
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; }))
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; }))
         return false;
     const auto colon = url.find(':');
     if (colon == std::string_view::npos)
         return false;
     std::string scheme(url.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const std::string_view rest = url.substr(colon + 1);
     if (scheme == "mailto")
         return !rest.empty();
@@ -69,7 +71,7 @@ bool allowed_url(std::string_view url) {
     return false;
 }
 
-}
+} // namespace detail
 
 void quit() {
     if (auto* s = services())
@@ -84,7 +86,8 @@ bool quit_requested() {
 bool open_url(std::string_view url) {
     auto* s = services();
     if (!detail::allowed_url(url)) {
-        log::write("open_url: refused '" + std::string(url) + "' (only http, https, mailto and file links are opened)");
+        log::write("open_url: refused '" + std::string(url) +
+                   "' (only http, https, mailto and file links are opened)");
         return false;
     }
     if (!s || !s->platform) {
@@ -131,4 +134,4 @@ Vec2 main_camera_position() {
     return {size.x * 0.5f, size.y * 0.5f};
 }
 
-}
+} // namespace engine::app

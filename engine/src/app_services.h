@@ -8,7 +8,7 @@ class World;
 namespace platform {
 class Platform;
 }
-}
+} // namespace engine
 
 namespace engine::app::detail {
 
@@ -30,4 +30,4 @@ Services* installed();
 // control characters or spaces.
 bool allowed_url(std::string_view url);
 
-}
+} // namespace engine::app::detail

@@ -48,25 +48,27 @@ Engine* g_current = nullptr;
 // its file and line).
 void register_asset_loaders(Resources& resources) {
     register_platform_loaders(resources); // pictures and sounds
-    resources.add_loader(Template::extension, [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
-        try {
-            return Template::from_file(file);
-        } catch (const std::exception& e) {
-            log::write(e.what());
-            return nullptr;
-        }
-    });
+    resources.add_loader(Template::extension,
+                         [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
+                             try {
+                                 return Template::from_file(file);
+                             } catch (const std::exception& e) {
+                                 log::write(e.what());
+                                 return nullptr;
+                             }
+                         });
 }
 
 std::filesystem::path prepared_folder(std::filesystem::path dir, std::string_view what) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec)
-        log::write("engine: cannot create the " + std::string(what) + " folder " + dir.string() + ": " + ec.message());
+        log::write("engine: cannot create the " + std::string(what) + " folder " + dir.string() + ": " +
+                   ec.message());
     return dir;
 }
 
-}
+} // namespace
 
 struct Engine::Impl {
     Options options;
@@ -88,7 +90,9 @@ struct Engine::Impl {
     bool drawn_once = false;
     bool moving = false; // scroll inertia, pressed looks or animators still going after the frame
 
-    bool quitting() const { return services.quit || (stop && stop->requested()) || (replies && replies->broken()); }
+    bool quitting() const {
+        return services.quit || (stop && stop->requested()) || (replies && replies->broken());
+    }
     // Whether the next frame is needed at once (otherwise the loop may sleep until next_wake()).
     bool busy();
     std::optional<double> next_wake() const;
@@ -174,7 +178,8 @@ void Engine::Impl::wait_until(double wall_time) {
         platform->wait_events(left);
 }
 
-Engine::Engine(Options options, AppInfo info) : m_impl(std::make_unique<Impl>()) {
+Engine::Engine(Options options, AppInfo info)
+    : m_impl(std::make_unique<Impl>()) {
     auto& d = *m_impl;
     d.options = std::move(options);
     d.info = std::move(info);
@@ -194,9 +199,10 @@ Engine::Engine(Options options, AppInfo info) : m_impl(std::make_unique<Impl>())
     register_asset_loaders(*d.resources);
     Resources::set_current(d.resources.get());
 
-    const std::filesystem::path data_dir = prepared_folder(
-        d.options.data_dir.empty() ? platform::data_folder(d.info.organisation, d.info.name) : d.options.data_dir,
-        "data");
+    const std::filesystem::path data_dir =
+        prepared_folder(d.options.data_dir.empty() ? platform::data_folder(d.info.organisation, d.info.name)
+                                                   : d.options.data_dir,
+                        "data");
     d.prefs = std::make_unique<Prefs>(data_dir / "prefs.json");
     set_current_prefs(d.prefs.get());
 
@@ -209,11 +215,13 @@ Engine::Engine(Options options, AppInfo info) : m_impl(std::make_unique<Impl>())
     config.headless = d.options.headless;
     config.width = d.options.width > 0 ? d.options.width
                                        : (d.options.headless ? default_headless_width : default_window_width);
-    config.height = d.options.height > 0 ? d.options.height
-                                         : (d.options.headless ? default_headless_height : default_window_height);
+    config.height = d.options.height > 0
+                        ? d.options.height
+                        : (d.options.headless ? default_headless_height : default_window_height);
     config.title = d.info.window_title;
     d.platform = platform::Platform::create(config);
-    d.platform->renderer().set_fonts(root / "Fonts" / "Andika-Regular.ttf", root / "Fonts" / "Andika-Bold.ttf");
+    d.platform->renderer().set_fonts(root / "Fonts" / "Andika-Regular.ttf",
+                                     root / "Fonts" / "Andika-Bold.ttf");
     audio::open(d.options.headless);
     // After the platform and audio, whose start-up may install handlers of their own.
     d.stop = std::make_unique<StopSignals>([p = d.platform.get()] { p->wake(); });
@@ -225,7 +233,8 @@ Engine::Engine(Options options, AppInfo info) : m_impl(std::make_unique<Impl>())
     d.services.platform = d.platform.get();
     d.services.world = d.world.get();
     d.services.data_dir = data_dir;
-    d.services.cache_dir = d.options.cache_dir.empty() ? platform::cache_folder(d.info.name) : d.options.cache_dir;
+    d.services.cache_dir =
+        d.options.cache_dir.empty() ? platform::cache_folder(d.info.name) : d.options.cache_dir;
     app::detail::install(&d.services);
 
     if (commands) {
@@ -413,7 +422,8 @@ int Engine::Impl::run_window(Engine& engine) {
 }
 
 int run_main(int argc, const char* const* argv, AppInfo info) {
-    const std::string program = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : info.name;
+    const std::string program =
+        argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : info.name;
     std::string error;
     auto options = Options::parse(argc, argv, error);
     if (!options) {
@@ -438,4 +448,4 @@ int run_main(int argc, const char* const* argv, AppInfo info) {
     }
 }
 
-}
+} // namespace engine

@@ -20,7 +20,7 @@ bool key_down(std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-}
+} // namespace
 
 bool back_key_down() {
     return key_down("escape");
@@ -37,6 +37,6 @@ void key_pressed(std::string_view key) {
         keys_this_frame().emplace_back(key);
 }
 
-}
+} // namespace detail
 
-}
+} // namespace engine::input

@@ -9,4 +9,4 @@ void begin_frame();
 // A key went down in this frame ("escape", "return", ...).
 void key_pressed(std::string_view key);
 
-}
+} // namespace engine::input::detail

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <set>
-#include <sstream>
 #include <string_view>
 
 namespace engine {
@@ -42,7 +41,8 @@ bool valid_ad_fill(std::string_view text, std::string& bad) {
     std::size_t start = 0;
     while (true) {
         const auto comma = text.find(',', start);
-        const auto item = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const auto item =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (!services.contains(item)) {
             bad = std::string(item);
             return false;
@@ -53,7 +53,7 @@ bool valid_ad_fill(std::string_view text, std::string& bad) {
     }
 }
 
-}
+} // namespace
 
 std::optional<Options> Options::parse(int argc, const char* const* argv, std::string& error) {
     Options options;
@@ -85,7 +85,8 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
                 return false;
             }
             if (out.empty()) {
-                error = "option " + std::string(arg) + " needs a value (" + std::string(what) + "), got an empty one";
+                error = "option " + std::string(arg) + " needs a value (" + std::string(what) +
+                        "), got an empty one";
                 return false;
             }
             return true;
@@ -108,7 +109,8 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
             if (!value("WxH", v))
                 return std::nullopt;
             if (!parse_size(v, options.width, options.height)) {
-                error = "option --size: '" + std::string(v) + "' is not a screen size WxH (for example 540x960, each side 1 to " +
+                error = "option --size: '" + std::string(v) +
+                        "' is not a screen size WxH (for example 540x960, each side 1 to " +
                         std::to_string(max_screen_side) + ")";
                 return std::nullopt;
             }
@@ -143,8 +145,8 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
             std::string bad;
             if (!valid_ad_fill(v, bad)) {
                 error = "option --ad-fill: '" + bad +
-                        "' is not an ad service (use a comma-separated subset of banner,interstitial,rewarded,second, "
-                        "or none)";
+                        "' is not an ad service (use a comma-separated subset of "
+                        "banner,interstitial,rewarded,second, or none)";
                 return std::nullopt;
             }
             options.ad_fill = std::string(v);
@@ -165,47 +167,49 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
 }
 
 std::string Options::usage(const std::string& program) {
-    std::ostringstream out;
-    out << "Usage: " << program << " [OPTION]...\n"
-        << "Runs the app in a window.\n"
-        << "\n"
-        << "Options:\n"
-        << "  --headless         no window and no audio device; frames are drawn into memory at the\n"
-        << "                     screen size; time advances 1/60 s a frame\n"
-        << "  --automation       read commands from standard input, one per line, and answer each with\n"
-        << "                     exactly one line of JSON on standard output; with --headless the clock\n"
-        << "                     advances only as commands ask, without it the app runs in its window in\n"
-        << "                     real time and commands act between frames\n"
-        << "  --script FILE      run the same commands from a file; stop at the first failed command with\n"
-        << "                     exit status 1\n"
-        << "  --size WxH         screen size in pixels (default 540x960 in a window, 720x1280 headless)\n"
-        << "  --data-dir DIR     folder of the preference store (default: the user's data folder for the app)\n"
-        << "  --cache-dir DIR    temporary cache folder (default: the user's cache folder for the app)\n"
-        << "  --resources DIR    resource root (default: the installed or built resources)\n"
-        << "  --seed N           seed of the shared random generator\n"
-        << "  --log FILE         also write the log to FILE\n"
-        << "  --ad-fill LIST     which local ad services have an ad to give, a comma-separated subset of\n"
-        << "                     banner,interstitial,rewarded,second, or none (default: all)\n"
-        << "  --help             show this help and exit\n"
-        << "\n"
-        << "The log goes to standard error (and FILE), one message per line.\n"
-        << "\n"
-        << "Automation commands (one per line; each gets exactly one reply line,\n"
-        << "{\"ok\":true, ...} or {\"ok\":false,\"error\":\"...\"}):\n"
-        << "  frames N                      run N frames\n"
-        << "  wait SECONDS                  run frames until SECONDS of app time have passed\n"
-        << "  tap PATH                      tap the centre of the object at PATH (scrolled into view first);\n"
-        << "                                the reply names the object that took the tap\n"
-        << "  tap-at X Y                    tap at screen pixel X, Y\n"
-        << "  drag X1 Y1 X2 Y2 [SECONDS]    a pointer drag\n"
-        << "  key NAME                      press and release a key (escape, return, left, right, up, down, space)\n"
-        << "  screenshot FILE               write the current frame as PNG\n"
-        << "  dump                          the active scene's name and every live object tree\n"
-        << "  prefs                         every stored preference with its integer value\n"
-        << "  set-pref KEY VALUE            store an integer preference (persisted at once)\n"
-        << "  quit                          end the app\n"
-        << "PATH is object names from a root separated by '/'; NAME[k] picks the k-th child of that name.\n";
-    return out.str();
+    static const char* const text = R"(Runs the app in a window.
+
+Options:
+  --headless         no window and no audio device; frames are drawn into memory at the
+                     screen size; time advances 1/60 s a frame
+  --automation       read commands from standard input, one per line, and answer each with
+                     exactly one line of JSON on standard output; with --headless the clock
+                     advances only as commands ask, without it the app runs in its window in
+                     real time and commands act between frames
+  --script FILE      run the same commands from a file; stop at the first failed command
+                     with exit status 1
+  --size WxH         screen size in pixels (default 540x960 in a window, 720x1280 headless)
+  --data-dir DIR     folder of the preference store (default: the user's data folder for
+                     the app)
+  --cache-dir DIR    temporary cache folder (default: the user's cache folder for the app)
+  --resources DIR    resource root (default: the installed or built resources)
+  --seed N           seed of the shared random generator
+  --log FILE         also write the log to FILE
+  --ad-fill LIST     which local ad services have an ad to give, a comma-separated subset
+                     of banner,interstitial,rewarded,second, or none (default: all)
+  --help             show this help and exit
+
+The log goes to standard error (and FILE), one message per line.
+
+Automation commands, one per line; each gets exactly one reply line,
+{"ok":true, ...} or {"ok":false,"error":"..."}:
+  frames N                    run N frames
+  wait SECONDS                run frames until SECONDS of app time have passed
+  tap PATH                    tap the centre of the object at PATH (scrolled into view
+                              first); the reply names the object that took the tap
+  tap-at X Y                  the same at screen pixel X, Y
+  drag X1 Y1 X2 Y2 [SECONDS]  a pointer drag
+  key NAME                    a key press and release (escape, return, left, right, up,
+                              down, space)
+  screenshot FILE             write the current frame as PNG
+  dump                        the active scene's name and every live object tree
+  prefs                       every stored preference with its integer value
+  set-pref KEY VALUE          store an integer preference (persisted at once)
+  quit                        end the app
+PATH is object names from a root separated by '/'; NAME[k] picks the k-th live child of
+that name.
+)";
+    return "Usage: " + program + " [OPTION]...\n" + text;
 }
 
-}
+} // namespace engine

@@ -8,4 +8,4 @@ namespace engine {
     return m_impl->pending_scene.has_value();
 }
 
-}
+} // namespace engine

@@ -19,14 +19,15 @@ constexpr char quit_watcher_byte = 'x'; // not a signal number: SIGINT is 2, SIG
 extern "C" void on_stop_signal(int signal_number) {
     const int saved = errno;
     const char byte = static_cast<char>(signal_number);
-    if (g_signal_fd >= 0)
-        [[maybe_unused]] auto n = ::write(g_signal_fd, &byte, 1);
+    if (g_signal_fd >= 0) [[maybe_unused]]
+        auto n = ::write(g_signal_fd, &byte, 1);
     errno = saved;
 }
 
-}
+} // namespace
 
-StopSignals::StopSignals(std::function<void()> wake) : m_wake(std::move(wake)) {
+StopSignals::StopSignals(std::function<void()> wake)
+    : m_wake(std::move(wake)) {
     if (::pipe2(m_signals, O_CLOEXEC) != 0 || ::pipe2(m_notify, O_CLOEXEC) != 0)
         throw Error("engine: cannot create the pipes for stop signals");
     g_signal_fd = m_signals[1];
@@ -59,11 +60,12 @@ void StopSignals::watch() {
         if (n <= 0 || byte == quit_watcher_byte)
             return;
         if (m_signal.exchange(byte) == 0) {
-            log::write(std::string("engine: ") + (byte == SIGINT ? "SIGINT" : "SIGTERM") + " received, ending");
+            log::write(std::string("engine: ") + (byte == SIGINT ? "SIGINT" : "SIGTERM") +
+                       " received, ending");
             [[maybe_unused]] auto w = ::write(m_notify[1], &byte, 1);
         }
         m_wake();
     }
 }
 
-}
+} // namespace engine

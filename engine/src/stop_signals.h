@@ -10,7 +10,7 @@
 namespace engine {
 
 class StopSignals {
-public:
+  public:
     // Installs the handlers; `wake` is called from the watcher thread when a signal came.
     explicit StopSignals(std::function<void()> wake);
     // Puts the earlier handlers back.
@@ -24,14 +24,15 @@ public:
     // Becomes readable once a signal came (and stays so), for a loop blocked on other input.
     int notify_fd() const { return m_notify[0]; }
 
-private:
+  private:
     void watch();
     std::function<void()> m_wake;
     std::atomic<int> m_signal{0};
     int m_signals[2] = {-1, -1}; // the handler writes here
     int m_notify[2] = {-1, -1};
-    struct sigaction m_old_int {}, m_old_term {};
+    struct sigaction m_old_int {
+    }, m_old_term{};
     std::thread m_thread;
 };
 
-}
+} // namespace engine

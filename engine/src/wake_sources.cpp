@@ -15,7 +15,7 @@ Registry& registry() {
     return r;
 }
 
-}
+} // namespace
 
 int add(Source source) {
     auto& r = registry();
@@ -36,4 +36,4 @@ std::optional<double> next() {
     return earliest;
 }
 
-}
+} // namespace engine::wake

@@ -15,4 +15,4 @@ void remove(int id);
 // The earliest time any source asks for.
 std::optional<double> next();
 
-}
+} // namespace engine::wake

@@ -30,7 +30,8 @@ int decode_status(int status) {
 
 // fork + exec with the child in its own process group, so that killing the group also ends
 // whatever it started (xvfb-run's server). in/out/err are the child's descriptors 0, 1, 2.
-int spawn(const std::vector<std::string>& argv, int in, int out, int err, const std::vector<std::string>& env = {}) {
+int spawn(const std::vector<std::string>& argv, int in, int out, int err,
+          const std::vector<std::string>& env = {}) {
     std::vector<char*> args;
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -84,7 +85,7 @@ int kill_and_reap(int pid) {
     return decode_status(status);
 }
 
-}
+} // namespace
 
 std::filesystem::path Driver::make_temp_folder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "e2e-XXXXXX").string();
@@ -93,11 +94,13 @@ std::filesystem::path Driver::make_temp_folder() {
     return pattern;
 }
 
-Driver::Driver(Config config) : m_folder(make_temp_folder()) {
+Driver::Driver(Config config)
+    : m_folder(make_temp_folder()) {
     start(config);
 }
 
-Driver::Driver(Config config, const std::filesystem::path& reuse_folder) : m_folder(reuse_folder) {
+Driver::Driver(Config config, const std::filesystem::path& reuse_folder)
+    : m_folder(reuse_folder) {
     start(config);
 }
 
@@ -114,7 +117,8 @@ void Driver::start(const Config& config) {
     int in[2], out[2];
     make_pipe(in);
     make_pipe(out);
-    const int err = ::open((m_folder / "stderr.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int err =
+        ::open((m_folder / "stderr.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     m_pid = spawn(argv, in[0], out[1], err, config.env);
     ::close(in[0]);
     ::close(out[1]);
@@ -228,8 +232,8 @@ int Driver::finish(std::chrono::milliseconds timeout) {
     return m_status;
 }
 
-RunResult Driver::run(const std::filesystem::path& binary, const std::vector<std::string>& args, const std::string& input,
-                      std::chrono::milliseconds timeout) {
+RunResult Driver::run(const std::filesystem::path& binary, const std::vector<std::string>& args,
+                      const std::string& input, std::chrono::milliseconds timeout) {
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> argv{binary.string()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -257,7 +261,8 @@ RunResult Driver::run(const std::filesystem::path& binary, const std::vector<std
             timed_out = true;
             break;
         }
-        pollfd fds[3] = {{out_open ? out[0] : -1, POLLIN, 0}, {err_open ? err[0] : -1, POLLIN, 0}, {to_child, POLLOUT, 0}};
+        pollfd fds[3] = {
+            {out_open ? out[0] : -1, POLLIN, 0}, {err_open ? err[0] : -1, POLLIN, 0}, {to_child, POLLOUT, 0}};
         const int r = ::poll(fds, 3, static_cast<int>(left.count()));
         if (r < 0 && errno == EINTR)
             continue;
@@ -287,7 +292,8 @@ RunResult Driver::run(const std::filesystem::path& binary, const std::vector<std
     ::close(err[0]);
     if (timed_out) {
         kill_and_reap(pid);
-        throw std::runtime_error("driver: " + binary.string() + " did not end in time\n--- its log ---\n" + result.err);
+        throw std::runtime_error("driver: " + binary.string() + " did not end in time\n--- its log ---\n" +
+                                 result.err);
     }
     auto status = wait_for(pid, std::chrono::milliseconds(10'000));
     result.exit_status = status ? *status : kill_and_reap(pid);
@@ -321,7 +327,7 @@ const nlohmann::json* find_in(const nlohmann::json& objects, const std::string& 
     }
     return nullptr;
 }
-}
+} // namespace
 
 const nlohmann::json* find_in_dump(const nlohmann::json& dump, const std::string& path) {
     if (!dump.contains("objects"))
@@ -329,4 +335,4 @@ const nlohmann::json* find_in_dump(const nlohmann::json& dump, const std::string
     return find_in(dump["objects"], path);
 }
 
-}
+} // namespace e2e

@@ -19,12 +19,12 @@ struct RunResult {
 };
 
 class Driver {
-public:
+  public:
     struct Config {
         std::filesystem::path binary;
-        std::vector<std::string> args;     // after --data-dir and --cache-dir
-        std::vector<std::string> wrapper;  // put before the binary ("xvfb-run", "-a")
-        std::vector<std::string> env;      // "NAME=value" set for the process
+        std::vector<std::string> args;    // after --data-dir and --cache-dir
+        std::vector<std::string> wrapper; // put before the binary ("xvfb-run", "-a")
+        std::vector<std::string> env;     // "NAME=value" set for the process
         std::chrono::milliseconds reply_timeout{60'000};
     };
 
@@ -67,7 +67,7 @@ public:
     // A new empty temporary folder.
     static std::filesystem::path make_temp_folder();
 
-private:
+  private:
     void start(const Config& config);
     bool read_line(std::string& line, std::chrono::milliseconds timeout);
     [[noreturn]] void fail(const std::string& what) const;
@@ -88,4 +88,4 @@ bool png_size(const std::filesystem::path& file, int& width, int& height);
 // The first object in a dump reply's tree (depth-first) whose path is `path`, or null.
 const nlohmann::json* find_in_dump(const nlohmann::json& dump, const std::string& path);
 
-}
+} // namespace e2e

@@ -17,7 +17,7 @@ namespace {
 
 // The main scene's controller (on its Canvas).
 class FixtureMain : public engine::Component {
-public:
+  public:
     void awake() override {
         // One persistent object for the whole run, like an app's music object.
         if (!engine::find("Keeper")) {
@@ -50,12 +50,12 @@ public:
 
 // An overlay panel from a template; its close button removes it.
 class FixturePanel : public engine::Component {
-public:
+  public:
     void OnClickClose() { engine::destroy(object()); }
 };
 
 class FixtureSecond : public engine::Component {
-public:
+  public:
     void OnClickBack() { engine::load_scene("Main"); }
 };
 
@@ -72,7 +72,7 @@ void register_fixture_types() {
     registry.add<FixtureSecond>("FixtureSecond").handler("OnClickBack", &FixtureSecond::OnClickBack);
 }
 
-}
+} // namespace
 
 int main(int argc, char** argv) {
     register_fixture_types();

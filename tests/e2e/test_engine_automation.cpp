@@ -7,8 +7,8 @@
 
 #include <csignal>
 #include <fstream>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -162,7 +162,8 @@ TEST(Automation, DumpDescribesEveryLiveObjectInScreenPixels) {
     const auto& canvas = ordered["objects"][0];
     for (const auto& [key, value] : canvas["children"][0].items())
         title.push_back(key);
-    EXPECT_EQ(title, (std::vector<std::string>{"name", "path", "active", "components", "text", "rect", "children"}));
+    EXPECT_EQ(title,
+              (std::vector<std::string>{"name", "path", "active", "components", "text", "rect", "children"}));
 }
 
 TEST(Automation, TapScrollsAnItemIntoViewAndGoesThroughItsButton) {
@@ -181,6 +182,18 @@ TEST(Automation, TapScrollsAnItemIntoViewAndGoesThroughItsButton) {
     EXPECT_EQ(app.send("prefs")["prefs"]["fixture_item"], 10);
     EXPECT_TRUE(inside(object_at(app.send("dump"), item)["rect"]));
     EXPECT_NE(app.log().find("item 10"), std::string::npos);
+}
+
+TEST(Automation, DragScrollsTheViewAndTapsNothing) {
+    e2e::Driver app(fixture());
+    const std::string first = "Canvas/Scroll View/Viewport/Content/Item0";
+    const double top_before = object_at(app.send("dump"), first)["rect"][1].get<double>();
+    // From low in the view upwards, over an item: the content follows the pointer.
+    EXPECT_EQ(app.send("drag 360 1100 360 800 0.3")["ok"], true);
+    app.send("wait 1");
+    const double top_after = object_at(app.send("dump"), first)["rect"][1].get<double>();
+    EXPECT_LT(top_after, top_before - 200) << "moved from " << top_before << " to " << top_after;
+    EXPECT_EQ(app.send("prefs")["prefs"], json::object()) << "a drag is not a tap";
 }
 
 TEST(Automation, AnOverlayCatchesTapsMeantForWhatLiesBelow) {
@@ -203,7 +216,8 @@ TEST(Automation, ButtonsInstantiateTemplatesAndSwitchScenes) {
     app.send("tap Canvas/BtnSpawn");
     const json spawned = app.send("dump");
     EXPECT_EQ(object_at(spawned, "Badge/BadgeText")["text"], "Badge");
-    EXPECT_EQ(object_at(spawned, "Badge[1]/BadgeText")["path"], "Badge[1]/BadgeText") << "a second instance is indexed";
+    EXPECT_EQ(object_at(spawned, "Badge[1]/BadgeText")["path"], "Badge[1]/BadgeText")
+        << "a second instance is indexed";
 
     // The reply to a tap that loads a scene comes once the new scene is in place.
     EXPECT_EQ(app.send("tap Canvas/BtnNext")["tapped"], "Canvas/BtnNext");
@@ -273,9 +287,9 @@ TEST(Automation, ScriptStopsAtTheFirstFailedCommand) {
         const auto folder = e2e::Driver::make_temp_folder();
         const auto script = folder / "run.txt";
         std::ofstream(script) << c.script;
-        const auto result = e2e::Driver::run(E2E_FIXTURE_APP, {"--headless", "--script", script.string(), "--data-dir",
-                                                               (folder / "data").string(), "--cache-dir",
-                                                               (folder / "cache").string()});
+        const auto result = e2e::Driver::run(E2E_FIXTURE_APP, {"--headless", "--script", script.string(),
+                                                               "--data-dir", (folder / "data").string(),
+                                                               "--cache-dir", (folder / "cache").string()});
         EXPECT_EQ(result.exit_status, c.status) << result.err;
         const auto replies = lines_of(result.out);
         EXPECT_EQ(replies.size(), c.replies) << result.out;
@@ -283,8 +297,10 @@ TEST(Automation, ScriptStopsAtTheFirstFailedCommand) {
         for (const auto& line : replies)
             EXPECT_FALSE(json::parse(line, nullptr, false).is_discarded()) << line;
         if (c.status == 1) {
-            EXPECT_NE(result.err.find("run.txt:2"), std::string::npos) << "the log names the failed line: " << result.err;
-            EXPECT_FALSE(std::filesystem::exists(folder / "data" / "prefs.json")) << "nothing after the failure ran";
+            EXPECT_NE(result.err.find("run.txt:2"), std::string::npos)
+                << "the log names the failed line: " << result.err;
+            EXPECT_FALSE(std::filesystem::exists(folder / "data" / "prefs.json"))
+                << "nothing after the failure ran";
         }
         std::filesystem::remove_all(folder);
     }
@@ -340,13 +356,14 @@ TEST(Options, LogFileGetsEveryLine) {
     const auto script = folder / "run.txt";
     const auto log = folder / "app.log";
     std::ofstream(script) << "tap Canvas/BtnSave\nbogus\n";
-    const auto result = e2e::Driver::run(E2E_FIXTURE_APP, {"--headless", "--script", script.string(), "--log",
-                                                           log.string(), "--data-dir", (folder / "data").string(),
-                                                           "--cache-dir", (folder / "cache").string()});
+    const auto result = e2e::Driver::run(
+        E2E_FIXTURE_APP, {"--headless", "--script", script.string(), "--log", log.string(), "--data-dir",
+                          (folder / "data").string(), "--cache-dir", (folder / "cache").string()});
     EXPECT_EQ(result.exit_status, 1);
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("saved 1\n"), std::string::npos) << "the app's own line, exactly as written: " << text;
+    EXPECT_NE(text.find("saved 1\n"), std::string::npos)
+        << "the app's own line, exactly as written: " << text;
     EXPECT_NE(text.find("'bogus' failed"), std::string::npos) << text;
     EXPECT_NE(result.err.find("saved 1\n"), std::string::npos) << "and on standard error too";
     std::filesystem::remove_all(folder);
@@ -355,8 +372,9 @@ TEST(Options, LogFileGetsEveryLine) {
 TEST(Options, HelpAndBadValues) {
     const auto help = e2e::Driver::run(E2E_FIXTURE_APP, {"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    for (const char* option : {"--headless", "--automation", "--script FILE", "--size WxH", "--data-dir DIR",
-                               "--cache-dir DIR", "--resources DIR", "--seed N", "--log FILE", "--ad-fill LIST"})
+    for (const char* option :
+         {"--headless", "--automation", "--script FILE", "--size WxH", "--data-dir DIR", "--cache-dir DIR",
+          "--resources DIR", "--seed N", "--log FILE", "--ad-fill LIST"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> bad{
@@ -407,4 +425,4 @@ TEST(WindowMode, AnswersTheSameCommandsUnderXvfb) {
     EXPECT_EQ(app.finish(), 0);
 }
 
-}
+} // namespace

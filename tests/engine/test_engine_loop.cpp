@@ -47,7 +47,7 @@ const char* const probe_scene = R"({"objects": [
       "components": [{"type": "Image", "color": "#ffffff"}, {"type": "LoopProbe"}]}]}]})";
 
 class EngineLoop : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
 
     void SetUp() override {
@@ -76,7 +76,8 @@ TEST_F(EngineLoop, EndOfFrameTasksResumeAfterTheFrameIsDrawn) {
     for (int i = 0; i < 4; ++i)
         engine->frame(1.0 / 60.0);
     ASSERT_TRUE(LoopProbe::seen_after_draw.has_value()) << "the task never resumed";
-    EXPECT_EQ(*LoopProbe::seen_after_draw, (Color{255, 0, 0, 255})) << "the capture shows the frame of the change";
+    EXPECT_EQ(*LoopProbe::seen_after_draw, (Color{255, 0, 0, 255}))
+        << "the capture shows the frame of the change";
 }
 
 TEST_F(EngineLoop, BackKeyIsDownOnlyInTheFrameOfItsPress) {
@@ -138,7 +139,9 @@ TEST(EngineOptions, ParsesEveryOptionAndRefusesBadValues) {
         std::function<void(const Options&)> check;
     };
     const std::vector<Case> cases{
-        {{}, true, [](const Options& o) {
+        {{},
+         true,
+         [](const Options& o) {
              EXPECT_FALSE(o.headless);
              EXPECT_EQ(o.width, 0);
              EXPECT_EQ(o.ad_fill, "all");
@@ -158,7 +161,8 @@ TEST(EngineOptions, ParsesEveryOptionAndRefusesBadValues) {
              EXPECT_EQ(o.resources_dir, "r");
              EXPECT_EQ(o.log_file, std::filesystem::path("l"));
          }},
-        {{"--size=640x480", "--script=run.txt", "--ad-fill=none"}, true,
+        {{"--size=640x480", "--script=run.txt", "--ad-fill=none"},
+         true,
          [](const Options& o) {
              EXPECT_EQ(o.width, 640);
              EXPECT_EQ(o.script, std::filesystem::path("run.txt"));
@@ -218,5 +222,5 @@ TEST(AppServices, OnlyWebMailAndFileLinksAreHandedOver) {
     EXPECT_EQ(log.count({"refused", "javascript:alert(1)"}), 1u);
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

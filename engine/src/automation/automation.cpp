@@ -64,9 +64,11 @@ std::string usage_error(const CommandLine& command, std::string_view form) {
            (command.rest.empty() ? "" : " " + command.rest) + "'";
 }
 
-}
+} // namespace
 
-Automation::Automation(Host host, ReplyChannel& replies) : m_host(std::move(host)), m_replies(replies) {}
+Automation::Automation(Host host, ReplyChannel& replies)
+    : m_host(std::move(host))
+    , m_replies(replies) {}
 
 Automation::~Automation() = default;
 
@@ -122,17 +124,16 @@ void Automation::finish(const Reply& reply) {
 Automation::Reply Automation::run(const CommandLine& command) {
     using Handler = Reply (Automation::*)(const CommandLine&);
     static const std::map<std::string, Handler, std::less<>> commands{
-        {"frames", &Automation::frames},   {"wait", &Automation::wait},
-        {"tap", &Automation::tap},         {"tap-at", &Automation::tap_at},
-        {"drag", &Automation::drag},       {"key", &Automation::key},
-        {"screenshot", &Automation::screenshot}, {"dump", &Automation::dump},
-        {"prefs", &Automation::prefs},     {"set-pref", &Automation::set_pref},
-        {"quit", &Automation::quit},
+        {"frames", &Automation::frames},         {"wait", &Automation::wait}, {"tap", &Automation::tap},
+        {"tap-at", &Automation::tap_at},         {"drag", &Automation::drag}, {"key", &Automation::key},
+        {"screenshot", &Automation::screenshot}, {"dump", &Automation::dump}, {"prefs", &Automation::prefs},
+        {"set-pref", &Automation::set_pref},     {"quit", &Automation::quit},
     };
     const auto found = commands.find(command.name);
     if (found == commands.end())
-        return fail("unknown command '" + command.name +
-                    "' (commands: frames, wait, tap, tap-at, drag, key, screenshot, dump, prefs, set-pref, quit)");
+        return fail(
+            "unknown command '" + command.name +
+            "' (commands: frames, wait, tap, tap-at, drag, key, screenshot, dump, prefs, set-pref, quit)");
     return (this->*found->second)(command);
 }
 
@@ -164,8 +165,8 @@ Automation::Reply Automation::wait(const CommandLine& command) {
     if (command.args.size() != 1 || !parse_number(command.args[0], seconds))
         return fail(usage_error(command, "wait SECONDS"));
     if (seconds < 0 || seconds > max_seconds)
-        return fail("wait: SECONDS must be 0 to " + std::to_string(static_cast<long long>(max_seconds)) + ", got " +
-                    command.args[0]);
+        return fail("wait: SECONDS must be 0 to " + std::to_string(static_cast<long long>(max_seconds)) +
+                    ", got " + command.args[0]);
     const double until = m_host.world.time() + seconds;
     if (seconds == 0)
         return frame_reply();
@@ -200,8 +201,9 @@ Automation::Reply Automation::start_tap(Vec2 at, std::string what) {
     const float w = static_cast<float>(m_host.platform.width());
     const float h = static_cast<float>(m_host.platform.height());
     if (!(at.x >= 0 && at.y >= 0 && at.x < w && at.y < h))
-        return fail("tap: " + (what.empty() ? std::string() : what + " at ") + point_text(at) + " is off the " +
-                    std::to_string(m_host.platform.width()) + "x" + std::to_string(m_host.platform.height()) + " screen");
+        return fail("tap: " + (what.empty() ? std::string() : what + " at ") + point_text(at) +
+                    " is off the " + std::to_string(m_host.platform.width()) + "x" +
+                    std::to_string(m_host.platform.height()) + " screen");
     // The press goes in this frame and the release in the next, as a finger's would.
     struct State {
         std::uint64_t taps_before = 0;
@@ -222,7 +224,8 @@ Automation::Reply Automation::start_tap(Vec2 at, std::string what) {
             if (m_host.ui.tap_count() > s.taps_before)
                 s.taken_by = m_host.ui.last_tapped_path();
             else if (s.frames >= 3)
-                return fail("tap: nothing took the tap at " + point_text(at) + (what.empty() ? "" : " (the centre of " + what + ")"));
+                return fail("tap: nothing took the tap at " + point_text(at) +
+                            (what.empty() ? "" : " (the centre of " + what + ")"));
             else
                 return std::nullopt;
         }
@@ -247,7 +250,8 @@ Automation::Reply Automation::drag(const CommandLine& command) {
     if (!good)
         return fail(usage_error(command, "drag X1 Y1 X2 Y2 [SECONDS]"));
     if (v[4] < 0 || v[4] > max_seconds)
-        return fail("drag: SECONDS must be 0 to " + std::to_string(static_cast<long long>(max_seconds)) + ", got " + a[4]);
+        return fail("drag: SECONDS must be 0 to " + std::to_string(static_cast<long long>(max_seconds)) +
+                    ", got " + a[4]);
     const Vec2 from{static_cast<float>(v[0]), static_cast<float>(v[1])};
     const Vec2 to{static_cast<float>(v[2]), static_cast<float>(v[3])};
     const double seconds = v[4];
@@ -346,7 +350,8 @@ Automation::Reply Automation::set_pref(const CommandLine& command) {
     if (!m_host.prefs.file().empty()) {
         Prefs on_disk(m_host.prefs.file());
         if (!on_disk.has_key(key) || on_disk.get_int(key) != value)
-            return fail("set-pref: " + key + " is set, but could not be written to " + m_host.prefs.file().string());
+            return fail("set-pref: " + key + " is set, but could not be written to " +
+                        m_host.prefs.file().string());
     }
     return ok();
 }
@@ -358,4 +363,4 @@ Automation::Reply Automation::quit(const CommandLine& command) {
     return ok();
 }
 
-}
+} // namespace engine::automation

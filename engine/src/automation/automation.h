@@ -21,7 +21,7 @@ class Prefs;
 namespace platform {
 class Platform;
 }
-}
+} // namespace engine
 
 namespace engine::automation {
 
@@ -39,7 +39,7 @@ struct Host {
 };
 
 class Automation {
-public:
+  public:
     Automation(Host host, ReplyChannel& replies);
     ~Automation();
 
@@ -56,7 +56,7 @@ public:
     // Commands that failed so far.
     std::size_t failures() const { return m_failures; }
 
-private:
+  private:
     using Reply = nlohmann::ordered_json;
     // A pending command's step after each frame: its reply once done.
     using Step = std::function<std::optional<Reply>()>;
@@ -86,4 +86,4 @@ private:
     std::size_t m_failures = 0;
 };
 
-}
+} // namespace engine::automation

@@ -37,7 +37,7 @@ std::vector<std::string> split(std::string_view s) {
     return out;
 }
 
-}
+} // namespace
 
 std::optional<CommandLine> parse_command_line(std::string_view line) {
     line = trim(line);
@@ -74,4 +74,4 @@ bool parse_number(std::string_view text, double& out) {
     return end == copy.c_str() + copy.size() && std::isfinite(out);
 }
 
-}
+} // namespace engine::automation

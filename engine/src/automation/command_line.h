@@ -22,4 +22,4 @@ std::optional<CommandLine> parse_command_line(std::string_view line);
 bool parse_int(std::string_view text, long long& out);
 bool parse_number(std::string_view text, double& out);
 
-}
+} // namespace engine::automation

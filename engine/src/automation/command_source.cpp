@@ -77,7 +77,8 @@ std::optional<std::string> BlockingStdin::next(bool wait) {
     return line;
 }
 
-ThreadedStdin::ThreadedStdin(std::function<void()> wake) : m_wake(std::move(wake)) {
+ThreadedStdin::ThreadedStdin(std::function<void()> wake)
+    : m_wake(std::move(wake)) {
     if (::pipe(m_cancel) != 0)
         throw Error("automation: cannot create the reader's pipe");
     m_thread = std::thread([this] { run(); });
@@ -135,7 +136,8 @@ bool ThreadedStdin::ended() const {
     return m_input_ended && m_lines.empty();
 }
 
-ScriptFile::ScriptFile(const std::filesystem::path& file) : m_name(file.string()) {
+ScriptFile::ScriptFile(const std::filesystem::path& file)
+    : m_name(file.string()) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw Error("script: cannot read " + m_name);
@@ -159,4 +161,4 @@ std::string ScriptFile::where() const {
     return m_name + ":" + std::to_string(m_next);
 }
 
-}
+} // namespace engine::automation

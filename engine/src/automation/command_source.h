@@ -15,7 +15,7 @@
 namespace engine::automation {
 
 class CommandSource {
-public:
+  public:
     virtual ~CommandSource() = default;
     // The next line. With `wait` blocks until one arrives or the source ends; without, gives
     // nullopt when none is ready. Nullopt with ended() true: no line will come any more.
@@ -27,16 +27,18 @@ public:
 
 // Splits what a file descriptor gives into lines ('\n', an optional '\r' before it dropped).
 class FdLineReader {
-public:
+  public:
     // Reading stops as at the end of the input once `cancel_fd` (when given) becomes readable.
-    explicit FdLineReader(int fd, int cancel_fd = -1) : m_fd(fd), m_cancel_fd(cancel_fd) {}
+    explicit FdLineReader(int fd, int cancel_fd = -1)
+        : m_fd(fd)
+        , m_cancel_fd(cancel_fd) {}
     // Blocks until a whole line or the end of the input; nullopt at the end (a last line without
     // '\n' still counts as a line).
     std::optional<std::string> read_line();
     // One read() worth of lines, for a caller that has polled the descriptor; false at the end.
     bool read_some(std::deque<std::string>& lines);
 
-private:
+  private:
     void fill();
     bool take_line(std::string& line);
     int m_fd;
@@ -48,12 +50,13 @@ private:
 // Standard input read on the calling thread (the headless clock waits for each command); it
 // ends early when `cancel_fd` becomes readable.
 class BlockingStdin final : public CommandSource {
-public:
-    explicit BlockingStdin(int cancel_fd = -1) : m_reader(0, cancel_fd) {}
+  public:
+    explicit BlockingStdin(int cancel_fd = -1)
+        : m_reader(0, cancel_fd) {}
     std::optional<std::string> next(bool wait) override;
     bool ended() const override { return m_ended; }
 
-private:
+  private:
     FdLineReader m_reader;
     bool m_ended = false;
 };
@@ -61,13 +64,13 @@ private:
 // Standard input read by a thread, so a window keeps running while no command comes; `wake`
 // is called (from that thread) whenever a line arrives or the input ends.
 class ThreadedStdin final : public CommandSource {
-public:
+  public:
     explicit ThreadedStdin(std::function<void()> wake);
     ~ThreadedStdin() override;
     std::optional<std::string> next(bool wait) override;
     bool ended() const override;
 
-private:
+  private:
     void run();
     std::function<void()> m_wake;
     mutable std::mutex m_mutex;
@@ -81,16 +84,16 @@ private:
 // The lines of a script file, read at start. Throws engine::Error naming the file when it cannot
 // be read.
 class ScriptFile final : public CommandSource {
-public:
+  public:
     explicit ScriptFile(const std::filesystem::path& file);
     std::optional<std::string> next(bool wait) override;
     bool ended() const override { return m_next >= m_lines.size(); }
     std::string where() const override;
 
-private:
+  private:
     std::string m_name;
     std::vector<std::string> m_lines;
     std::size_t m_next = 0;
 };
 
-}
+} // namespace engine::automation

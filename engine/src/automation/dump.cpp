@@ -41,7 +41,7 @@ nlohmann::ordered_json describe(const Object& object, UiSystem& ui) {
     return out;
 }
 
-}
+} // namespace
 
 nlohmann::ordered_json dump_objects(const World& world, UiSystem& ui) {
     auto objects = nlohmann::ordered_json::array();
@@ -51,4 +51,4 @@ nlohmann::ordered_json dump_objects(const World& world, UiSystem& ui) {
     return objects;
 }
 
-}
+} // namespace engine::automation

@@ -4,7 +4,7 @@
 namespace engine {
 class World;
 class UiSystem;
-}
+} // namespace engine
 
 namespace engine::automation {
 
@@ -13,4 +13,4 @@ namespace engine::automation {
 // screen pixels.
 nlohmann::ordered_json dump_objects(const World& world, UiSystem& ui);
 
-}
+} // namespace engine::automation

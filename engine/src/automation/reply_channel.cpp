@@ -40,10 +40,11 @@ bool ReplyChannel::write(const nlohmann::ordered_json& reply) {
     if (m_broken)
         return false;
     // Invalid UTF-8 (a file name, an object name) is replaced rather than thrown on.
-    const std::string line = reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const std::string line =
+        reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), m_out) != line.size() || std::fflush(m_out) != 0)
         m_broken = true;
     return !m_broken;
 }
 
-}
+} // namespace engine::automation

@@ -10,7 +10,7 @@ namespace engine::automation {
 // error, so a stray print from anywhere in the process cannot break the one-line-per-command
 // protocol. Restored on destruction.
 class ReplyChannel {
-public:
+  public:
     ReplyChannel();
     ~ReplyChannel();
     ReplyChannel(const ReplyChannel&) = delete;
@@ -20,10 +20,10 @@ public:
     bool write(const nlohmann::ordered_json& reply);
     bool broken() const { return m_broken; }
 
-private:
+  private:
     std::FILE* m_out = nullptr;
     int m_saved_stdout = -1;
     bool m_broken = false;
 };
 
-}
+} // namespace engine::automation
