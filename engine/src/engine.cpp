@@ -108,6 +108,8 @@ struct Engine::Impl {
         return script_failed() ? 1 : 0;
     }
     void wait_until(double wall_time);
+    // Takes everything down in order; also after a failed start, with whatever was built.
+    void shut_down();
 
     int run_window(Engine& engine);
     int run_headless(Engine& engine);
@@ -178,118 +180,129 @@ void Engine::Impl::wait_until(double wall_time) {
         platform->wait_events(left);
 }
 
+void Engine::Impl::shut_down() {
+    // The reader thread goes first: it wakes the platform.
+    automation.reset();
+    commands.reset();
+    // Tasks are dropped while the objects their frames may still name exist.
+    tasks.reset();
+    Tasks::set_current(nullptr);
+    ui.reset();
+    world.reset();
+    World::set_current(nullptr);
+    app::detail::install(nullptr);
+#ifndef NDEBUG
+    if (resources)
+        for (const std::string& path : resources->alive())
+            log::write("engine: asset still in use at exit: " + path);
+#endif
+    stop.reset();
+    audio::close();
+    platform.reset();
+    set_current_prefs(nullptr);
+    prefs.reset();
+    Resources::set_current(nullptr);
+    resources.reset();
+    replies.reset();
+}
+
 Engine::Engine(Options options, AppInfo info)
     : m_impl(std::make_unique<Impl>()) {
-    auto& d = *m_impl;
-    d.options = std::move(options);
-    d.info = std::move(info);
-    const bool commands = d.options.automation || d.options.script.has_value();
-    if (commands)
-        d.replies = std::make_unique<automation::ReplyChannel>();
-    if (d.options.log_file)
-        log::open_file(*d.options.log_file);
+    // A failed start takes down what was built, so no current pointer is left dangling.
+    try {
+        auto& d = *m_impl;
+        d.options = std::move(options);
+        d.info = std::move(info);
+        const bool commands = d.options.automation || d.options.script.has_value();
+        if (commands)
+            d.replies = std::make_unique<automation::ReplyChannel>();
+        if (d.options.log_file)
+            log::open_file(*d.options.log_file);
 
-    register_engine_types();
+        register_engine_types();
 
-    const std::filesystem::path root =
-        d.options.resources_dir.empty() ? d.info.default_resources : d.options.resources_dir;
-    if (std::error_code ec; !std::filesystem::is_directory(root, ec))
-        log::write("engine: the resource folder " + root.string() + " does not exist");
-    d.resources = std::make_unique<Resources>(root);
-    register_asset_loaders(*d.resources);
-    Resources::set_current(d.resources.get());
+        const std::filesystem::path root =
+            d.options.resources_dir.empty() ? d.info.default_resources : d.options.resources_dir;
+        if (std::error_code ec; !std::filesystem::is_directory(root, ec))
+            log::write("engine: the resource folder " + root.string() + " does not exist");
+        d.resources = std::make_unique<Resources>(root);
+        register_asset_loaders(*d.resources);
+        Resources::set_current(d.resources.get());
 
-    const std::filesystem::path data_dir =
-        prepared_folder(d.options.data_dir.empty() ? platform::data_folder(d.info.organisation, d.info.name)
-                                                   : d.options.data_dir,
-                        "data");
-    d.prefs = std::make_unique<Prefs>(data_dir / "prefs.json");
-    set_current_prefs(d.prefs.get());
+        const std::filesystem::path data_dir = prepared_folder(
+            d.options.data_dir.empty() ? platform::data_folder(d.info.organisation, d.info.name)
+                                       : d.options.data_dir,
+            "data");
+        d.prefs = std::make_unique<Prefs>(data_dir / "prefs.json");
+        set_current_prefs(d.prefs.get());
 
-    if (d.options.seed)
-        Random::shared().seed(*d.options.seed);
-    d.tasks = std::make_unique<Tasks>();
-    Tasks::set_current(d.tasks.get());
+        if (d.options.seed)
+            Random::shared().seed(*d.options.seed);
+        d.tasks = std::make_unique<Tasks>();
+        Tasks::set_current(d.tasks.get());
 
-    platform::Config config;
-    config.headless = d.options.headless;
-    config.width = d.options.width > 0 ? d.options.width
-                                       : (d.options.headless ? default_headless_width : default_window_width);
-    config.height = d.options.height > 0
-                        ? d.options.height
-                        : (d.options.headless ? default_headless_height : default_window_height);
-    config.title = d.info.window_title;
-    d.platform = platform::Platform::create(config);
-    d.platform->renderer().set_fonts(root / "Fonts" / "Andika-Regular.ttf",
-                                     root / "Fonts" / "Andika-Bold.ttf");
-    audio::open(d.options.headless);
-    // After the platform and audio, whose start-up may install handlers of their own.
-    d.stop = std::make_unique<StopSignals>([p = d.platform.get()] { p->wake(); });
+        platform::Config config;
+        config.headless = d.options.headless;
+        config.width = d.options.width > 0
+                           ? d.options.width
+                           : (d.options.headless ? default_headless_width : default_window_width);
+        config.height = d.options.height > 0
+                            ? d.options.height
+                            : (d.options.headless ? default_headless_height : default_window_height);
+        config.title = d.info.window_title;
+        d.platform = platform::Platform::create(config);
+        d.platform->renderer().set_fonts(root / "Fonts" / "Andika-Regular.ttf",
+                                         root / "Fonts" / "Andika-Bold.ttf");
+        audio::open(d.options.headless);
+        // After the platform and audio, whose start-up may install handlers of their own.
+        d.stop = std::make_unique<StopSignals>([p = d.platform.get()] { p->wake(); });
 
-    d.world = std::make_unique<World>(*d.resources);
-    World::set_current(d.world.get());
-    d.ui = std::make_unique<UiSystem>(*d.world, *d.platform);
+        d.world = std::make_unique<World>(*d.resources);
+        World::set_current(d.world.get());
+        d.ui = std::make_unique<UiSystem>(*d.world, *d.platform);
 
-    d.services.platform = d.platform.get();
-    d.services.world = d.world.get();
-    d.services.data_dir = data_dir;
-    d.services.cache_dir =
-        d.options.cache_dir.empty() ? platform::cache_folder(d.info.name) : d.options.cache_dir;
-    app::detail::install(&d.services);
+        d.services.platform = d.platform.get();
+        d.services.world = d.world.get();
+        d.services.data_dir = data_dir;
+        d.services.cache_dir =
+            d.options.cache_dir.empty() ? platform::cache_folder(d.info.name) : d.options.cache_dir;
+        app::detail::install(&d.services);
 
-    if (commands) {
-        if (d.options.script)
-            d.commands = std::make_unique<automation::ScriptFile>(*d.options.script);
-        else if (d.options.headless)
-            d.commands = std::make_unique<automation::BlockingStdin>(d.stop->notify_fd());
-        else
-            d.commands = std::make_unique<automation::ThreadedStdin>([p = d.platform.get()] { p->wake(); });
-        automation::Host host{*d.world,
-                              *d.ui,
-                              *d.platform,
-                              *d.prefs,
-                              [this] { return m_impl->frames; },
-                              [this] {
-                                  // A change made after the last frame's drawing (a destruction
-                                  // at its end) is drawn now, so the capture shows what is there.
-                                  if (m_impl->ui->draw(!m_impl->drawn_once))
-                                      m_impl->drawn_once = true;
-                              },
-                              [] { app::quit(); }};
-        d.automation = std::make_unique<automation::Automation>(std::move(host), *d.replies);
+        if (commands) {
+            if (d.options.script)
+                d.commands = std::make_unique<automation::ScriptFile>(*d.options.script);
+            else if (d.options.headless)
+                d.commands = std::make_unique<automation::BlockingStdin>(d.stop->notify_fd());
+            else
+                d.commands =
+                    std::make_unique<automation::ThreadedStdin>([p = d.platform.get()] { p->wake(); });
+            automation::Host host{*d.world,
+                                  *d.ui,
+                                  *d.platform,
+                                  *d.prefs,
+                                  [this] { return m_impl->frames; },
+                                  [this] {
+                                      // A change made after the last frame's drawing (a destruction
+                                      // at its end) is drawn now, so the capture shows what is there.
+                                      if (m_impl->ui->draw(!m_impl->drawn_once))
+                                          m_impl->drawn_once = true;
+                                  },
+                                  [] { app::quit(); }};
+            d.automation = std::make_unique<automation::Automation>(std::move(host), *d.replies);
+        }
+
+        d.world->load_scene(d.info.first_scene);
+    } catch (...) {
+        m_impl->shut_down();
+        throw;
     }
-
-    d.world->load_scene(d.info.first_scene);
     g_current = this;
 }
 
 Engine::~Engine() {
-    auto& d = *m_impl;
     if (g_current == this)
         g_current = nullptr;
-    // The reader thread goes first: it wakes the platform.
-    d.automation.reset();
-    d.commands.reset();
-    // Tasks are dropped while the objects their frames may still name exist.
-    d.tasks.reset();
-    Tasks::set_current(nullptr);
-    d.ui.reset();
-    d.world.reset();
-    World::set_current(nullptr);
-    app::detail::install(nullptr);
-#ifndef NDEBUG
-    if (d.resources)
-        for (const std::string& path : d.resources->alive())
-            log::write("engine: asset still in use at exit: " + path);
-#endif
-    d.stop.reset();
-    audio::close();
-    d.platform.reset();
-    set_current_prefs(nullptr);
-    d.prefs.reset();
-    Resources::set_current(nullptr);
-    d.resources.reset();
-    d.replies.reset();
+    m_impl->shut_down();
 }
 
 Engine* Engine::current() {

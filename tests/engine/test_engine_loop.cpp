@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace engine::test {
 namespace {
 
@@ -130,6 +132,41 @@ TEST_F(EngineLoop, ServicesAndCurrentPointersLiveAsLongAsTheEngine) {
     EXPECT_EQ(Tasks::current(), nullptr);
     EXPECT_EQ(app::screen_width(), 0);
     EXPECT_TRUE(app::temporary_cache_path().empty());
+}
+
+// Sets (or with nullptr removes) an environment variable for the scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value)
+        : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
+
+  private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST_F(EngineLoop, AFailedStartLeavesNothingCurrentBehind) {
+    // No X server answers on this display, so the window cannot open.
+    ScopedEnv display("DISPLAY", ":987"), wayland("WAYLAND_DISPLAY", nullptr),
+        driver("SDL_VIDEODRIVER", "x11");
+    Options options;
+    options.data_dir = dir.path() / "data";
+    options.cache_dir = dir.path() / "cache";
+    options.resources_dir = dir.path() / "res";
+    AppInfo info;
+    info.first_scene = "Probe";
+    EXPECT_THROW(Engine(options, info), Error);
+    EXPECT_EQ(Engine::current(), nullptr);
+    EXPECT_EQ(Resources::current(), nullptr);
+    EXPECT_EQ(current_prefs(), nullptr);
+    EXPECT_EQ(Tasks::current(), nullptr);
+    EXPECT_EQ(World::current(), nullptr);
+    EXPECT_EQ(app::screen_width(), 0);
 }
 
 TEST(EngineOptions, ParsesEveryOptionAndRefusesBadValues) {
