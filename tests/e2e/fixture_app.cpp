@@ -46,6 +46,8 @@ class FixtureMain : public engine::Component {
         engine::log::write("item " + std::to_string(index));
     }
     void OnClickQuit() { engine::app::quit(); }
+    // An object that goes one second of app time later: an idle loop has to wake for it.
+    void OnClickTimed() { engine::destroy(engine::create_object("Doomed"), 1.0f); }
 };
 
 // An overlay panel from a template; its close button removes it.
@@ -67,7 +69,8 @@ void register_fixture_types() {
         .handler("OnClickOverlay", &FixtureMain::OnClickOverlay)
         .handler("OnClickNext", &FixtureMain::OnClickNext)
         .handler("OnClickItem", &FixtureMain::OnClickItem)
-        .handler("OnClickQuit", &FixtureMain::OnClickQuit);
+        .handler("OnClickQuit", &FixtureMain::OnClickQuit)
+        .handler("OnClickTimed", &FixtureMain::OnClickTimed);
     registry.add<FixturePanel>("FixturePanel").handler("OnClickClose", &FixturePanel::OnClickClose);
     registry.add<FixtureSecond>("FixtureSecond").handler("OnClickBack", &FixtureSecond::OnClickBack);
 }

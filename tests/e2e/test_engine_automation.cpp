@@ -421,6 +421,20 @@ TEST(WindowMode, AnswersTheSameCommandsUnderXvfb) {
     ASSERT_TRUE(e2e::png_size(file, w, h));
     EXPECT_EQ(std::make_pair(w, h), std::make_pair(540, 960)) << "a window's default size";
 
+    // Idle, the loop sleeps: no frames run while nothing changes, moves or waits.
+    app.send("wait 0.5");
+    const auto frame = [](const json& r) { return r["frame"].get<long long>(); };
+    const json before_idle = app.send("frames 0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_LE(frame(app.send("frames 0")) - frame(before_idle), 2) << "frames ran while idle";
+
+    // A timed destruction wakes it when due, with the time that passed: the object is gone
+    // 1.5 s later although no command asked for frames meanwhile.
+    EXPECT_EQ(app.send("tap Canvas/BtnTimed")["ok"], true);
+    EXPECT_TRUE(has_root(app.send("dump"), "Doomed"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(has_root(app.send("dump"), "Doomed"));
+
     EXPECT_EQ(app.send("quit")["ok"], true);
     EXPECT_EQ(app.finish(), 0);
 }
