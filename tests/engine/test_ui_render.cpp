@@ -163,6 +163,21 @@ TEST_F(UiRender, AnimatorAlphaFadesTheWholeSubtree) {
     EXPECT_NEAR(px.at(c.x, c.y).r, 128, 2);
 }
 
+TEST_F(UiRender, PictureDrawnMuchSmallerStaysSmooth) {
+    // One-pixel white lines every four pixels, drawn at a quarter of the size: each drawn pixel
+    // covers one line, a quarter white. Sampling the full-size picture would miss the lines.
+    const auto lines = load_sprite_file(ui_fixture("lines.png"));
+    ASSERT_NE(lines, nullptr);
+    Renderer& r = platform->renderer();
+    r.begin_frame({255, 0, 0, 255});
+    r.sprite(*lines, {10, 10, 16, 16}, {});
+    r.end_frame();
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(platform->read_pixels_rgb24(10, 10, 16, 16, rgb));
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        ASSERT_NEAR(rgb[i], 64, 16) << "byte " << i;
+}
+
 TEST_F(UiRender, PictureThatDoesNotDecodeIsNoSprite) {
     EXPECT_EQ(resources.load<Sprite>("Pictures/broken"), nullptr);
     EXPECT_EQ(log.count({"cannot decode", "broken.png"}), 1u);
@@ -171,7 +186,7 @@ TEST_F(UiRender, PictureThatDoesNotDecodeIsNoSprite) {
     EXPECT_EQ(sprite->width(), 120);
     EXPECT_EQ(sprite->height(), 60);
     // Decoded at load, its texture made only when first drawn.
-    EXPECT_EQ(sprite->backend()->texture, nullptr);
+    EXPECT_FALSE(sprite->backend()->has_texture());
 }
 
 }

@@ -25,7 +25,7 @@ std::shared_ptr<Sprite> load_sprite_file(const std::filesystem::path& file) {
         return nullptr;
     }
     auto backend = std::make_unique<Sprite::Backend>();
-    backend->surface = surface;
+    backend->levels.push_back(surface);
     const int w = surface->w, h = surface->h;
     return std::make_shared<Sprite>(std::move(backend), w, h);
 }

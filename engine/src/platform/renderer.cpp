@@ -44,9 +44,11 @@ Renderer::Renderer(SDL_Renderer* renderer, bool retained_frame)
 
 Renderer::~Renderer() {
     for (Sprite::Backend* b : m_sprites) {
-        if (b->texture)
-            SDL_DestroyTexture(b->texture);
-        b->texture = nullptr;
+        for (SDL_Texture*& t : b->textures) {
+            if (t)
+                SDL_DestroyTexture(t);
+            t = nullptr;
+        }
         b->renderer = nullptr;
     }
     m_texts.reset();
@@ -149,27 +151,34 @@ void Renderer::shadow(Rect r, float radius, float blur, Color color) {
                    std::max(1, static_cast<int>(std::lround(blur))), color);
 }
 
-SDL_Texture* Renderer::sprite_texture(Sprite::Backend& b) {
-    if (b.texture && b.renderer == this)
-        return b.texture;
-    if (b.renderer)
+SDL_Texture* Renderer::sprite_texture(Sprite::Backend& b, float w, float h) {
+    if (b.renderer && b.renderer != this)
         b.renderer->forget_sprite_texture(b);
-    if (!b.surface)
+    std::size_t level = 0;
+    SDL_Surface* surface = b.level_for(w, h, level);
+    if (!surface)
         return nullptr;
-    b.texture = SDL_CreateTextureFromSurface(m_renderer, b.surface);
-    if (!b.texture)
-        return nullptr;
-    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeLinear);
-    b.renderer = this;
-    m_sprites.insert(&b);
-    return b.texture;
+    if (b.textures.size() <= level)
+        b.textures.resize(level + 1, nullptr);
+    if (!b.textures[level]) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+        if (!texture)
+            return nullptr;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        b.textures[level] = texture;
+        b.renderer = this;
+        m_sprites.insert(&b);
+    }
+    return b.textures[level];
 }
 
 void Renderer::forget_sprite_texture(Sprite::Backend& backend) {
-    if (backend.texture)
-        SDL_DestroyTexture(backend.texture);
-    backend.texture = nullptr;
+    for (SDL_Texture*& t : backend.textures) {
+        if (t)
+            SDL_DestroyTexture(t);
+        t = nullptr;
+    }
     backend.renderer = nullptr;
     m_sprites.erase(&backend);
 }
@@ -177,7 +186,7 @@ void Renderer::forget_sprite_texture(Sprite::Backend& backend) {
 void Renderer::sprite(const Sprite& sprite, Rect dest, Color tint) {
     if (tint.a == 0 || clipped_out() || !sprite.backend() || dest.w <= 0 || dest.h <= 0)
         return;
-    SDL_Texture* texture = sprite_texture(*sprite.backend());
+    SDL_Texture* texture = sprite_texture(*sprite.backend(), dest.w, dest.h);
     if (!texture)
         return;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);

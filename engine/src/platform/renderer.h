@@ -88,7 +88,7 @@ public:
 private:
     bool clipped_out() const;
     void apply_clip();
-    SDL_Texture* sprite_texture(Sprite::Backend& backend);
+    SDL_Texture* sprite_texture(Sprite::Backend& backend, float w, float h);
 
     SDL_Renderer* m_renderer;
     bool m_retained;

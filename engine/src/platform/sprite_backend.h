@@ -1,7 +1,9 @@
 #pragma once
-// What a Sprite holds on this platform: its decoded pixels, and the texture a renderer made of
+// What a Sprite holds on this platform: its decoded pixels, and the textures a renderer made of
 // them on first draw.
 #include "engine/sprite.h"
+
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -11,9 +13,17 @@ namespace engine {
 class Renderer;
 
 struct Sprite::Backend {
-    SDL_Surface* surface = nullptr;
-    SDL_Texture* texture = nullptr;
-    Renderer* renderer = nullptr; // the renderer that made the texture; it outlives the texture
+    // Level 0 is the picture as decoded (ARGB8888). Each further level is half the size of the
+    // one before, made when a drawing first needs it: a picture drawn much smaller than it is is
+    // sampled from a level close to its drawn size, so its edges stay smooth.
+    std::vector<SDL_Surface*> levels;
+    // The texture of each level, made by `renderer` on first draw (null until then).
+    std::vector<SDL_Texture*> textures;
+    Renderer* renderer = nullptr; // the renderer that made the textures; it outlives them
+
+    // The level to draw at for a drawing of w x h pixels, made if needed; the level's surface.
+    SDL_Surface* level_for(float w, float h, std::size_t& level);
+    bool has_texture() const;
     ~Backend();
 };
 
