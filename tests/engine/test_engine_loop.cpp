@@ -151,9 +151,9 @@ class ScopedEnv {
 };
 
 TEST_F(EngineLoop, AFailedStartLeavesNothingCurrentBehind) {
-    // No X server answers on this display, so the window cannot open.
-    ScopedEnv display("DISPLAY", ":987"), wayland("WAYLAND_DISPLAY", nullptr),
-        driver("SDL_VIDEODRIVER", "x11");
+    // A video driver that does not exist: the window cannot open (and no system library is
+    // started on the way).
+    ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
     Options options;
     options.data_dir = dir.path() / "data";
     options.cache_dir = dir.path() / "cache";
