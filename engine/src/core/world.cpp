@@ -140,6 +140,8 @@ World::~World() {
 
 void World::load_scene(std::string name) { m_impl->pending_scene = std::move(name); }
 
+bool World::scene_load_pending() const { return m_impl->pending_scene.has_value(); }
+
 Object& World::create_object(std::string name) {
     std::unique_ptr<Object> object(new Object(*this, std::move(name)));
     Object& ref = *object;
