@@ -49,6 +49,11 @@ public:
             throw Error(std::string("window: cannot start SDL video (") + SDL_GetError() + ")");
         m_wake_type = SDL_RegisterEvents(1);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        // Software drawing (asked for, or the fallback below) goes into the window's own
+        // framebuffer, which then must not itself be a GPU texture.
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (driver && SDL_strcasecmp(driver, "software") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m_window =
             SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              config.width, config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -60,8 +65,6 @@ public:
         m_sdl = SDL_CreateRenderer(
             m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
         if (!m_sdl) {
-            // No GPU renderer: draw in software into the window's own framebuffer, which then
-            // must not itself be a GPU texture.
             log::write(std::string("window: no accelerated renderer (") + SDL_GetError() +
                        "), drawing in software");
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
