@@ -8,14 +8,18 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "services/ads/ad_layer.h"
+#include "services/overlay_builder.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine::ads::detail {
 namespace {
+
+using overlay::add_box;
+using overlay::add_child;
+using overlay::add_label;
 
 // Above the app's panels (10) and the share sheet (900) for full-screen ads; the banner sits
 // above the panels but below the share sheet, as a system sheet would cover it.
@@ -31,46 +35,6 @@ constexpr Color kPurple{0x84, 0x5E, 0xC2, 0xFF};
 constexpr Color kWhite{0xFF, 0xFF, 0xFF, 0xFF};
 constexpr Color kDark{0x3A, 0x33, 0x50, 0xFF};
 constexpr Color kDim{0x3A, 0x33, 0x50, 0xF0};
-
-struct Place {
-    Vec2 anchor_min{0.5f, 0.5f};
-    Vec2 anchor_max{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 pos{};
-    Vec2 size{100.0f, 100.0f};
-};
-
-Object& add_child(Object& parent, std::string name, const Place& place) {
-    Object& object = create_object(std::move(name));
-    object.set_parent(&parent, false);
-    RectTransform& rect = object.edit_rect_transform();
-    rect.anchor_min = place.anchor_min;
-    rect.anchor_max = place.anchor_max;
-    rect.pivot = place.pivot;
-    rect.anchored_position = place.pos;
-    rect.size_delta = place.size;
-    return object;
-}
-
-Image& add_box(Object& object, Color colour, float corner_radius, float shadow, bool catches_taps) {
-    auto& image = object.add_component<Image>();
-    image.set_color(colour);
-    image.corner_radius = corner_radius;
-    image.shadow = shadow;
-    image.raycast_target = catches_taps;
-    return image;
-}
-
-Text& add_label(Object& object, std::string text, float size, bool bold, Color colour) {
-    auto& label = object.add_component<Text>();
-    label.font_size = size;
-    label.min_font_size = std::min(size, 12.0f);
-    label.bold = bold;
-    label.color = colour;
-    label.align = Text::Align::MiddleCenter;
-    label.set_text(std::move(text));
-    return label;
-}
 
 // Full-screen ads pop in.
 const nlohmann::json& pop_in() {

@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "platform/loaders.h"
 #include "platform/platform.h"
+#include "services/overlay_builder.h"
 
 #include <system_error>
 
@@ -33,6 +34,15 @@ constexpr Color white{0xFF, 0xFF, 0xFF, 0xFF};
 constexpr Color copy_colour{0x2E, 0xC4, 0xB6, 0xFF};
 constexpr Color open_colour{0x84, 0x5E, 0xC2, 0xFF};
 constexpr Color close_colour{0xFF, 0x8C, 0x42, 0xFF};
+// The sheet's labels shrink no further than this to fit.
+constexpr float label_min_size = 14.0f;
+
+using overlay::add_box;
+using overlay::add_child;
+
+Text& add_label(Object& object, std::string text, float size, bool bold, Color colour, Text::Align align) {
+    return overlay::add_label(object, std::move(text), size, bold, colour, align, label_min_size);
+}
 
 void ensure_registered() {
     static const bool registered = [] {
@@ -46,50 +56,9 @@ void ensure_registered() {
     (void)registered;
 }
 
-struct Place {
-    Vec2 anchor_min{0.5f, 0.5f};
-    Vec2 anchor_max{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 pos{};
-    Vec2 size{100.0f, 100.0f};
-};
-
-// A new child of `parent`, placed by its layout rectangle.
-Object& add_child(Object& parent, std::string name, const Place& place) {
-    Object& object = create_object(std::move(name));
-    object.set_parent(&parent, false);
-    RectTransform& rect = object.edit_rect_transform();
-    rect.anchor_min = place.anchor_min;
-    rect.anchor_max = place.anchor_max;
-    rect.pivot = place.pivot;
-    rect.anchored_position = place.pos;
-    rect.size_delta = place.size;
-    return object;
-}
-
-Image& add_box(Object& object, Color colour, float corner_radius, float shadow, bool catches_taps) {
-    auto& image = object.add_component<Image>();
-    image.set_color(colour);
-    image.corner_radius = corner_radius;
-    image.shadow = shadow;
-    image.raycast_target = catches_taps;
-    return image;
-}
-
-Text& add_label(Object& object, std::string text, float size, bool bold, Color colour, Text::Align align) {
-    auto& label = object.add_component<Text>();
-    label.font_size = size;
-    label.min_font_size = 14.0f;
-    label.bold = bold;
-    label.color = colour;
-    label.align = align;
-    label.set_text(std::move(text));
-    return label;
-}
-
 // A rounded button with a bold white label that calls `handler` on the sheet.
 Object& add_button(Object& parent, Object& sheet, std::string name, std::string label, Color colour,
-                   const Place& place, const char* handler) {
+                   const RectTransform& place, const char* handler) {
     Object& object = add_child(parent, std::move(name), place);
     add_box(object, colour, 24.0f, 4.0f, true);
     auto& button = object.add_component<Button>();

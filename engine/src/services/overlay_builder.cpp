@@ -1,0 +1,40 @@
+#include "services/overlay_builder.h"
+
+#include "engine/object.h"
+#include "engine/ui/image.h"
+#include "engine/world.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine::overlay {
+
+Object& add_child(Object& parent, std::string name, const RectTransform& rect) {
+    Object& object = create_object(std::move(name));
+    object.set_parent(&parent, false);
+    object.edit_rect_transform() = rect;
+    return object;
+}
+
+Image& add_box(Object& object, Color colour, float corner_radius, float shadow, bool catches_taps) {
+    auto& image = object.add_component<Image>();
+    image.set_color(colour);
+    image.corner_radius = corner_radius;
+    image.shadow = shadow;
+    image.raycast_target = catches_taps;
+    return image;
+}
+
+Text& add_label(Object& object, std::string text, float size, bool bold, Color colour, Text::Align align,
+                float smallest) {
+    auto& label = object.add_component<Text>();
+    label.font_size = size;
+    label.min_font_size = std::min(size, smallest);
+    label.bold = bold;
+    label.color = colour;
+    label.align = align;
+    label.set_text(std::move(text));
+    return label;
+}
+
+} // namespace engine::overlay
