@@ -3,6 +3,7 @@
 // test brings its own), with its own data folder, and the log lines written meanwhile.
 #include "sound/SoundManager.h"
 #include "state/Game.h"
+#include "test_support.h"
 
 #include <engine/engine.h>
 #include <engine/log.h>
@@ -13,66 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace apptest {
 
-// A folder under the system's temporary folder, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("app-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-    // Writes a file below the folder (creating its folders) and returns its full path.
-    std::filesystem::path write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path p = m_path / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
-
-// Collects the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::log::set_sink([this](std::string_view line) { m_lines.emplace_back(line); });
-    }
-    ~LogCapture() { engine::log::set_sink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    const std::vector<std::string>& lines() const { return m_lines; }
-    void clear() { m_lines.clear(); }
-    bool contains(std::string_view piece) const {
-        for (auto& line : m_lines)
-            if (line.find(piece) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    std::vector<std::string> m_lines;
-};
+using testsupport::LogCapture;
+using testsupport::TempDir;
 
 // The process-wide app state starts afresh for every engine, as it would in a new process.
 inline void reset_app_state() {

@@ -6,81 +6,21 @@
 #include "engine/registry.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace engine::test {
 
-// A folder under the system's temporary folder, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("engine-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-    // Writes a file below the folder (creating its folders) and returns its full path.
-    std::filesystem::path write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path p = m_path / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
-
-// Collects the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        log::set_sink([this](std::string_view line) { m_lines.emplace_back(line); });
-    }
-    ~LogCapture() { log::set_sink({}); }
-    const std::vector<std::string>& lines() const { return m_lines; }
-    void clear() { m_lines.clear(); }
-    // Lines containing every one of the pieces.
-    std::size_t count(std::initializer_list<std::string_view> pieces) const {
-        std::size_t n = 0;
-        for (auto& line : m_lines) {
-            bool all = true;
-            for (auto piece : pieces)
-                all = all && line.find(piece) != std::string::npos;
-            n += all ? 1 : 0;
-        }
-        return n;
-    }
-    std::string joined() const {
-        std::string s;
-        for (auto& l : m_lines)
-            s += l + "\n";
-        return s;
-    }
-
-private:
-    std::vector<std::string> m_lines;
-};
+using testsupport::LogCapture;
+using testsupport::TempDir;
 
 // A component that writes every lifecycle step it gets to a journal ("label.step"), runs the
 // hook registered for its label, and throws in the step named by fail_in.
