@@ -30,13 +30,14 @@ inline void reset_app_state() {
     SoundManager::_AudioClip.fill(nullptr);
 }
 
-// A headless engine that starts on `first_scene`. The data folder can be shared by two engines
-// one after the other (the app started again).
+// A headless engine that starts on `first_scene`, with the ad services that `ad_fill` names
+// given ads (as --ad-fill). The data folder can be shared by two engines one after the other
+// (the app started again).
 class HeadlessApp {
 public:
     explicit HeadlessApp(const std::filesystem::path& data_dir,
                          std::filesystem::path resources = FLASHCARDS_RESOURCES_DIR,
-                         std::string first_scene = "Home") {
+                         std::string first_scene = "Home", std::string ad_fill = "all") {
         reset_app_state();
         engine::Options options;
         options.headless = true;
@@ -44,6 +45,7 @@ public:
         options.cache_dir = data_dir / "cache";
         options.resources_dir = std::move(resources);
         options.seed = 1;
+        options.ad_fill = std::move(ad_fill);
         engine::AppInfo info;
         info.first_scene = std::move(first_scene);
         info.default_resources = FLASHCARDS_RESOURCES_DIR;

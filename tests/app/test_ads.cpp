@@ -16,51 +16,18 @@ using apptest::TempDir;
 
 namespace {
 
-// A headless app with a chosen --ad-fill.
-class AdsApp {
+// The app with a chosen --ad-fill, two frames in (the home screen is up).
+class AdsApp : public apptest::HeadlessApp {
 public:
-    AdsApp(const TempDir& data, std::string fill) {
-        apptest::reset_app_state();
-        engine::Options options;
-        options.headless = true;
-        options.data_dir = data.path();
-        options.cache_dir = data.path() / "cache";
-        options.resources_dir = FLASHCARDS_RESOURCES_DIR;
-        options.ad_fill = std::move(fill);
-        engine::AppInfo info;
-        info.default_resources = FLASHCARDS_RESOURCES_DIR;
-        m_engine = std::make_unique<engine::Engine>(std::move(options), std::move(info));
+    AdsApp(const TempDir& data, std::string fill)
+        : HeadlessApp(data.path(), FLASHCARDS_RESOURCES_DIR, "Home", std::move(fill)) {
         frames(2);
     }
-    ~AdsApp() {
-        apptest::reset_app_state();
-        m_engine.reset();
-    }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            m_engine->frame(m_first ? 0.0 : 1.0 / 60.0);
-            m_first = false;
-        }
-    }
-    void wait(double seconds) {
-        const double end = world().time() + seconds;
-        while (world().time() < end)
-            frames(1);
-    }
-    engine::World& world() { return m_engine->world(); }
-
-    std::size_t roots(std::string_view name) {
-        std::size_t n = 0;
-        for (engine::Object* root : world().roots())
-            n += root->name() == name && !root->destroy_pending();
-        return n;
-    }
+    std::size_t roots(std::string_view name) { return roots_named(name).size(); }
     engine::Object* root(std::string_view name) {
-        for (engine::Object* r : world().roots())
-            if (r->name() == name && !r->destroy_pending())
-                return r;
-        return nullptr;
+        const std::vector<engine::Object*> found = roots_named(name);
+        return found.empty() ? nullptr : found.front();
     }
 
     // Home -> a category -> its back button: one interstitial opportunity.
@@ -77,10 +44,6 @@ public:
             engine::destroy(*ad);
         frames(1);
     }
-
-private:
-    std::unique_ptr<engine::Engine> m_engine;
-    bool m_first = true;
 };
 
 }
