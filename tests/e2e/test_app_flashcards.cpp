@@ -1,6 +1,7 @@
 // The flashcards screen, the rate-us prompt and the ads of the real app, driven headless through
 // its automation commands as a user would: tiles, card taps and their sounds, the prompt on the
 // twentieth tap, the full-screen ads on the way back, the banner, and scrolling a long grid.
+#include "app_steps.h"
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -13,52 +14,21 @@
 
 namespace {
 
+using e2e::app_config;
+using e2e::card_path;
+using e2e::content_path;
+using e2e::home_tiles;
+using e2e::label_in;
+using e2e::ok;
+using e2e::root_named;
+using e2e::sprite_in;
 using nlohmann::json;
-
-e2e::Driver::Config app_config(const std::string& fill = "none", std::vector<std::string> more = {}) {
-    e2e::Driver::Config config;
-    config.binary = FLASHCARDS_BINARY;
-    config.args = {"--headless", "--automation", "--ad-fill", fill};
-    config.args.insert(config.args.end(), more.begin(), more.end());
-    return config;
-}
-
-json ok(e2e::Driver& app, const std::string& command) {
-    json reply = app.send(command);
-    EXPECT_EQ(reply.value("ok", false), true) << command << ": " << reply.dump() << "\n" << app.log();
-    return reply;
-}
 
 std::size_t roots_named(const json& dump, const std::string& name) {
     std::size_t n = 0;
     for (const json& root : dump.at("objects"))
         n += root.at("name") == name;
     return n;
-}
-
-const json* root_named(const json& dump, const std::string& name) {
-    for (const json& root : dump.at("objects"))
-        if (root.at("name") == name)
-            return &root;
-    return nullptr;
-}
-
-std::string label_in(const json& node) {
-    if (node.contains("text"))
-        return node.at("text").get<std::string>();
-    for (const json& child : node.value("children", json::array()))
-        if (std::string s = label_in(child); !s.empty())
-            return s;
-    return {};
-}
-
-std::string sprite_in(const json& node) {
-    if (node.contains("sprite"))
-        return node.at("sprite").get<std::string>();
-    for (const json& child : node.value("children", json::array()))
-        if (std::string s = sprite_in(child); !s.empty())
-            return s;
-    return {};
 }
 
 struct Box {
@@ -84,10 +54,6 @@ void buttons(const json& node, std::vector<const json*>& out) {
         for (const json& child : node.at("children"))
             buttons(child, out);
 }
-
-constexpr const char* home_tiles = "Canvas/Scroll View/Viewport/Content/FlashcardMenu";
-constexpr const char* content_path = "Canvas/Scroll View/Viewport/Content";
-constexpr const char* card_path = "Canvas/Scroll View/Viewport/Content/FlashcardPreview";
 
 // From the home screen into category `index`.
 void open_category(e2e::Driver& app, int index) {

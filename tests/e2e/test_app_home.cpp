@@ -1,5 +1,6 @@
 // The home screen of the real app, driven headless through its automation commands: the ten
 // category tiles, a tile tap, the credits panel, and the sound switches across a restart.
+#include "app_steps.h"
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -13,28 +14,12 @@
 
 namespace {
 
+using e2e::app_config;
+using e2e::content_path;
+using e2e::ok;
+using e2e::root_named;
+using e2e::text_at;
 using nlohmann::json;
-
-e2e::Driver::Config app_config() {
-    e2e::Driver::Config config;
-    config.binary = FLASHCARDS_BINARY;
-    config.args = {"--headless", "--automation", "--ad-fill", "none"};
-    return config;
-}
-
-json ok(e2e::Driver& app, const std::string& command) {
-    json reply = app.send(command);
-    EXPECT_EQ(reply.value("ok", false), true) << command << ": " << reply.dump() << "\n" << app.log();
-    return reply;
-}
-
-// The first live root object named `name` in a dump, or null.
-const json* root_named(const json& dump, const std::string& name) {
-    for (const json& root : dump.at("objects"))
-        if (root.at("name") == name)
-            return &root;
-    return nullptr;
-}
 
 // Every descendant's text / sprite, depth-first.
 void collect(const json& node, const char* key, std::vector<std::string>& out) {
@@ -44,11 +29,6 @@ void collect(const json& node, const char* key, std::vector<std::string>& out) {
         collect(child, key, out);
 }
 
-std::string label_of(const json& dump, const std::string& path) {
-    const json* node = e2e::find_in_dump(dump, path);
-    return node && node->contains("text") ? node->at("text").get<std::string>() : "<no label at " + path + ">";
-}
-
 const std::vector<std::string> captions{"Animal", "Occupation", "Food", "Fruit & Vegetable", "Sport",
                                         "Clothes", "Zodiac", "Vehicle", "Instrument", "Human body"};
 const std::vector<std::string> pictures{
@@ -56,8 +36,6 @@ const std::vector<std::string> pictures{
     "Flashcards/FruitVegetable/apple", "Flashcards/Sport/basketball", "Flashcards/Clothes/lingerie",
     "Flashcards/Zodiac/aquarius", "Flashcards/Vehicle/car", "Flashcards/Instrument/xylophone",
     "Flashcards/HumanBody/back"};
-
-constexpr const char* content_path = "Canvas/Scroll View/Viewport/Content";
 
 }
 
@@ -124,8 +102,8 @@ TEST(AppHome, CreditsPanelClosesByButtonAndByEscapeAfterItsAnimation) {
         ok(app, "wait 0.5");
         json dump = ok(app, "dump");
         ASSERT_NE(root_named(dump, "UICredits"), nullptr) << close;
-        EXPECT_EQ(label_of(dump, "UICredits/Panel/Title"), "Credits");
-        EXPECT_NE(label_of(dump, "UICredits/Panel/Licenses").find("Andika"), std::string::npos);
+        EXPECT_EQ(text_at(dump, "UICredits/Panel/Title"), "Credits");
+        EXPECT_NE(text_at(dump, "UICredits/Panel/Licenses").find("Andika"), std::string::npos);
         // The backdrop takes a tap meant for the home screen's exit button.
         const json blocked = ok(app, "tap Canvas/ButtonBar/BtnExit");
         EXPECT_EQ(blocked.dump().find("BtnExit"), std::string::npos) << blocked.dump();
@@ -153,8 +131,8 @@ TEST(AppHome, SoundSwitchesShowTheirStateAndPersistAcrossARestart) {
         folder = app.folder();
         ok(app, "frames 2");
         json dump = ok(app, "dump");
-        EXPECT_EQ(label_of(dump, "Canvas/Header/BtnMusic/State"), "ON");
-        EXPECT_EQ(label_of(dump, "Canvas/Header/BtnEffects/State"), "ON");
+        EXPECT_EQ(text_at(dump, "Canvas/Header/BtnMusic/State"), "ON");
+        EXPECT_EQ(text_at(dump, "Canvas/Header/BtnEffects/State"), "ON");
         json prefs = ok(app, "prefs").at("prefs");
         EXPECT_EQ(prefs.value("KEY_BG_MUSIC", -1), 1);
         EXPECT_EQ(prefs.value("KEY_SOUND_EFFECT", -1), 1);
@@ -163,8 +141,8 @@ TEST(AppHome, SoundSwitchesShowTheirStateAndPersistAcrossARestart) {
         ok(app, "tap Canvas/Header/BtnEffects");
         ok(app, "frames 1");
         dump = ok(app, "dump");
-        EXPECT_EQ(label_of(dump, "Canvas/Header/BtnMusic/State"), "OFF");
-        EXPECT_EQ(label_of(dump, "Canvas/Header/BtnEffects/State"), "OFF");
+        EXPECT_EQ(text_at(dump, "Canvas/Header/BtnMusic/State"), "OFF");
+        EXPECT_EQ(text_at(dump, "Canvas/Header/BtnEffects/State"), "OFF");
         prefs = ok(app, "prefs").at("prefs");
         EXPECT_EQ(prefs.value("KEY_BG_MUSIC", -1), 0);
         EXPECT_EQ(prefs.value("KEY_SOUND_EFFECT", -1), 0);
@@ -174,11 +152,11 @@ TEST(AppHome, SoundSwitchesShowTheirStateAndPersistAcrossARestart) {
     e2e::Driver again(app_config(), folder);
     ok(again, "frames 2");
     json dump = ok(again, "dump");
-    EXPECT_EQ(label_of(dump, "Canvas/Header/BtnMusic/State"), "OFF");
-    EXPECT_EQ(label_of(dump, "Canvas/Header/BtnEffects/State"), "OFF");
+    EXPECT_EQ(text_at(dump, "Canvas/Header/BtnMusic/State"), "OFF");
+    EXPECT_EQ(text_at(dump, "Canvas/Header/BtnEffects/State"), "OFF");
     ok(again, "tap Canvas/Header/BtnMusic");
     ok(again, "frames 1");
-    EXPECT_EQ(label_of(ok(again, "dump"), "Canvas/Header/BtnMusic/State"), "ON");
+    EXPECT_EQ(text_at(ok(again, "dump"), "Canvas/Header/BtnMusic/State"), "ON");
     EXPECT_EQ(ok(again, "prefs").at("prefs").value("KEY_BG_MUSIC", -1), 1);
 }
 

@@ -1,6 +1,7 @@
 // The quiz of the real app, driven headless through its automation commands as a user would:
 // whole runs over the zodiac signs answered from what the screen shows, the result panel that
 // takes every tap meant for the quiz below, its buttons, and sharing a screenshot.
+#include "app_steps.h"
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -16,49 +17,14 @@
 
 namespace {
 
+using e2e::app_config;
+using e2e::home_tiles;
+using e2e::label_in;
+using e2e::ok;
+using e2e::root_named;
+using e2e::sprite_at;
+using e2e::text_at;
 using nlohmann::json;
-
-e2e::Driver::Config app_config() {
-    e2e::Driver::Config config;
-    config.binary = FLASHCARDS_BINARY;
-    config.args = {"--headless", "--automation", "--ad-fill", "none"};
-    return config;
-}
-
-json ok(e2e::Driver& app, const std::string& command) {
-    json reply = app.send(command);
-    EXPECT_EQ(reply.value("ok", false), true) << command << ": " << reply.dump() << "\n" << app.log();
-    return reply;
-}
-
-const json* root_named(const json& dump, const std::string& name) {
-    for (const json& root : dump.at("objects"))
-        if (root.at("name") == name)
-            return &root;
-    return nullptr;
-}
-
-std::string text_at(const json& dump, const std::string& path) {
-    const json* node = e2e::find_in_dump(dump, path);
-    return node && node->contains("text") ? node->at("text").get<std::string>() : "<no label at " + path + ">";
-}
-
-std::string sprite_at(const json& dump, const std::string& path) {
-    const json* node = e2e::find_in_dump(dump, path);
-    return node && node->contains("sprite") ? node->at("sprite").get<std::string>() : "<no picture at " + path + ">";
-}
-
-// The first text label among a node's descendants.
-std::string label_in(const json& node) {
-    if (node.contains("text"))
-        return node.at("text").get<std::string>();
-    for (const json& child : node.at("children")) {
-        std::string found = label_in(child);
-        if (!found.empty())
-            return found;
-    }
-    return {};
-}
 
 // "Sea cow" -> "sea-cow": how a card's word names its picture.
 std::string slug(std::string word) {
@@ -82,7 +48,7 @@ std::size_t count_lines(const std::string& log, const std::string& line) {
 // Home -> the category's flashcards -> the quiz.
 void open_quiz(e2e::Driver& app, int category) {
     ok(app, "frames 2");
-    ok(app, "tap Canvas/Scroll View/Viewport/Content/FlashcardMenu[" + std::to_string(category) + "]");
+    ok(app, std::string("tap ") + home_tiles + "[" + std::to_string(category) + "]");
     ok(app, "tap Canvas/ButtonBar/BtnQuiz");
     ok(app, "frames 2");
     ASSERT_EQ(ok(app, "dump").value("scene", ""), "Quiz");

@@ -1,0 +1,72 @@
+#pragma once
+// Steps and readings shared by the end-to-end tests of the real app: its start-up options, a
+// command that must succeed, and what a dump shows at a path.
+#include "driver.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Where the home and flashcards screens keep their tiles, and the tiles of each.
+constexpr const char* content_path = "Canvas/Scroll View/Viewport/Content";
+constexpr const char* home_tiles = "Canvas/Scroll View/Viewport/Content/FlashcardMenu";
+constexpr const char* card_path = "Canvas/Scroll View/Viewport/Content/FlashcardPreview";
+
+#ifdef FLASHCARDS_BINARY
+// The app headless under automation, with ads for the services that `fill` names (as
+// --ad-fill), then `more` options.
+inline Driver::Config app_config(const std::string& fill = "none", std::vector<std::string> more = {}) {
+    Driver::Config config;
+    config.binary = FLASHCARDS_BINARY;
+    config.args = {"--headless", "--automation", "--ad-fill", fill};
+    config.args.insert(config.args.end(), more.begin(), more.end());
+    return config;
+}
+#endif
+
+// Sends a command that must succeed (a failure is reported with the reply and the app's log)
+// and returns its reply.
+inline nlohmann::json ok(Driver& app, const std::string& command) {
+    nlohmann::json reply = app.send(command);
+    EXPECT_EQ(reply.value("ok", false), true) << command << ": " << reply.dump() << "\n" << app.log();
+    return reply;
+}
+
+// The first root object named `name` in a dump, or null.
+inline const nlohmann::json* root_named(const nlohmann::json& dump, const std::string& name) {
+    for (const nlohmann::json& root : dump.at("objects"))
+        if (root.at("name") == name)
+            return &root;
+    return nullptr;
+}
+
+// The text / picture of the object at `path` in a dump, or a note of its absence (which no
+// expected value matches).
+inline std::string text_at(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = find_in_dump(dump, path);
+    return node && node->contains("text") ? node->at("text").get<std::string>() : "<no label at " + path + ">";
+}
+inline std::string sprite_at(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = find_in_dump(dump, path);
+    return node && node->contains("sprite") ? node->at("sprite").get<std::string>()
+                                            : "<no picture at " + path + ">";
+}
+
+// The first value of `key` ("text", "sprite") on a node or its descendants (depth-first), or "".
+inline std::string first_under(const nlohmann::json& node, const char* key) {
+    if (node.contains(key))
+        return node.at(key).get<std::string>();
+    for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+        if (std::string found = first_under(child, key); !found.empty())
+            return found;
+    return {};
+}
+inline std::string label_in(const nlohmann::json& node) { return first_under(node, "text"); }
+inline std::string sprite_in(const nlohmann::json& node) { return first_under(node, "sprite"); }
+
+} // namespace e2e
