@@ -2,14 +2,13 @@
 
 #include "ads/AdsManager.h"
 #include "content/DBFlashcards.h"
+#include "screens/TileGrid.h"
 #include "screens/UIFlashcardPreview.h"
 #include "state/Const.h"
 #include "state/Game.h"
-#include "state/Helper.h"
 
 #include <engine/object.h>
 #include <engine/registry.h>
-#include <engine/ui/layout.h>
 #include <engine/ui/text.h>
 #include <engine/world.h>
 
@@ -34,14 +33,7 @@ void UIFlashcardsScene::start() {
     game.FlashcardsDB = std::make_shared<DBFlashcards>();
     CalulateContentSize();
     InitScene();
-    // The viewport stretches over the scroll view and is pinned at its top-left corner.
-    if (engine::Object* viewport = content->parent()) {
-        engine::RectTransform& rect = viewport->edit_rect_transform();
-        rect.anchor_min = {0.0f, 0.0f};
-        rect.anchor_max = {1.0f, 1.0f};
-        rect.pivot = {0.0f, 1.0f};
-    }
-    scrollView->get_component<engine::ScrollRect>()->set_horizontal_normalized_position(0.0f);
+    TileGrid::PinViewport(*content, *scrollView);
 
     if (engine::Text* caption = title.get()) {
         // An index outside the menu shows the animals, so the caption names them too.
@@ -52,19 +44,14 @@ void UIFlashcardsScene::start() {
 
 void UIFlashcardsScene::CalulateContentSize() {
     cardCount = static_cast<int>(Game::Instance().FlashcardsDB->GetDB().size());
-    engine::Object& grid_object = *content;
-    const float height = Helper::ContentHeight(cardCount, *grid_object.get_component<engine::GridLayout>());
-    engine::RectTransform& rect = grid_object.edit_rect_transform();
-    rect.size_delta = {rect.size_delta.x, height};
+    TileGrid::FitContent(*content, cardCount);
 }
 
 void UIFlashcardsScene::InitScene() {
     const DBFlashcards& cards = *Game::instance->FlashcardsDB;
     for (int i = 0; i < cardCount; ++i) {
-        engine::Object& tile =
-            Helper::InstantiatePrefab(Const::PREFAB_PATH_FLASHCARD_PREVIEW, Const::PREFAB_NAME_FLASHCARD_PREVIEW);
-        tile.set_parent(content.get(), true);
-        tile.set_local_scale({1.0f, 1.0f});
+        engine::Object& tile = TileGrid::AddTile(*content, Const::PREFAB_PATH_FLASHCARD_PREVIEW,
+                                                 Const::PREFAB_NAME_FLASHCARD_PREVIEW);
         tile.get_component<UIFlashcardPreview>()->Init(i, cards.GetImage(i).value_or(""), cards.GetText(i).value_or(""));
     }
 }

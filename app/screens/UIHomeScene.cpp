@@ -1,5 +1,6 @@
 #include "screens/UIHomeScene.h"
 
+#include "screens/TileGrid.h"
 #include "screens/UIFlashcardMenu.h"
 #include "sound/SoundManager.h"
 #include "state/Const.h"
@@ -10,7 +11,6 @@
 #include <engine/object.h>
 #include <engine/registry.h>
 #include <engine/ui/image.h>
-#include <engine/ui/layout.h>
 #include <engine/ui/text.h>
 
 namespace {
@@ -58,14 +58,7 @@ void show_switch(engine::Object* button, bool on, engine::Color on_color) {
 void UIHomeScene::awake() {
     CalulateContentSize();
     InitScene();
-    // The viewport stretches over the scroll view and is pinned at its top-left corner.
-    if (engine::Object* viewport = content->parent()) {
-        engine::RectTransform& rect = viewport->edit_rect_transform();
-        rect.anchor_min = {0.0f, 0.0f};
-        rect.anchor_max = {1.0f, 1.0f};
-        rect.pivot = {0.0f, 1.0f};
-    }
-    scrollView->get_component<engine::ScrollRect>()->set_horizontal_normalized_position(0.0f);
+    TileGrid::PinViewport(*content, *scrollView);
     if (!Game::instance->GetIsSoundInit())
         Game::instance->GetSoundManager().Init();
     ShowSoundSwitches();
@@ -73,18 +66,14 @@ void UIHomeScene::awake() {
 
 void UIHomeScene::CalulateContentSize() {
     cardMenuCount = static_cast<int>(Game::Instance().FlashcardsMenuDB.DB.size());
-    engine::Object& grid_object = *content;
-    const float height = Helper::ContentHeight(cardMenuCount, *grid_object.get_component<engine::GridLayout>());
-    engine::RectTransform& rect = grid_object.edit_rect_transform();
-    rect.size_delta = {rect.size_delta.x, height};
+    TileGrid::FitContent(*content, cardMenuCount);
 }
 
 void UIHomeScene::InitScene() {
     const DBFlashcardsMenu& menu = Game::instance->FlashcardsMenuDB;
     for (int i = 0; i < cardMenuCount; ++i) {
-        engine::Object& tile = Helper::InstantiatePrefab(Const::PREFAB_PATH_FLASHCARD_MENU, Const::PREFAB_NAME_CARD_MENU);
-        tile.set_parent(content.get(), true);
-        tile.set_local_scale({1.0f, 1.0f});
+        engine::Object& tile =
+            TileGrid::AddTile(*content, Const::PREFAB_PATH_FLASHCARD_MENU, Const::PREFAB_NAME_CARD_MENU);
         tile.get_component<UIFlashcardMenu>()->Init(i, menu.GetImage(i).value_or(""), menu.GetText(i).value_or(""));
     }
 }
