@@ -65,7 +65,7 @@ private:
             if (m_at >= m_text.size() || m_text[m_at] != ':')
                 return false;
             ++m_at;
-            if (!value(pointer + "/" + escape(key), depth + 1))
+            if (!value(pointer + "/" + json_pointer_token(key), depth + 1))
                 return false;
             skip_space();
             if (m_at >= m_text.size())
@@ -155,25 +155,25 @@ private:
         }
     }
 
-    static std::string escape(const std::string& key) {
-        std::string out;
-        for (char c : key) {
-            if (c == '~')
-                out += "~0";
-            else if (c == '/')
-                out += "~1";
-            else
-                out += c;
-        }
-        return out;
-    }
-
     std::string_view m_text;
     std::map<std::string, int, std::less<>>& m_out;
     std::size_t m_at = 0;
     int m_line = 1;
 };
 
+}
+
+std::string json_pointer_token(std::string_view key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
 }
 
 std::map<std::string, int, std::less<>> json_value_lines(std::string_view text) {

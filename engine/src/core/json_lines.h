@@ -11,6 +11,9 @@ namespace engine {
 // Meant for text that has already parsed; on malformed text it stops early with what it has.
 std::map<std::string, int, std::less<>> json_value_lines(std::string_view text);
 
+// An object key as one token of a JSON pointer: "~" becomes "~0" and "/" becomes "~1".
+std::string json_pointer_token(std::string_view key);
+
 // 1-based line of the byte at `offset`.
 int line_of_offset(std::string_view text, std::size_t offset);
 

@@ -1,6 +1,7 @@
 #include "core/scene_builder.h"
 
 #include "core/diagnostics.h"
+#include "core/json_lines.h"
 #include "core/world_impl.h"
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -10,19 +11,6 @@
 namespace engine {
 
 namespace {
-
-std::string pointer_key(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
 
 Vec2 vec2(const nlohmann::json& v) { return {v.at(0).get<float>(), v.at(1).get<float>()}; }
 
@@ -116,7 +104,7 @@ void SceneBuilder::add_component(Object& object, const nlohmann::json& entry, co
     for (auto& [key, value] : entry.items()) {
         if (key == "type")
             continue;
-        m_pointer = pointer + "/" + pointer_key(key);
+        m_pointer = pointer + "/" + json_pointer_token(key);
         auto field = type->fields.find(key);
         if (field == type->fields.end()) {
             // A field the type does not know is most likely a typo in the file; it is reported
