@@ -1,11 +1,19 @@
 // Sounds keep app time whether or not a device makes them heard; without a device the app goes
-// on silent, says so once, and its clips still have their lengths.
+// on silent, says so once, and its clips still have their lengths, read from their headers
+// without decoding. On a device that is heard (the dummy driver standing in for one) clips
+// decode on first play, long ones stream, and the output pauses while nothing can be heard.
 #include "ui_test_support.h"
 
+#include "audio/audio_clip_backend.h"
 #include "audio/audio_device.h"
+#include "audio/ogg_length.h"
 #include "engine/audio.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace engine::test {
 namespace {
@@ -117,10 +125,162 @@ TEST_F(AudioTest, SourceFromAFilePlaysOnAwakeAndStopsWithItsObject) {
     EXPECT_FALSE(audio::next_end_in().has_value());
 }
 
+std::vector<unsigned char> bytes_of(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(OggLength, ReadFromThePageHeaders) {
+    const auto tone = bytes_of(ui_fixture("tone.ogg"));
+    const auto long_tone = bytes_of(ui_fixture("long_tone.ogg"));
+    ASSERT_GT(tone.size(), 1000u);
+    auto cut = [](std::vector<unsigned char> b, std::size_t keep) {
+        b.resize(keep);
+        return b;
+    };
+    auto flipped_near_end = [](std::vector<unsigned char> b) {
+        b[b.size() - 10] ^= 0x40;
+        return b;
+    };
+    auto chained = [&] {
+        std::vector<unsigned char> b = tone;
+        b.insert(b.end(), long_tone.begin(), long_tone.end());
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        std::optional<double> length;
+    } cases[] = {
+        {"a short clip", tone, 0.5},
+        {"a long clip", long_tone, 6.0},
+        {"another format", bytes_of(ui_fixture("wide.png")), std::nullopt},
+        {"nothing", {}, std::nullopt},
+        {"only the first page", cut(tone, 58), std::nullopt},
+        {"cut short", cut(tone, tone.size() - 100), std::nullopt},
+        {"a damaged last page", flipped_near_end(tone), std::nullopt},
+        {"two streams one after the other", chained(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto length = audio::ogg_vorbis_length(c.bytes.data(), c.bytes.size());
+        ASSERT_EQ(length.has_value(), c.length.has_value()) << c.what;
+        if (length) {
+            EXPECT_NEAR(*length, *c.length, 1e-6) << c.what;
+        }
+    }
+}
+
+TEST_F(AudioTest, SilentOutputNeverDecodesNorRuns) {
+    const auto clip = resources.load<AudioClip>("Pictures/tone");
+    ASSERT_NE(clip, nullptr);
+    AudioSource& s = source(clip, true);
+    s.play();
+    EXPECT_TRUE(s.is_playing());
+    EXPECT_EQ(clip->backend()->chunk, nullptr);
+    EXPECT_FALSE(audio::status().running);
+    EXPECT_EQ(audio::status().channels_playing, 0);
+}
+
 TEST_F(AudioTest, SoundThatDoesNotDecodeIsNoClip) {
     std::filesystem::copy_file(dir.path() / "Pictures" / "broken.png", dir.path() / "Pictures" / "broken.ogg");
     EXPECT_EQ(resources.load<AudioClip>("Pictures/broken"), nullptr);
     EXPECT_EQ(log.count({"audio: cannot decode", "broken.ogg"}), 1u);
+}
+
+// The dummy driver standing in for a device that is heard: it mixes in real time.
+struct HeardAudioTest : AudioTest {
+    HeardAudioTest() {
+        audio::open_heard_dummy();
+        std::filesystem::copy_file(ui_fixture("long_tone.ogg"), dir.path() / "Pictures" / "long_tone.ogg");
+    }
+
+    // Waits (up to a few seconds of real time) until the output is paused.
+    bool pauses() {
+        for (int i = 0; i < 300 && audio::status().running; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !audio::status().running;
+    }
+};
+
+TEST_F(HeardAudioTest, EffectDecodesOnFirstPlayAndTheOutputPausesAtItsEnd) {
+    ASSERT_TRUE(audio::audible());
+    const auto clip = resources.load<AudioClip>("Pictures/tone");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->backend()->chunk, nullptr) << "decoded before anything played it";
+    EXPECT_FALSE(audio::status().running) << "an output with nothing to play runs";
+
+    AudioSource& s = source(clip);
+    s.play();
+    EXPECT_NE(clip->backend()->chunk, nullptr);
+    EXPECT_EQ(audio::status().channels_playing, 1);
+    EXPECT_TRUE(audio::status().running);
+    EXPECT_TRUE(pauses()) << "the output kept running after the only sound ended";
+    EXPECT_EQ(audio::status().channels_playing, 0);
+
+    // Played again, it starts the output again.
+    s.play();
+    EXPECT_TRUE(audio::status().running);
+    s.stop();
+    EXPECT_FALSE(audio::status().running);
+}
+
+TEST_F(HeardAudioTest, MutedSoundsPauseTheOutputAndVolumeBringsThemBack) {
+    const auto clip = resources.load<AudioClip>("Pictures/tone");
+    AudioSource& music = source(clip, true);
+    AudioSource& effect = source(clip, true);
+    music.play();
+    effect.play();
+    music.set_volume(0.0f);
+    EXPECT_TRUE(audio::status().running) << "one sound can still be heard";
+    effect.set_volume(0.0f);
+    EXPECT_FALSE(audio::status().running);
+    EXPECT_EQ(audio::status().channels_playing, 2) << "muting stopped a sound";
+    music.set_volume(0.5f);
+    EXPECT_TRUE(audio::status().running);
+    music.stop();
+    EXPECT_FALSE(audio::status().running);
+}
+
+TEST_F(HeardAudioTest, LongSoundStreamsAndASecondOneAtOnceIsDecoded) {
+    const auto clip = resources.load<AudioClip>("Pictures/long_tone");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->length(), 6.0f, 1e-4f);
+    AudioSource& music = source(clip, true);
+    music.play();
+    EXPECT_TRUE(audio::status().streaming);
+    EXPECT_EQ(clip->backend()->chunk, nullptr);
+    EXPECT_TRUE(audio::status().running);
+    music.set_volume(0.0f);
+    EXPECT_FALSE(audio::status().running) << "muted music kept the output running";
+    music.set_volume(1.0f);
+    EXPECT_TRUE(audio::status().running);
+
+    // The one stream is taken: another source of the same sound is decoded and mixed.
+    AudioSource& other = source(clip);
+    other.play();
+    EXPECT_NE(clip->backend()->chunk, nullptr);
+    EXPECT_EQ(audio::status().channels_playing, 1);
+    EXPECT_TRUE(audio::status().streaming);
+
+    world->destroy(music.object());
+    world->flush_destroyed();
+    EXPECT_FALSE(audio::status().streaming);
+    other.stop();
+    EXPECT_FALSE(audio::status().running);
+}
+
+TEST_F(HeardAudioTest, ManyEffectsAtOnceAreAllMixed) {
+    const auto clip = resources.load<AudioClip>("Pictures/tone");
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 80; ++i) {
+        sources.push_back(&source(clip, true));
+        sources.back()->play();
+    }
+    EXPECT_EQ(audio::status().channels_playing, 80);
+    for (AudioSource* s : sources)
+        s->stop();
+    EXPECT_EQ(audio::status().channels_playing, 0);
+    EXPECT_FALSE(audio::status().running);
 }
 
 }

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-// A decoded sound (".ogg"). Its length is known even when no audio device is open.
+// A sound (".ogg"). Its length is known from the file at once, even when no audio device is
+// open; the samples are decoded (or, for a long sound, streamed) when a device that is heard
+// first plays it.
 class AudioClip : public Asset {
 public:
     static constexpr const char* extension = ".ogg";
@@ -14,8 +16,8 @@ public:
     // Length in seconds.
     float length() const { return m_length; }
 
-    struct Backend; // the platform's decoded samples
-    const Backend* backend() const { return m_backend.get(); }
+    struct Backend; // the platform's encoded file and, once played, its samples
+    Backend* backend() const { return m_backend.get(); }
     AudioClip(std::unique_ptr<Backend> backend, float length);
 
 private:

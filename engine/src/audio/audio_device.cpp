@@ -1,6 +1,7 @@
 #include "audio/audio_device.h"
 
 #include "audio/audio_clip_backend.h"
+#include "audio/ogg_length.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,13 +25,34 @@ constexpr Uint16 format = AUDIO_S16SYS;
 constexpr int channels = 2;
 constexpr int first_mix_channels = 32;
 constexpr int max_mix_channels = 256;
+// A sound at least this long streams from its file while it plays (the music): decoding it
+// whole would hold up the frame that starts it and keep megabytes of samples.
+constexpr double stream_from_seconds = 5.0;
+// SDL numbers opened outputs from 2 (1 is its legacy output), at most 16 at once.
+constexpr SDL_AudioDeviceID first_device_id = 2, last_device_id = 17;
 
 struct State {
     bool open = false;
     bool audible = false;
     bool on_demand = false; // opened silent by a clip load, not by the engine
     bool reported = false;
-    std::vector<const AudioSource*> owners;
+    bool reported_unpausable = false;
+    // The mixer's SDL output, found when it opened (0 when it could not be told apart: then it
+    // is never paused and the mixer's callbacks stay off).
+    SDL_AudioDeviceID device = 0;
+    bool running = false;
+
+    // Guarded by the output's lock, under which the mixer calls channel_finished and
+    // music_finished from its own thread.
+    std::vector<const AudioSource*> owners; // per channel; null once it plays nothing of ours
+    std::vector<int> volumes;               // per channel, 0..MIX_MAX_VOLUME
+    const AudioSource* music_owner = nullptr;
+    bool music_playing = false;
+    int music_volume = 0;
+
+    // Main thread only.
+    Mix_Music* music = nullptr; // the stream playing or last played, freed on the main thread
+    std::shared_ptr<const std::vector<unsigned char>> music_bytes; // what it streams from
     std::set<AudioSource*> sources;
 };
 
@@ -38,17 +61,92 @@ State& state() {
     return s;
 }
 
+// Holds the mixer's output lock, the one its mixing (and so its callbacks) runs under.
+class OutputLock {
+public:
+    OutputLock()
+        : m_device(state().device) {
+        if (m_device)
+            SDL_LockAudioDevice(m_device);
+    }
+    ~OutputLock() {
+        if (m_device)
+            SDL_UnlockAudioDevice(m_device);
+    }
+    OutputLock(const OutputLock&) = delete;
+    OutputLock& operator=(const OutputLock&) = delete;
+
+private:
+    SDL_AudioDeviceID m_device;
+};
+
+int mix_volume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// Pauses the output while nothing that can be heard plays, and starts it again when something
+// does. Called under the output lock.
+void refresh_running(State& s) {
+    if (!s.device)
+        return;
+    bool heard = s.music_owner && s.music_playing && s.music_volume > 0;
+    for (std::size_t c = 0; c < s.owners.size() && !heard; ++c)
+        heard = s.owners[c] && s.volumes[c] > 0;
+    if (heard != s.running) {
+        SDL_PauseAudioDevice(s.device, heard ? 0 : 1);
+        s.running = heard;
+    }
+}
+
+// From the mixer, under the output lock: a channel came to its end or was halted.
+void SDLCALL channel_finished(int channel) {
+    State& s = state();
+    if (channel >= 0 && channel < static_cast<int>(s.owners.size()))
+        s.owners[channel] = nullptr;
+    refresh_running(s);
+}
+
+void SDLCALL music_finished() {
+    State& s = state();
+    s.music_playing = false;
+    s.music_owner = nullptr;
+    refresh_running(s);
+}
+
 bool open_mixer() {
+    State& s = state();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
+    std::vector<bool> taken;
+    for (SDL_AudioDeviceID id = first_device_id; id <= last_device_id; ++id)
+        taken.push_back(SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED);
     if (Mix_OpenAudioDevice(frequency, format, channels, 1024, nullptr, 0) != 0) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetError("%s", error.c_str());
         return false;
     }
+    // SDL_mixer does not say which output it opened: it is the one that was not open before.
+    s.device = 0;
+    for (SDL_AudioDeviceID id = first_device_id; id <= last_device_id && !s.device; ++id)
+        if (!taken[id - first_device_id] && SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+            s.device = id;
+    s.running = true; // the mixer starts its output
     Mix_AllocateChannels(first_mix_channels);
-    state().owners.assign(first_mix_channels, nullptr);
+    s.owners.assign(first_mix_channels, nullptr);
+    s.volumes.assign(first_mix_channels, MIX_MAX_VOLUME);
+    s.music_owner = nullptr;
+    s.music_playing = false;
+    if (!s.device) {
+        if (!s.reported_unpausable)
+            log::write("audio: cannot tell which output the mixer opened; it keeps running when silent");
+        s.reported_unpausable = true;
+        return true;
+    }
+    Mix_ChannelFinished(channel_finished);
+    Mix_HookMusicFinished(music_finished);
+    OutputLock lock;
+    refresh_running(s);
     return true;
 }
 
@@ -61,6 +159,92 @@ bool open_dummy() {
         log::write(std::string("audio: the dummy audio driver did not open (") + SDL_GetError() +
                    "), sounds are not decoded");
     return ok;
+}
+
+// Frees the stream once it has ended on its own (its end is seen on the mixer's thread, which
+// must not free it).
+void free_finished_music() {
+    State& s = state();
+    Mix_Music* music = nullptr;
+    {
+        OutputLock lock;
+        if (!s.music || s.music_playing)
+            return;
+        music = s.music;
+        s.music = nullptr;
+    }
+    Mix_FreeMusic(music);
+    s.music_bytes.reset();
+}
+
+void halt_music() {
+    State& s = state();
+    {
+        OutputLock lock;
+        if (s.music_playing)
+            Mix_HaltMusic(); // calls music_finished
+        s.music_playing = false;
+        s.music_owner = nullptr;
+        refresh_running(s);
+    }
+    free_finished_music();
+}
+
+Mix_Chunk* decode(const AudioClip::Backend& b) {
+    if (!b.bytes)
+        return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(b.bytes->data(), static_cast<int>(b.bytes->size()));
+    // The stream is closed here, not by the mixer: it leaves it open when it does not know the
+    // format.
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw)
+        SDL_RWclose(rw);
+    if (!chunk)
+        log::write("audio: cannot decode " + b.file + " (" + Mix_GetError() + ")");
+    return chunk;
+}
+
+// Streams a long clip as the mixer's one music stream; music_channel, or -1 when the stream
+// serves another source or the file does not stream.
+int play_streamed(const AudioClip::Backend& b, bool loop, int volume, const AudioSource* owner) {
+    State& s = state();
+    {
+        OutputLock lock;
+        if (s.music_owner && s.music_owner != owner)
+            return -1;
+    }
+    halt_music();
+    SDL_RWops* rw = SDL_RWFromConstMem(b.bytes->data(), static_cast<int>(b.bytes->size()));
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music)
+        return -1;
+    OutputLock lock;
+    Mix_VolumeMusic(volume);
+    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
+        Mix_FreeMusic(music);
+        return -1;
+    }
+    s.music = music;
+    s.music_bytes = b.bytes;
+    s.music_owner = owner;
+    s.music_playing = true;
+    s.music_volume = volume;
+    refresh_running(s);
+    return detail::music_channel;
+}
+
+std::shared_ptr<const std::vector<unsigned char>> read_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in)
+        return nullptr;
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return nullptr;
+    auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes->data()), size))
+        return nullptr;
+    return bytes;
 }
 
 }
@@ -87,17 +271,31 @@ void open(bool headless) {
     s.audible = false;
 }
 
+void open_heard_dummy() {
+    close();
+    State& s = state();
+    s.open = s.audible = open_dummy();
+    s.on_demand = false;
+}
+
 void close() {
     State& s = state();
     if (!s.open)
         return;
+    halt_music();
+    {
+        OutputLock lock;
+        Mix_ChannelFinished(nullptr);
+        Mix_HookMusicFinished(nullptr);
+    }
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
         SDL_Quit();
     std::fill(s.owners.begin(), s.owners.end(), nullptr);
-    s.open = s.audible = s.on_demand = false;
+    s.device = 0;
+    s.open = s.audible = s.on_demand = s.running = false;
 }
 
 bool is_open() {
@@ -108,6 +306,18 @@ bool audible() {
 }
 
 std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
+    auto backend = std::make_unique<AudioClip::Backend>();
+    backend->file = file.string();
+    backend->bytes = read_file(file);
+    if (!backend->bytes) {
+        log::write("audio: cannot read " + backend->file);
+        return nullptr;
+    }
+    if (const auto length = ogg_vorbis_length(backend->bytes->data(), backend->bytes->size()))
+        return std::make_shared<AudioClip>(std::move(backend), static_cast<float>(*length));
+
+    // Another format, or a stream whose length only decoding tells: decoded now, into the
+    // mixer's format, so the mixer must be open.
     State& s = state();
     if (!s.open) {
         open(true);
@@ -115,23 +325,15 @@ std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
     }
     if (!s.open)
         return nullptr;
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    // The stream is closed here, not by the mixer: it leaves it open when it does not know the
-    // format.
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-    if (rw)
-        SDL_RWclose(rw);
-    if (!chunk) {
-        log::write("audio: cannot decode " + file.string() + " (" + Mix_GetError() + ")");
+    backend->chunk = decode(*backend);
+    if (!backend->chunk)
         return nullptr;
-    }
     int freq = frequency, chans = channels;
     Uint16 fmt = format;
     Mix_QuerySpec(&freq, &fmt, &chans);
     const double bytes_per_second = static_cast<double>(freq) * chans * (SDL_AUDIO_BITSIZE(fmt) / 8);
-    const float length = bytes_per_second > 0 ? static_cast<float>(chunk->alen / bytes_per_second) : 0.0f;
-    auto backend = std::make_unique<AudioClip::Backend>();
-    backend->chunk = chunk;
+    const float length =
+        bytes_per_second > 0 ? static_cast<float>(backend->chunk->alen / bytes_per_second) : 0.0f;
     return std::make_shared<AudioClip>(std::move(backend), length);
 }
 
@@ -147,42 +349,103 @@ std::optional<double> next_end_in() {
     return first;
 }
 
+Status status() {
+    State& s = state();
+    Status out;
+    if (!s.open)
+        return out;
+    OutputLock lock;
+    out.running = s.device ? SDL_GetAudioDeviceStatus(s.device) == SDL_AUDIO_PLAYING : true;
+    for (std::size_t c = 0; c < s.owners.size(); ++c)
+        if (s.owners[c] && Mix_Playing(static_cast<int>(c)))
+            ++out.channels_playing;
+    out.streaming = s.music_playing && Mix_PlayingMusic();
+    return out;
+}
+
 namespace detail {
 
 int play(const AudioClip& clip, bool loop, float volume, const AudioSource* owner) {
     State& s = state();
-    if (!s.open || !clip.backend() || !clip.backend()->chunk)
+    AudioClip::Backend* b = clip.backend();
+    // Where nothing is heard a sound lives in app time alone: nothing to decode or mix.
+    if (!s.open || !s.audible || !b)
         return -1;
-    int channel = Mix_PlayChannel(-1, clip.backend()->chunk, loop ? -1 : 0);
+    free_finished_music();
+    const int vol = mix_volume(volume);
+    if (clip.length() >= stream_from_seconds && b->bytes && !b->chunk)
+        if (const int channel = play_streamed(*b, loop, vol, owner); channel != -1)
+            return channel;
+    if (!b->chunk && !b->decode_failed) {
+        b->chunk = decode(*b);
+        b->decode_failed = !b->chunk;
+    }
+    if (!b->chunk)
+        return -1;
+    OutputLock lock;
+    int channel = Mix_PlayChannel(-1, b->chunk, loop ? -1 : 0);
     while (channel < 0 && static_cast<int>(s.owners.size()) < max_mix_channels) {
         // Every channel is busy: many effects at once. Make more rather than drop the sound.
         const int more = std::min(max_mix_channels, static_cast<int>(s.owners.size()) * 2);
         Mix_AllocateChannels(more);
         s.owners.resize(more, nullptr);
-        channel = Mix_PlayChannel(-1, clip.backend()->chunk, loop ? -1 : 0);
+        s.volumes.resize(more, MIX_MAX_VOLUME);
+        channel = Mix_PlayChannel(-1, b->chunk, loop ? -1 : 0);
     }
     if (channel < 0)
         return -1;
-    if (channel >= static_cast<int>(s.owners.size()))
+    if (channel >= static_cast<int>(s.owners.size())) {
         s.owners.resize(channel + 1, nullptr);
+        s.volumes.resize(channel + 1, MIX_MAX_VOLUME);
+    }
+    // The lock is held, so the mixer mixes nothing of it before its volume is set.
+    Mix_Volume(channel, vol);
     s.owners[channel] = owner;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    s.volumes[channel] = vol;
+    refresh_running(s);
     return channel;
 }
 
 void halt(int channel, const AudioSource* owner) {
     State& s = state();
-    if (!s.open || channel < 0 || channel >= static_cast<int>(s.owners.size()) || s.owners[channel] != owner)
+    if (!s.open)
         return;
-    Mix_HaltChannel(channel);
+    if (channel == music_channel) {
+        bool mine = false;
+        {
+            OutputLock lock;
+            mine = s.music_owner == owner;
+        }
+        if (mine)
+            halt_music();
+        return;
+    }
+    OutputLock lock;
+    if (channel < 0 || channel >= static_cast<int>(s.owners.size()) || s.owners[channel] != owner)
+        return;
+    Mix_HaltChannel(channel); // calls channel_finished
     s.owners[channel] = nullptr;
+    refresh_running(s);
 }
 
 void set_volume(int channel, const AudioSource* owner, float volume) {
     State& s = state();
-    if (!s.open || channel < 0 || channel >= static_cast<int>(s.owners.size()) || s.owners[channel] != owner)
+    if (!s.open)
         return;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    const int vol = mix_volume(volume);
+    OutputLock lock;
+    if (channel == music_channel) {
+        if (s.music_owner != owner)
+            return;
+        Mix_VolumeMusic(vol);
+        s.music_volume = vol;
+    } else {
+        if (channel < 0 || channel >= static_cast<int>(s.owners.size()) || s.owners[channel] != owner)
+            return;
+        Mix_Volume(channel, vol);
+        s.volumes[channel] = vol;
+    }
+    refresh_running(s);
 }
 
 void track(AudioSource* source) {

@@ -1,6 +1,9 @@
 #pragma once
-// The sound output on SDL2_mixer. Sounds always decode and keep time, even when nothing can be
-// heard: without a device (or headless) the mixer runs on SDL's dummy driver.
+// The sound output on SDL2_mixer. Sounds always keep time, even when nothing can be heard:
+// without a device (or headless) the mixer runs on SDL's dummy driver and nothing is decoded or
+// mixed. On a device that is heard a clip is decoded when first played, and a long one is
+// streamed from its file instead. The output is paused while nothing that can be heard plays
+// (no sound, or only muted ones), so an idle app costs no mixing.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,22 +20,37 @@ namespace engine::audio {
 // process). Calling it again does nothing, except that a real device is tried when only the
 // dummy driver was opened on demand (a clip decoded before the engine started its audio).
 void open(bool headless);
+// For tests: opens the dummy driver as if it were a device that is heard, so sounds decode,
+// stream, mix and pause exactly as they do on a real one.
+void open_heard_dummy();
 // Stops every sound and closes the output.
 void close();
 bool is_open();
 // Whether sounds are heard (false on the dummy driver or when closed).
 bool audible();
 
-// Decodes an Ogg Vorbis (or WAV) file; null and one log line when it does not decode. Opens the
-// dummy output first when nothing is open, so clips decode without an Engine.
+// Reads a sound file: an Ogg Vorbis file's length comes from its headers; another format (WAV)
+// is decoded at once to learn it. Null and one log line when it does not decode. Opens the
+// dummy output first when that decoding needs it and nothing is open, so clips load without
+// an Engine.
 std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file);
 
 // Seconds of app time until the first playing, non-looping source reaches its end, if any.
 std::optional<double> next_end_in();
 
+// What the output is doing, for tests.
+struct Status {
+    bool running = false;     // not paused
+    int channels_playing = 0; // mixer channels playing a source's sound
+    bool streaming = false;   // a long sound streams from its file
+};
+Status status();
+
 namespace detail {
-// Plays the clip on a free channel for `owner`; the channel, or -1 when none could be had.
+// Plays the clip for `owner` when a device is heard; the channel it plays on (music_channel
+// when streamed), or -1 when it is not mixed (nothing is heard, or it does not decode).
 int play(const AudioClip& clip, bool loop, float volume, const AudioSource* owner);
+constexpr int music_channel = -2;
 // Acts on the channel only while `owner` still owns it (a finished channel may serve another).
 void halt(int channel, const AudioSource* owner);
 void set_volume(int channel, const AudioSource* owner, float volume);

@@ -22,6 +22,12 @@ AudioSource::~AudioSource() {
 
 void AudioSource::set_volume(float volume) {
     m_volume = std::clamp(volume, 0.0f, 1.0f);
+    // A muted sound may still sit in the mixer past its end in app time (a paused output does not
+    // play it out); turned up again, it must not come back.
+    if (m_channel != -1 && !is_playing()) {
+        audio::detail::halt(m_channel, this);
+        m_channel = -1;
+    }
     audio::detail::set_volume(m_channel, this, m_volume);
 }
 
