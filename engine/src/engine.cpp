@@ -434,7 +434,7 @@ int Engine::Impl::run_window(Engine& engine) {
     return exit_status();
 }
 
-int run_main(int argc, const char* const* argv, AppInfo info) {
+int run_main(int argc, const char* const* argv, AppInfo info, std::function<void()> before_shutdown) {
     const std::string program =
         argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : info.name;
     std::string error;
@@ -454,7 +454,10 @@ int run_main(int argc, const char* const* argv, AppInfo info) {
     }
     try {
         Engine engine(std::move(*options), std::move(info));
-        return engine.run();
+        const int status = engine.run();
+        if (before_shutdown)
+            before_shutdown();
+        return status;
     } catch (const std::exception& e) {
         log::write(std::string("engine: cannot start: ") + e.what());
         return 1;

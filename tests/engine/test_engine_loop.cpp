@@ -169,6 +169,63 @@ TEST_F(EngineLoop, AFailedStartLeavesNothingCurrentBehind) {
     EXPECT_EQ(app::screen_width(), 0);
 }
 
+// The app frees its own state in run_main's hook, so the hook must come after the run, while the
+// engine is still up, once; runs that never start an engine must not call it.
+TEST_F(EngineLoop, RunMainCallsTheShutdownHookOnceAfterTheRunWhileTheEngineIsUp) {
+    const std::string script = dir.write("run.txt", "frames 3\n").string();
+    const std::string missing = (dir.path() / "missing.txt").string();
+    const std::string res = (dir.path() / "res").string();
+    const std::string data = (dir.path() / "data").string();
+    const std::string cache = (dir.path() / "cache").string();
+    struct Case {
+        std::vector<const char*> args;
+        int status;
+        int calls;
+    };
+    const std::vector<Case> cases{
+        {{"--headless", "--script", script.c_str(), "--resources", res.c_str(), "--data-dir", data.c_str(),
+          "--cache-dir", cache.c_str()},
+         0,
+         1},
+        {{"--help"}, 0, 0},
+        {{"--bogus"}, 2, 0},
+        {{"--headless", "--script", missing.c_str(), "--resources", res.c_str()}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        int calls = 0;
+        bool engine_up = false;
+        double time_seen = 0.0;
+        std::string scene_seen;
+        const auto hook = [&] {
+            ++calls;
+            engine_up = Engine::current() != nullptr && current_prefs() != nullptr;
+            if (World* world = World::current()) {
+                scene_seen = world->scene_name();
+                time_seen = world->time();
+            }
+        };
+        std::vector<const char*> argv{"app"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        AppInfo info;
+        info.first_scene = "Probe";
+        // The usage, the refusals and the script's replies go to the standard streams.
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int status = run_main(static_cast<int>(argv.size()), argv.data(), info, hook);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << out << err;
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(Engine::current(), nullptr);
+        if (c.calls == 1) {
+            EXPECT_TRUE(engine_up);
+            EXPECT_EQ(scene_seen, "Probe");
+            EXPECT_GT(time_seen, 0.0) << "the script's frames ran before the hook";
+        }
+    }
+}
+
 TEST(EngineOptions, ParsesEveryOptionAndRefusesBadValues) {
     struct Case {
         std::vector<const char*> args;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,10 +77,14 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// The whole of an app's main(): parses the options (a bad one is reported on standard error
-// with exit status 2; --help prints the usage on standard output and returns 0), then runs an
-// Engine with `info` and returns its exit status. Types must be registered before.
-int run_main(int argc, const char* const* argv, AppInfo info);
+// The whole of an app's main(): parses the options (a bad one or an unreadable --script is
+// reported on standard error with exit status 2; --help prints the usage on standard output and
+// returns 0), then runs an Engine with `info` and returns its exit status (1 when the engine
+// cannot start). `before_shutdown`, when given, runs once after the run has ended and before the
+// engine shuts down, while the world and every service are still up: the place for the app to
+// free what it holds of theirs. It does not run when the engine never started. Types must be
+// registered before.
+int run_main(int argc, const char* const* argv, AppInfo info, std::function<void()> before_shutdown = {});
 
 // Registers the engine's own component types (Canvas, Image, Text, Button, GridLayout,
 // ScrollRect, AudioSource, Animator, ...). Called by the Engine; safe to call twice.
