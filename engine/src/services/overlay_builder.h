@@ -5,6 +5,7 @@
 #include "engine/object.h"
 #include "engine/ui/text.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,24 @@ class Image;
 }
 
 namespace engine::overlay {
+
+// The colours the overlays are drawn in: the app's palette, so that they look like its screens.
+namespace palette {
+constexpr Color cream{0xFF, 0xF4, 0xE0, 0xFF};
+constexpr Color orange{0xFF, 0x8C, 0x42, 0xFF};
+constexpr Color teal{0x2E, 0xC4, 0xB6, 0xFF};
+constexpr Color yellow{0xFF, 0xD2, 0x3F, 0xFF};
+constexpr Color pink{0xFF, 0x6F, 0x91, 0xFF};
+constexpr Color purple{0x84, 0x5E, 0xC2, 0xFF};
+constexpr Color white{0xFF, 0xFF, 0xFF, 0xFF};
+constexpr Color dark{0x3A, 0x33, 0x50, 0xFF};
+
+// `colour` with its opacity set to `alpha`.
+constexpr Color with_alpha(Color colour, std::uint8_t alpha) {
+    colour.a = alpha;
+    return colour;
+}
+} // namespace palette
 
 // A new object named `name`, made a child of `parent` and placed by `rect`. Transient: the
 // object belongs to `parent` and lives as long as it does.

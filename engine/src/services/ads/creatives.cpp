@@ -26,15 +26,8 @@ using overlay::add_label;
 constexpr int kBannerSortOrder = 800;
 constexpr int kFullScreenSortOrder = 1000;
 
-constexpr Color kCream{0xFF, 0xF4, 0xE0, 0xFF};
-constexpr Color kOrange{0xFF, 0x8C, 0x42, 0xFF};
-constexpr Color kTeal{0x2E, 0xC4, 0xB6, 0xFF};
-constexpr Color kYellow{0xFF, 0xD2, 0x3F, 0xFF};
-constexpr Color kPink{0xFF, 0x6F, 0x91, 0xFF};
-constexpr Color kPurple{0x84, 0x5E, 0xC2, 0xFF};
-constexpr Color kWhite{0xFF, 0xFF, 0xFF, 0xFF};
-constexpr Color kDark{0x3A, 0x33, 0x50, 0xFF};
-constexpr Color kDim{0x3A, 0x33, 0x50, 0xF0};
+using namespace overlay::palette;
+constexpr Color dim = with_alpha(dark, 0xF0);
 
 // Full-screen ads pop in.
 const nlohmann::json& pop_in() {
@@ -74,13 +67,13 @@ Object& create_banner(const BannerState& banner) {
     const bool top = banner.position == AdPosition::Top;
     const float y = top ? 1.0f : 0.0f;
     Object& strip = add_child(root, "Strip", {{0, y}, {1, y}, {0.5f, y}, {}, {0, 50}});
-    add_box(strip, kYellow, 0.0f, 0.0f, true);
+    add_box(strip, yellow, 0.0f, 0.0f, true);
     Object& badge = add_child(strip, "Badge", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {34, 22}});
-    add_box(badge, kPurple, 6.0f, 0.0f, false);
+    add_box(badge, purple, 6.0f, 0.0f, false);
     Object& mark = add_child(badge, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_label(mark, "Ad", 14.0f, true, kWhite);
+    add_label(mark, "Ad", 14.0f, true, white);
     Object& text = add_child(strip, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -8}});
-    add_label(text, "Test ad: learning English is fun!", 18.0f, true, kDark);
+    add_label(text, "Test ad: learning English is fun!", 18.0f, true, dark);
     view.fit();
     return root;
 }
@@ -114,40 +107,40 @@ Object& create_full_screen(Service service, const AdState& ad) {
     dont_destroy_on_load(root);
     auto& canvas = root.add_component<Canvas>();
     canvas.sort_order = kFullScreenSortOrder;
-    canvas.background = kDark;
+    canvas.background = dark;
 
     // Catches every tap meant for the app below.
     Object& cover = add_child(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_box(cover, kDim, 0.0f, 0.0f, true);
+    add_box(cover, dim, 0.0f, 0.0f, true);
 
-    const Color accent = second ? kTeal : kOrange;
+    const Color accent = second ? teal : orange;
     Object& card = add_child(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 860}});
-    add_box(card, kCream, 32.0f, 8.0f, true);
+    add_box(card, cream, 32.0f, 8.0f, true);
     auto& animator = card.add_component<Animator>();
     animator.set_controller(pop_in());
     animator.awake(); // enters the opening clip now that the controller is set
 
     Object& badge = add_child(card, "Badge", {{0, 1}, {0, 1}, {0, 1}, {28, -28}, {84, 48}});
-    add_box(badge, kYellow, 14.0f, 0.0f, false);
+    add_box(badge, yellow, 14.0f, 0.0f, false);
     Object& mark = add_child(badge, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_label(mark, "Ad", 28.0f, true, kDark);
+    add_label(mark, "Ad", 28.0f, true, dark);
 
     Object& art = add_child(card, "Art", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {300, 300}});
     add_box(art, accent, 150.0f, 6.0f, false);
     Object& art_label = add_child(art, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40}});
-    add_label(art_label, "Test ad", 64.0f, true, kWhite);
+    add_label(art_label, "Test ad", 64.0f, true, white);
 
     Object& title = add_child(card, "Title", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -440}, {-64, 64}});
-    add_label(title, second ? "A test ad of the second service" : "A test ad", 40.0f, true, kPurple);
+    add_label(title, second ? "A test ad of the second service" : "A test ad", 40.0f, true, purple);
     Object& message = add_child(card, "Message", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -520}, {-80, 120}});
-    add_label(message, "In the store version of the app a real ad shows here.", 30.0f, false, kDark);
+    add_label(message, "In the store version of the app a real ad shows here.", 30.0f, false, dark);
     Object& unit = add_child(card, "Unit", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -650}, {-80, 40}});
     const std::string source =
         second ? "game " + Advertisement::game_id() + ", placement " + ad.unit_id : "unit " + ad.unit_id;
-    add_label(unit, source + " (" + targeting(ad.request) + ")", 22.0f, false, kDark);
+    add_label(unit, source + " (" + targeting(ad.request) + ")", 22.0f, false, dark);
 
     Object& countdown = add_child(card, "Countdown", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 36}, {-80, 72}});
-    Text& countdown_label = add_label(countdown, "", 32.0f, true, accent == kTeal ? kTeal : kPink);
+    Text& countdown_label = add_label(countdown, "", 32.0f, true, accent == teal ? teal : pink);
 
     auto& screen = root.add_component<AdFullScreen>();
     World* world = World::current();
@@ -192,10 +185,10 @@ void AdFullScreen::show_close_button() {
     if (!parent)
         return;
     Object& button = add_child(*parent, "BtnCloseAd", {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {96, 96}});
-    add_box(button, kPink, 48.0f, 4.0f, true);
+    add_box(button, pink, 48.0f, 4.0f, true);
     button.add_component<Button>().on_click.push_back({object().handle(), "AdFullScreen", "close", std::nullopt});
     Object& cross = add_child(button, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_label(cross, "X", 48.0f, true, kWhite);
+    add_label(cross, "X", 48.0f, true, white);
 }
 
 void AdFullScreen::close() {

@@ -26,14 +26,14 @@ constexpr const char* default_heading = "Share";
 // Above every canvas an app or its panels use, so nothing covers the sheet.
 constexpr int sheet_sort_order = 900;
 
-constexpr Color backdrop{0x3A, 0x33, 0x50, 0xB3};
-constexpr Color panel_colour{0xFF, 0xFF, 0xFF, 0xFF};
-constexpr Color preview_colour{0xFF, 0xF4, 0xE0, 0xFF};
-constexpr Color text_dark{0x3A, 0x33, 0x50, 0xFF};
-constexpr Color white{0xFF, 0xFF, 0xFF, 0xFF};
-constexpr Color copy_colour{0x2E, 0xC4, 0xB6, 0xFF};
-constexpr Color open_colour{0x84, 0x5E, 0xC2, 0xFF};
-constexpr Color close_colour{0xFF, 0x8C, 0x42, 0xFF};
+constexpr Color backdrop = overlay::palette::with_alpha(overlay::palette::dark, 0xB3);
+constexpr Color panel_colour = overlay::palette::white;
+constexpr Color preview_colour = overlay::palette::cream;
+constexpr Color text_dark = overlay::palette::dark;
+constexpr Color white = overlay::palette::white;
+constexpr Color copy_colour = overlay::palette::teal;
+constexpr Color open_colour = overlay::palette::purple;
+constexpr Color close_colour = overlay::palette::orange;
 // The sheet's labels shrink no further than this to fit.
 constexpr float label_min_size = 14.0f;
 
