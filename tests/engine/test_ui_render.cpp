@@ -130,6 +130,48 @@ TEST_F(UiRender, NothingIsRedrawnWhenNothingChanged) {
     EXPECT_TRUE(ui->draw(true));
 }
 
+TEST_F(UiRender, TileCutByAScrollViewportKeepsItsBodyWhiteUpToTheCut) {
+    // Tiles straddling the bottom of a viewport, each showing a different share of itself.
+    const float shown[] = {0.08f, 0.25f, 0.45f, 0.7f};
+    std::string tiles;
+    for (int i = 0; i < 4; ++i) {
+        const float top = 600.0f - shown[i] * 200.0f;
+        tiles += std::string(i ? "," : "") + R"({"name": "Tile", "rect": {"anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1], "pos": [)" +
+                 std::to_string(20 + i * 170) + ", " + std::to_string(-top) + R"(], "size": [150, 200]},
+                 "components": [{"type": "Image", "color": "#ffffff", "corner_radius": 28, "shadow": 10, "shadow_color": "#00000050"}]})";
+    }
+    show_scene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}], "children": [
+        {"name": "Scroll", "rect": {"size": [700, 600]},
+         "components": [{"type": "ScrollRect", "content": "Canvas/Scroll/Viewport/Content", "viewport": "Canvas/Scroll/Viewport"}],
+         "children": [{"name": "Viewport", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 0]},
+                       "children": [{"name": "Content", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 1200]},
+                                     "children": [)" +
+                tiles + "]}]}]}]}]}");
+    const Pixels px = screenshot("tiles_cut_by_viewport");
+    const Color white{255, 255, 255, 255}, background{0xf3, 0xe9, 0xd2, 255};
+    const Rect viewport = ui->screen_rect(at("Canvas/Scroll/Viewport"));
+    const int cut = static_cast<int>(std::lround(viewport.y + viewport.h));
+    const float radius = 28.0f * ui->scale();
+    for (int i = 0; i < 4; ++i) {
+        const Rect t = ui->screen_rect(at("Canvas/Scroll/Viewport/Content/Tile[" + std::to_string(i) + "]"));
+        ASSERT_LT(t.y, cut);
+        ASSERT_GT(t.y + t.h, cut);
+        int wrong = 0;
+        for (int y = static_cast<int>(t.y) + 2; y < cut; ++y)
+            for (int x = static_cast<int>(t.x) + 2; x < static_cast<int>(t.x + t.w) - 2; ++x) {
+                // Away from the rounded corners, the card is white right down to the cut.
+                const bool in_corner_band = y < t.y + radius + 1;
+                const bool in_corner =
+                    in_corner_band && (x < t.x + radius + 1 || x > t.x + t.w - radius - 1);
+                if (!in_corner && !(px.at(static_cast<float>(x), static_cast<float>(y)) == white))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "tile showing " << shown[i] * 100 << "% of itself";
+        // Nothing of the tile or its shadow below the cut.
+        EXPECT_EQ(px.at(t.x + t.w / 2, static_cast<float>(cut + 2)), background) << "tile " << i;
+    }
+}
+
 TEST_F(UiRender, PressedButtonIsDarkerAndSmallerUntilReleased) {
     show_scene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#ffffff"}], "children": [
         {"name": "Btn", "rect": {"size": [400, 200]},

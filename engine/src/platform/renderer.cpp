@@ -141,14 +141,16 @@ void Renderer::fill_rounded(Rect r, float radius, Color color) {
     }
     if (color.a == 0 || clipped_out())
         return;
-    m_shapes->draw(snap(r), rad, 0, color);
+    SDL_Rect clip;
+    m_shapes->draw(snap(r), rad, 0, color, clip_px(clip) ? &clip : nullptr);
 }
 
 void Renderer::shadow(Rect r, float radius, float blur, Color color) {
     if (color.a == 0 || clipped_out())
         return;
+    SDL_Rect clip;
     m_shapes->draw(snap(r), std::max(0, static_cast<int>(std::lround(radius))),
-                   std::max(1, static_cast<int>(std::lround(blur))), color);
+                   std::max(1, static_cast<int>(std::lround(blur))), color, clip_px(clip) ? &clip : nullptr);
 }
 
 SDL_Texture* Renderer::sprite_texture(Sprite::Backend& b, float w, float h) {
@@ -222,25 +224,27 @@ void Renderer::text(std::string_view text, Rect box, const TextStyle& style, flo
     SDL_RenderCopyF(m_renderer, b.texture, nullptr, &d);
 }
 
-bool Renderer::clipped_out() const {
+bool Renderer::clip_px(SDL_Rect& out) const {
     if (m_clips.empty())
         return false;
     Rect r = m_clips.front();
     for (const Rect& c : m_clips)
         r = intersect(r, c);
-    const SDL_Rect s = snap(r);
-    return s.w <= 0 || s.h <= 0;
+    out = snap(r);
+    return true;
+}
+
+bool Renderer::clipped_out() const {
+    SDL_Rect s;
+    return clip_px(s) && (s.w <= 0 || s.h <= 0);
 }
 
 void Renderer::apply_clip() {
-    if (m_clips.empty()) {
+    SDL_Rect s;
+    if (!clip_px(s)) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
     }
-    Rect r = m_clips.front();
-    for (const Rect& c : m_clips)
-        r = intersect(r, c);
-    const SDL_Rect s = snap(r);
     if (s.w > 0 && s.h > 0)
         SDL_RenderSetClipRect(m_renderer, &s);
 }

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -87,6 +88,8 @@ public:
 
 private:
     bool clipped_out() const;
+    // The clip in whole pixels, as SDL is given it; false when nothing is clipped.
+    bool clip_px(SDL_Rect& out) const;
     void apply_clip();
     SDL_Texture* sprite_texture(Sprite::Backend& backend, float w, float h);
 

@@ -55,6 +55,27 @@ SDL_Texture* make_texture(SDL_Renderer* renderer, int box_w, int box_h, int radi
     return texture;
 }
 
+// Limits one piece to the clip before SDL sees it. SDL's software renderer clips a stretched
+// copy by scaling its source rectangle down with the destination, which rounds a one-pixel
+// source to nothing, so a piece cut by the clip would vanish whole. Along a stretched axis the
+// piece is uniform: the cut piece keeps its one source pixel; along an unstretched axis the
+// source is cut by as much as the destination.
+bool clip_piece(SDL_Rect& src, SDL_Rect& dst, const SDL_Rect& clip) {
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&dst, &clip, &cut))
+        return false;
+    if (src.w == dst.w) {
+        src.x += cut.x - dst.x;
+        src.w = cut.w;
+    }
+    if (src.h == dst.h) {
+        src.y += cut.y - dst.y;
+        src.h = cut.h;
+    }
+    dst = cut;
+    return true;
+}
+
 }
 
 float rounded_box_distance(float px, float py, float hx, float hy, float radius) {
@@ -101,7 +122,7 @@ ShapeCache::Entry* ShapeCache::entry(const Key& key) {
     return &it->second;
 }
 
-void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color) {
+void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color, const SDL_Rect* clip) {
     if (box.w <= 0 || box.h <= 0 || color.a == 0)
         return;
     radius = std::max(radius, 0);
@@ -115,8 +136,13 @@ void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color)
     SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(e->texture, color.a);
     const SDL_Rect dest{box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
+    auto copy = [&](SDL_Rect src, SDL_Rect dst) {
+        if (dst.w <= 0 || dst.h <= 0 || (clip && !clip_piece(src, dst, *clip)))
+            return;
+        SDL_RenderCopy(m_renderer, e->texture, &src, &dst);
+    };
     if (!nine) {
-        SDL_RenderCopy(m_renderer, e->texture, nullptr, &dest);
+        copy({0, 0, e->width, e->height}, dest);
         return;
     }
     // Nine pieces: the corners as they are, the edges and the middle stretched from the
@@ -128,12 +154,8 @@ void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color)
     const int dst_y[4] = {dest.y, dest.y + c, dest.y + dest.h - c, dest.y + dest.h};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
-            const SDL_Rect s{src_x[col], src_y[row], src_x[col + 1] - src_x[col],
-                             src_y[row + 1] - src_y[row]};
-            const SDL_Rect d{dst_x[col], dst_y[row], dst_x[col + 1] - dst_x[col],
-                             dst_y[row + 1] - dst_y[row]};
-            if (d.w > 0 && d.h > 0)
-                SDL_RenderCopy(m_renderer, e->texture, &s, &d);
+            copy({src_x[col], src_y[row], src_x[col + 1] - src_x[col], src_y[row + 1] - src_y[row]},
+                 {dst_x[col], dst_y[row], dst_x[col + 1] - dst_x[col], dst_y[row + 1] - dst_y[row]});
         }
 }
 
