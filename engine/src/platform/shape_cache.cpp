@@ -16,10 +16,18 @@ int padding(int feather) {
     return feather + 1;
 }
 
-// Half-size of the box drawn into the nine-piece texture: the corner and the feathered edge fit
-// in it with a straight, fully covered stretch left over in the middle.
+// Half-size of the box drawn into the nine-piece texture. A pixel's coverage depends only on
+// its distance to the nearest corner and edges, so the texture's corners match those of any
+// larger box as long as the rounding fits in them, and its middle pixel is fully covered once
+// the feather fits; one pixel more keeps both clear of the middle.
 int nine_piece_half(int radius, int feather) {
-    return radius + 2 * feather + 1;
+    return std::max(radius, feather) + 1;
+}
+
+// Depth of an edge's soft rim, counted from the texture's outer edge: the padding outside the
+// box and the feather inside it. Deeper in, a straight edge is fully covered.
+int rim_depth(int feather) {
+    return padding(feather) + feather + 1;
 }
 
 SDL_Texture* make_texture(SDL_Renderer* renderer, int box_w, int box_h, int radius, int feather, int& tex_w,
@@ -145,18 +153,35 @@ void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color,
         copy({0, 0, e->width, e->height}, dest);
         return;
     }
-    // Nine pieces: the corners as they are, the edges and the middle stretched from the
-    // texture's one-pixel middle row and column.
+    // Nine pieces: the corners as they are, and along each side the edge's soft rim stretched
+    // from the texture's one-pixel middle row or column. Inside the rims the box is fully
+    // covered and filled as plain rectangles, which the software renderer does many times
+    // faster than a stretched, tinted copy (and without blending when the colour is opaque).
     const int c = pad + half;
-    const int src_x[4] = {0, c, c + 1, e->width};
-    const int dst_x[4] = {dest.x, dest.x + c, dest.x + dest.w - c, dest.x + dest.w};
-    const int src_y[4] = {0, c, c + 1, e->height};
-    const int dst_y[4] = {dest.y, dest.y + c, dest.y + dest.h - c, dest.y + dest.h};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            copy({src_x[col], src_y[row], src_x[col + 1] - src_x[col], src_y[row + 1] - src_y[row]},
-                 {dst_x[col], dst_y[row], dst_x[col + 1] - dst_x[col], dst_y[row + 1] - dst_y[row]});
-        }
+    const int g = std::min(c, rim_depth(feather));
+    const int far_x = e->width - c, far_y = e->height - c; // where the texture's far corners start
+    const int x0 = dest.x, y0 = dest.y, x1 = dest.x + dest.w, y1 = dest.y + dest.h;
+    const int inner_w = dest.w - 2 * c, inner_h = dest.h - 2 * c;
+    copy({0, 0, c, c}, {x0, y0, c, c});
+    copy({far_x, 0, c, c}, {x1 - c, y0, c, c});
+    copy({0, far_y, c, c}, {x0, y1 - c, c, c});
+    copy({far_x, far_y, c, c}, {x1 - c, y1 - c, c, c});
+    copy({c, 0, 1, g}, {x0 + c, y0, inner_w, g});
+    copy({c, e->height - g, 1, g}, {x0 + c, y1 - g, inner_w, g});
+    copy({0, c, g, 1}, {x0, y0 + c, g, inner_h});
+    copy({e->width - g, c, g, 1}, {x1 - g, y0 + c, g, inner_h});
+
+    SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    if (color.a == 255)
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    const SDL_Rect inside[3] = {{x0 + g, y0 + c, dest.w - 2 * g, inner_h},
+                                {x0 + c, y0 + g, inner_w, c - g},
+                                {x0 + c, y1 - c, inner_w, c - g}};
+    for (const SDL_Rect& r : inside)
+        if (r.w > 0 && r.h > 0)
+            SDL_RenderFillRect(m_renderer, &r);
+    if (color.a == 255)
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void ShapeCache::end_frame(std::uint64_t frame) {
