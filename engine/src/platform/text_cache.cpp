@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -19,13 +18,6 @@ constexpr std::size_t keep_blocks = 256;
 
 std::uint32_t pack_rgb(Color c) {
     return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-}
-
-int text_width(TTF_Font* font, const std::string& s) {
-    int w = 0, h = 0;
-    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0)
-        return 0;
-    return w;
 }
 
 }
@@ -40,17 +32,14 @@ TextCache::~TextCache() {
     for (auto& [key, e] : m_blocks)
         if (e.block.texture)
             SDL_DestroyTexture(e.block.texture);
-    for (auto& [key, f] : m_fonts)
-        TTF_CloseFont(f);
+    close_fonts();
     TTF_Quit();
 }
 
 void TextCache::set_fonts(const std::filesystem::path& regular, const std::filesystem::path& bold) {
     if (regular == m_regular.file && bold == m_bold.file)
         return;
-    for (auto& [key, f] : m_fonts)
-        TTF_CloseFont(f);
-    m_fonts.clear();
+    close_fonts();
     for (auto& [key, e] : m_blocks)
         if (e.block.texture)
             SDL_DestroyTexture(e.block.texture);
@@ -63,123 +52,190 @@ bool TextCache::load_face(Face& face) {
     if (face.tried)
         return !face.bytes.empty();
     face.tried = true;
-    std::ifstream in(face.file, std::ios::binary);
-    if (in)
-        face.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(face.file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0)
+        return false;
+    face.bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(face.bytes.data()), size))
+        face.bytes.clear();
     return !face.bytes.empty();
 }
 
-TTF_Font* TextCache::font(bool bold, int px) {
+void TextCache::close_fonts() {
+    m_fonts.clear();
+    for (Opened& o : m_opened) {
+        if (o.font)
+            TTF_CloseFont(o.font);
+        o = Opened{};
+    }
+}
+
+TextCache::Font* TextCache::font(bool bold, int px) {
     if (auto it = m_fonts.find({bold, px}); it != m_fonts.end())
-        return it->second;
+        return &it->second;
     if (!m_regular.tried && !load_face(m_regular)) {
         log::write("fonts: cannot read " + m_regular.file.string() + ", texts are not drawn");
     }
     if (m_regular.bytes.empty())
         return nullptr;
     Face* face = &m_regular;
+    std::size_t variant = 0;
     if (bold) {
         if (!m_bold.tried && !load_face(m_bold)) {
             log::write("fonts: cannot read " + m_bold.file.string() + ", bold texts use the regular font");
         }
-        if (!m_bold.bytes.empty())
-            face = &m_bold;
+        face = m_bold.bytes.empty() ? &m_regular : &m_bold;
+        variant = m_bold.bytes.empty() ? 2 : 1;
     }
-    if (m_fonts.size() >= max_fonts) {
-        // Only render() holds fonts, and only while it runs: dropping them all here is safe.
-        for (auto& [key, f] : m_fonts)
-            TTF_CloseFont(f);
-        m_fonts.clear();
+    Opened& opened = m_opened[variant];
+    if (!opened.font) {
+        // Opened once at the first size asked for: a face costs far more to open (tables,
+        // shaping, hinting set-up) than to change in size.
+        SDL_RWops* rw = SDL_RWFromConstMem(face->bytes.data(), static_cast<int>(face->bytes.size()));
+        opened.font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        if (!opened.font) {
+            log::write("fonts: cannot open " + face->file.string() + " at " + std::to_string(px) + " px (" +
+                       TTF_GetError() + ")");
+            return nullptr;
+        }
+        opened.px = px;
+        // Light hinting snaps lines vertically only, which is all the font's own hints do at
+        // these sizes under FreeType, without running the font's bytecode for every glyph at
+        // every size (that was most of the time spent on text).
+        TTF_SetFontHinting(opened.font, TTF_HINTING_LIGHT);
+        if (variant == 2)
+            TTF_SetFontStyle(opened.font, TTF_STYLE_BOLD);
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(face->bytes.data(), static_cast<int>(face->bytes.size()));
-    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    if (m_fonts.size() >= max_fonts)
+        m_fonts.clear(); // only measures: render() asks again after each call
+    Font entry;
+    entry.opened = &opened;
+    entry.px = px;
+    TTF_Font* f = use(entry);
     if (!f) {
-        log::write("fonts: cannot open " + face->file.string() + " at " + std::to_string(px) + " px (" +
+        log::write("fonts: cannot set " + face->file.string() + " to " + std::to_string(px) + " px (" +
                    TTF_GetError() + ")");
         return nullptr;
     }
-    if (bold && face == &m_regular)
-        TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    m_fonts.emplace(std::pair{bold, px}, f);
-    return f;
+    ++m_sizes_used;
+    int advance = 0;
+    if (TTF_GlyphMetrics32(f, ' ', nullptr, nullptr, nullptr, nullptr, &advance) == 0)
+        entry.space = advance;
+    return &m_fonts.emplace(std::pair{bold, px}, std::move(entry)).first->second;
 }
 
-std::vector<std::string> TextCache::wrap(TTF_Font* font, std::string_view text, int width, bool& fits_width) {
-    fits_width = true;
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view paragraph = text.substr(start, end - start);
-        std::string line;
-        std::size_t i = 0;
-        bool any = false;
-        while (i < paragraph.size()) {
-            while (i < paragraph.size() && paragraph[i] == ' ')
-                ++i;
-            if (i >= paragraph.size())
-                break;
-            std::size_t j = paragraph.find(' ', i);
-            if (j == std::string_view::npos)
-                j = paragraph.size();
-            const std::string word(paragraph.substr(i, j - i));
-            i = j;
-            if (!any) {
-                line = word;
-                any = true;
-            } else if (text_width(font, line + " " + word) <= width) {
-                line += " " + word;
-            } else {
-                lines.push_back(line);
-                line = word;
-            }
-            if (text_width(font, line) > width)
-                fits_width = false;
-        }
-        lines.push_back(line);
-        start = end + 1;
+TTF_Font* TextCache::use(Font& font) {
+    Opened& o = *font.opened;
+    if (o.px != font.px) {
+        if (TTF_SetFontSize(o.font, font.px) != 0)
+            return nullptr;
+        o.px = font.px;
     }
-    return lines;
+    return o.font;
+}
+
+int TextCache::width(Font& font, const std::string& line) {
+    auto it = font.widths.find(line);
+    if (it == font.widths.end()) {
+        int w = 0, h = 0;
+        TTF_Font* f = line.empty() ? nullptr : use(font);
+        if (!f || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0)
+            w = 0;
+        it = font.widths.emplace(line, w).first;
+    }
+    return it->second;
+}
+
+text_layout::Lines TextCache::lay_out(Font& font, const text_layout::Words& words, int box_w) {
+    auto line_width = [&](std::size_t p, std::size_t first, std::size_t last) {
+        return static_cast<double>(width(font, text_layout::join(words[p], first, last)));
+    };
+    TTF_Font* f = use(font);
+    if (!f)
+        return {};
+    return text_layout::wrap(words, line_width, box_w, TTF_FontHeight(f), TTF_FontLineSkip(f));
+}
+
+text_layout::Estimate TextCache::estimate(Font& font, const text_layout::Words& words) {
+    text_layout::Estimate e;
+    for (const auto& paragraph : words) {
+        auto& widths = e.widths.emplace_back();
+        for (const std::string& word : paragraph)
+            widths.push_back(width(font, word));
+    }
+    e.space = font.space;
+    if (TTF_Font* f = use(font)) {
+        e.line_height = TTF_FontHeight(f);
+        e.skip = TTF_FontLineSkip(f);
+    }
+    return e;
+}
+
+bool TextCache::fits_at(std::string_view text, bool bold, int px, int box_w, int box_h) {
+    Font* f = font(bold, px);
+    return f && lay_out(*f, text_layout::split(text), box_w).fits(box_h);
 }
 
 TextCache::Block TextCache::render(std::string_view text, const TextStyle& style, int box_w, int box_h) {
     Block block;
     const int max_px = std::max(1, static_cast<int>(std::lround(style.size_px)));
     const int min_px = std::clamp(static_cast<int>(std::lround(style.min_size_px)), 1, max_px);
+    const text_layout::Words words = text_layout::split(text);
 
-    auto fits = [&](int px, std::vector<std::string>& lines) {
-        TTF_Font* f = font(style.bold, px);
-        if (!f)
-            return false;
-        bool fits_width = true;
-        lines = wrap(f, text, box_w, fits_width);
-        const int height = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(f) + TTF_FontHeight(f);
-        return fits_width && height <= box_h;
-    };
-
-    // The largest size that fits: wrapping makes the fit nearly monotonic in the size, so a
-    // binary search finds it in a few steps without opening every size in between.
-    std::vector<std::string> lines;
+    Font* f = font(style.bold, max_px);
+    if (!f)
+        return block;
+    text_layout::Lines layout = lay_out(*f, words, box_w);
     int px = max_px;
-    if (!fits(max_px, lines)) {
-        int lo = min_px, hi = max_px - 1;
+    if (!layout.fits(box_h)) {
+        // Widths and heights scale with the size, so the largest size that fits is estimated
+        // from the words measured at the largest size (the fit only gets easier as the size goes
+        // down), then checked at its real size and the sizes next to it, where rounding and the
+        // spacing between words make a text a little wider or narrower than the estimate.
+        const text_layout::Estimate at_max = estimate(*f, words);
+        auto lay_out_at = [&](int size, text_layout::Lines& out) {
+            f = font(style.bold, size);
+            if (!f)
+                return false;
+            out = lay_out(*f, words, box_w);
+            return true;
+        };
         px = min_px;
-        while (lo <= hi) {
+        for (int lo = min_px, hi = max_px - 1; lo <= hi;) {
             const int mid = (lo + hi) / 2;
-            std::vector<std::string> candidate;
-            if (fits(mid, candidate)) {
+            if (at_max.wrap_scaled(words, static_cast<double>(mid) / max_px, box_w).fits(box_h)) {
                 px = mid;
                 lo = mid + 1;
             } else {
                 hi = mid - 1;
             }
         }
-        fits(px, lines);
+        if (!lay_out_at(px, layout))
+            return block;
+        if (layout.fits(box_h)) {
+            text_layout::Lines larger;
+            while (px + 1 < max_px && lay_out_at(px + 1, larger) && larger.fits(box_h)) {
+                ++px;
+                layout = std::move(larger);
+            }
+        } else {
+            while (px > min_px && lay_out_at(px - 1, layout)) {
+                --px;
+                if (layout.fits(box_h))
+                    break;
+            }
+        }
+        f = font(style.bold, px);
+        if (!f)
+            return block;
     }
-    TTF_Font* f = font(style.bold, px);
-    if (!f || lines.empty())
+    TTF_Font* ttf = use(*f);
+    if (!ttf)
+        return block;
+    const std::vector<std::string>& lines = layout.lines;
+    if (lines.empty())
         return block;
 
     const SDL_Color white{255, 255, 255, 255};
@@ -188,7 +244,7 @@ TextCache::Block TextCache::render(std::string_view text, const TextStyle& style
     for (auto& line : lines) {
         SDL_Surface* s = nullptr;
         if (!line.empty()) {
-            s = TTF_RenderUTF8_Blended(f, line.c_str(), white);
+            s = TTF_RenderUTF8_Blended(ttf, line.c_str(), white);
             if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
                 SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 SDL_FreeSurface(s);
@@ -199,8 +255,8 @@ TextCache::Block TextCache::render(std::string_view text, const TextStyle& style
             width = std::max(width, s->w);
         rendered.push_back(s);
     }
-    const int skip = TTF_FontLineSkip(f);
-    const int height = static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(f);
+    const int skip = TTF_FontLineSkip(ttf);
+    const int height = static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(ttf);
     if (width > 0 && height > 0) {
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (out) {

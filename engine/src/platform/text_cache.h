@@ -1,9 +1,12 @@
 #pragma once
 // Fonts and rasterised texts. A text is wrapped at its box's width and shrunk until it fits the
 // box, rasterised at its real pixel size and kept as one texture, keyed by everything that
-// changes its pixels (text, sizes, weight, colour, box, alignment).
+// changes its pixels (text, sizes, weight, colour, box, alignment). Each face is opened once and
+// set to the sizes texts need; words and lines are measured once per size, and the size a text
+// shrinks to is estimated from its widths at the largest size, so few sizes are measured.
 #include "engine/math.h"
 #include "platform/renderer.h"
+#include "platform/text_layout.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -39,8 +43,10 @@ public:
     void end_frame(std::uint64_t frame);
     std::size_t size() const { return m_blocks.size(); }
 
-    // The lines the text wraps into at this font and width (words never split), for tests.
-    static std::vector<std::string> wrap(TTF_Font* font, std::string_view text, int width, bool& fits_width);
+    // Whether the text laid out at `px` fits the box, measured at that size (for tests).
+    bool fits_at(std::string_view text, bool bold, int px, int box_w, int box_h);
+    // Font sizes measured or drawn at so far, bold or not (for tests).
+    std::size_t sizes_used() const { return m_sizes_used; }
 
 private:
     struct Face {
@@ -48,14 +54,35 @@ private:
         std::vector<unsigned char> bytes;
         bool tried = false;
     };
-    TTF_Font* font(bool bold, int px);
+    // A face opened once; SDL_ttf holds it at one size at a time, changed as texts need.
+    struct Opened {
+        TTF_Font* font = nullptr;
+        int px = 0;
+    };
+    // A face at one pixel size, with the widths of the words and lines measured at it.
+    struct Font {
+        Opened* opened = nullptr;
+        int px = 0;
+        std::unordered_map<std::string, int> widths;
+        int space = 0;
+    };
+    Font* font(bool bold, int px);
     bool load_face(Face& face);
+    void close_fonts();
+    // The face set to the font's size; null when SDL_ttf refuses the size.
+    static TTF_Font* use(Font& font);
+    static int width(Font& font, const std::string& line);
+    static text_layout::Lines lay_out(Font& font, const text_layout::Words& words, int box_w);
+    static text_layout::Estimate estimate(Font& font, const text_layout::Words& words);
     Block render(std::string_view text, const TextStyle& style, int box_w, int box_h);
 
     SDL_Renderer* m_renderer;
     Face m_regular, m_bold;
-    // (bold, pixel size) -> font; few sizes are ever in use.
-    std::map<std::pair<bool, int>, TTF_Font*> m_fonts;
+    // The regular face, the bold one, and the regular one drawn bold when the bold file is missing.
+    Opened m_opened[3];
+    // (bold, pixel size) -> its measures; few sizes are ever in use.
+    std::map<std::pair<bool, int>, Font> m_fonts;
+    std::size_t m_sizes_used = 0;
 
     using Key = std::tuple<std::string, int, int, bool, std::uint32_t, int, int, int>;
     struct Entry {

@@ -1,0 +1,60 @@
+// Texts shrink to the largest size at which they fit their box, wrapped at word boundaries, and
+// only a few sizes are measured: the size is estimated from the widths at the largest
+// size, then checked at its own.
+#include "ui_test_support.h"
+
+#include "platform/text_cache.h"
+
+namespace engine::test {
+namespace {
+
+struct TextFit : UiFixture {
+    std::unique_ptr<TextCache> cache() {
+        auto c = std::make_unique<TextCache>(platform->renderer().sdl());
+        c->set_fonts(font_file("Andika-Regular.ttf"), font_file("Andika-Bold.ttf"));
+        return c;
+    }
+};
+
+TEST_F(TextFit, ShrinksToTheLargestSizeThatFitsOpeningFewSizes) {
+    const struct {
+        const char* text;
+        bool bold;
+        int max_px, min_px, box_w, box_h;
+    } cases[] = {
+        {"Animal", true, 34, 20, 294, 60},                // fits at its size
+        {"ON", true, 30, 12, 104, 44},                    // too tall
+        {"More Games", true, 30, 18, 147, 92},            // wraps, then shrinks
+        {"Fruit & Vegetable", false, 40, 16, 220, 60},    // too wide for one line or two
+        {"Music\nON", true, 30, 12, 104, 80},             // two paragraphs
+        {"Tap a card to hear the word, or take the quiz over the whole category when you are ready.", false,
+         44, 20, 560, 200},
+        {"Hippopotamus", false, 40, 30, 100, 100},        // never fits: the smallest size
+    };
+    for (const auto& c : cases) {
+        const auto drawn = cache();
+        TextStyle style;
+        style.size_px = static_cast<float>(c.max_px);
+        style.min_size_px = static_cast<float>(c.min_px);
+        style.bold = c.bold;
+        const TextCache::Block& block = drawn->block(c.text, style, c.box_w, c.box_h);
+        ASSERT_NE(block.texture, nullptr) << c.text;
+
+        const auto reference = cache();
+        int best = c.min_px;
+        for (int px = c.max_px; px >= c.min_px; --px)
+            if (reference->fits_at(c.text, c.bold, px, c.box_w, c.box_h)) {
+                best = px;
+                break;
+            }
+        EXPECT_EQ(block.size_px, best) << c.text;
+        if (best != c.min_px || reference->fits_at(c.text, c.bold, best, c.box_w, c.box_h)) {
+            EXPECT_LE(block.height, c.box_h) << c.text;
+            EXPECT_LE(block.width, c.box_w) << c.text;
+        }
+        EXPECT_LE(drawn->sizes_used(), 4u) << c.text;
+    }
+}
+
+}
+}
