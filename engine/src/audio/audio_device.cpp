@@ -32,9 +32,9 @@ constexpr double stream_from_seconds = 5.0;
 constexpr SDL_AudioDeviceID first_device_id = 2, last_device_id = 17;
 
 struct State {
-    bool open = false;
-    bool audible = false;
-    bool on_demand = false; // opened silent by a clip load, not by the engine
+    bool open = false;    // opened by the engine (or a test): heard, or silent
+    bool audible = false; // on a device that is heard
+    bool mixer = false;   // SDL_mixer's output is open: the device heard, or the dummy driver
     bool reported = false;
     bool reported_unpausable = false;
     // The mixer's SDL output, found when it opened (0 when it could not be told apart: then it
@@ -247,40 +247,11 @@ std::shared_ptr<const std::vector<unsigned char>> read_file(const std::filesyste
     return bytes;
 }
 
-}
-
-void open(bool headless) {
+// Closes SDL_mixer's output. Closing waits for SDL's output thread to drain (a few buffers of
+// time), which is why a silent run never opens one.
+void close_mixer() {
     State& s = state();
-    if (s.open) {
-        if (headless || s.audible || !s.on_demand)
-            return;
-        close();
-    }
-    s.on_demand = false;
-    if (!headless) {
-        if (open_mixer()) {
-            s.open = s.audible = true;
-            return;
-        }
-        if (!s.reported) {
-            log::write(std::string("audio: no audio device (") + SDL_GetError() + "), running silent");
-            s.reported = true;
-        }
-    }
-    s.open = open_dummy();
-    s.audible = false;
-}
-
-void open_heard_dummy() {
-    close();
-    State& s = state();
-    s.open = s.audible = open_dummy();
-    s.on_demand = false;
-}
-
-void close() {
-    State& s = state();
-    if (!s.open)
+    if (!s.mixer)
         return;
     halt_music();
     {
@@ -295,7 +266,43 @@ void close() {
         SDL_Quit();
     std::fill(s.owners.begin(), s.owners.end(), nullptr);
     s.device = 0;
-    s.open = s.audible = s.on_demand = s.running = false;
+    s.mixer = s.running = false;
+}
+
+}
+
+void open(bool headless) {
+    State& s = state();
+    if (s.open)
+        return;
+    if (!headless) {
+        // A dummy output opened to decode a clip gives way to the device.
+        close_mixer();
+        if (open_mixer()) {
+            s.open = s.audible = s.mixer = true;
+            return;
+        }
+        if (!s.reported) {
+            log::write(std::string("audio: no audio device (") + SDL_GetError() + "), running silent");
+            s.reported = true;
+        }
+    }
+    // Silent: sounds keep app time and clips know their lengths without any output.
+    s.open = true;
+    s.audible = false;
+}
+
+void open_heard_dummy() {
+    close();
+    State& s = state();
+    s.mixer = open_dummy();
+    s.open = s.audible = s.mixer;
+}
+
+void close() {
+    State& s = state();
+    close_mixer();
+    s.open = s.audible = false;
 }
 
 bool is_open() {
@@ -319,11 +326,9 @@ std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
     // Another format, or a stream whose length only decoding tells: decoded now, into the
     // mixer's format, so the mixer must be open.
     State& s = state();
-    if (!s.open) {
-        open(true);
-        s.on_demand = s.open;
-    }
-    if (!s.open)
+    if (!s.mixer)
+        s.mixer = open_dummy();
+    if (!s.mixer)
         return nullptr;
     backend->chunk = decode(*backend);
     if (!backend->chunk)
@@ -352,7 +357,7 @@ std::optional<double> next_end_in() {
 Status status() {
     State& s = state();
     Status out;
-    if (!s.open)
+    if (!s.mixer)
         return out;
     OutputLock lock;
     out.running = s.device ? SDL_GetAudioDeviceStatus(s.device) == SDL_AUDIO_PLAYING : true;
@@ -369,7 +374,7 @@ int play(const AudioClip& clip, bool loop, float volume, const AudioSource* owne
     State& s = state();
     AudioClip::Backend* b = clip.backend();
     // Where nothing is heard a sound lives in app time alone: nothing to decode or mix.
-    if (!s.open || !s.audible || !b)
+    if (!s.audible || !s.mixer || !b)
         return -1;
     free_finished_music();
     const int vol = mix_volume(volume);
@@ -408,7 +413,7 @@ int play(const AudioClip& clip, bool loop, float volume, const AudioSource* owne
 
 void halt(int channel, const AudioSource* owner) {
     State& s = state();
-    if (!s.open)
+    if (!s.mixer)
         return;
     if (channel == music_channel) {
         bool mine = false;
@@ -430,7 +435,7 @@ void halt(int channel, const AudioSource* owner) {
 
 void set_volume(int channel, const AudioSource* owner, float volume) {
     State& s = state();
-    if (!s.open)
+    if (!s.mixer)
         return;
     const int vol = mix_volume(volume);
     OutputLock lock;

@@ -1,9 +1,9 @@
 #pragma once
 // The sound output on SDL2_mixer. Sounds always keep time, even when nothing can be heard:
-// without a device (or headless) the mixer runs on SDL's dummy driver and nothing is decoded or
-// mixed. On a device that is heard a clip is decoded when first played, and a long one is
-// streamed from its file instead. The output is paused while nothing that can be heard plays
-// (no sound, or only muted ones), so an idle app costs no mixing.
+// without a device (or headless) the app runs silent, with no output open at all, and nothing
+// is decoded or mixed. On a device that is heard a clip is decoded when first played, and a long
+// one is streamed from its file instead. The output is paused while nothing that can be heard
+// plays (no sound, or only muted ones), so an idle app costs no mixing.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,10 +15,9 @@ class AudioSource;
 
 namespace engine::audio {
 
-// Opens the output: the system's device, or SDL's dummy driver when `headless` or when no
-// device opens (then "audio: no audio device (<SDL error>), running silent" is logged, once per
-// process). Calling it again does nothing, except that a real device is tried when only the
-// dummy driver was opened on demand (a clip decoded before the engine started its audio).
+// Opens the output: the system's device, or silence when `headless` or when no device opens
+// (then "audio: no audio device (<SDL error>), running silent" is logged, once per process).
+// Calling it again does nothing until close().
 void open(bool headless);
 // For tests: opens the dummy driver as if it were a device that is heard, so sounds decode,
 // stream, mix and pause exactly as they do on a real one.
@@ -30,9 +29,8 @@ bool is_open();
 bool audible();
 
 // Reads a sound file: an Ogg Vorbis file's length comes from its headers; another format (WAV)
-// is decoded at once to learn it. Null and one log line when it does not decode. Opens the
-// dummy output first when that decoding needs it and nothing is open, so clips load without
-// an Engine.
+// is decoded at once to learn it, on SDL's dummy driver when no device is open, so clips load
+// without an Engine. Null and one log line when it does not decode.
 std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file);
 
 // Seconds of app time until the first playing, non-looping source reaches its end, if any.
