@@ -145,12 +145,22 @@ void Renderer::fill_rounded(Rect r, float radius, Color color) {
     m_shapes->draw(snap(r), rad, 0, color, clip_px(clip) ? &clip : nullptr);
 }
 
-void Renderer::shadow(Rect r, float radius, float blur, Color color) {
+void Renderer::shadow(Rect r, float radius, float blur, Color color, const Rect* covered) {
     if (color.a == 0 || clipped_out())
         return;
+    const int rad = std::max(0, static_cast<int>(std::lround(radius)));
+    // The covering box is fully opaque between its rounded corners' rows (a pixel kept clear of
+    // its edges for safety); that band of the shadow would never be seen.
+    SDL_Rect hole{};
+    bool has_hole = false;
+    if (covered) {
+        const SDL_Rect b = snap(*covered);
+        hole = {b.x + 1, b.y + rad + 1, b.w - 2, b.h - 2 * rad - 2};
+        has_hole = hole.w > 0 && hole.h > 0;
+    }
     SDL_Rect clip;
-    m_shapes->draw(snap(r), std::max(0, static_cast<int>(std::lround(radius))),
-                   std::max(1, static_cast<int>(std::lround(blur))), color, clip_px(clip) ? &clip : nullptr);
+    m_shapes->draw(snap(r), rad, std::max(1, static_cast<int>(std::lround(blur))), color,
+                   clip_px(clip) ? &clip : nullptr, has_hole ? &hole : nullptr);
 }
 
 SDL_Texture* Renderer::sprite_texture(Sprite::Backend& b, float w, float h) {

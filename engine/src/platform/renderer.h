@@ -64,7 +64,9 @@ public:
     void fill(Rect r, Color color);
     void fill_rounded(Rect r, float radius, Color color);
     // A soft shadow of the rounded rectangle r, its edge blurred over `blur` pixels each side.
-    void shadow(Rect r, float radius, float blur, Color color);
+    // `covered`, when given, is a rounded rectangle of the same radius that the caller paints
+    // opaque right after: the shadow leaves out what it would hide.
+    void shadow(Rect r, float radius, float blur, Color color, const Rect* covered = nullptr);
     // The sprite stretched over dest with linear filtering, tinted (alpha included).
     void sprite(const Sprite& sprite, Rect dest, Color tint);
     // Text wrapped at the box's width and shrunk until it fits its height, rasterised at the

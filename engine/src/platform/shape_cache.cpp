@@ -130,7 +130,8 @@ ShapeCache::Entry* ShapeCache::entry(const Key& key) {
     return &it->second;
 }
 
-void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color, const SDL_Rect* clip) {
+void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color, const SDL_Rect* clip,
+                      const SDL_Rect* hole) {
     if (box.w <= 0 || box.h <= 0 || color.a == 0)
         return;
     radius = std::max(radius, 0);
@@ -177,9 +178,23 @@ void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color,
     const SDL_Rect inside[3] = {{x0 + g, y0 + c, dest.w - 2 * g, inner_h},
                                 {x0 + c, y0 + g, inner_w, c - g},
                                 {x0 + c, y1 - c, inner_w, c - g}};
-    for (const SDL_Rect& r : inside)
-        if (r.w > 0 && r.h > 0)
+    for (const SDL_Rect& r : inside) {
+        SDL_Rect cut;
+        if (r.w <= 0 || r.h <= 0)
+            continue;
+        if (!hole || !SDL_IntersectRect(&r, hole, &cut)) {
             SDL_RenderFillRect(m_renderer, &r);
+            continue;
+        }
+        // What lies around the hole: the rows above and below it, the columns left and right.
+        const SDL_Rect around[4] = {{r.x, r.y, r.w, cut.y - r.y},
+                                    {r.x, cut.y + cut.h, r.w, r.y + r.h - cut.y - cut.h},
+                                    {r.x, cut.y, cut.x - r.x, cut.h},
+                                    {cut.x + cut.w, cut.y, r.x + r.w - cut.x - cut.w, cut.h}};
+        for (const SDL_Rect& a : around)
+            if (a.w > 0 && a.h > 0)
+                SDL_RenderFillRect(m_renderer, &a);
+    }
     if (color.a == 255)
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }

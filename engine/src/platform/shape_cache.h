@@ -24,8 +24,10 @@ public:
 
     // Draws the box (pixels) with rounded corners. feather 0 gives an antialiased edge; a
     // feather > 0 blurs the edge over that many pixels on each side (a shadow). Drawing is
-    // limited to `clip` when given (the renderer's clip rectangle).
-    void draw(const SDL_Rect& box, int radius, int feather, Color color, const SDL_Rect* clip = nullptr);
+    // limited to `clip` when given (the renderer's clip rectangle); the fully covered inside is
+    // not filled where it meets `hole` (something opaque will be painted there).
+    void draw(const SDL_Rect& box, int radius, int feather, Color color, const SDL_Rect* clip = nullptr,
+              const SDL_Rect* hole = nullptr);
     // Frees textures not used during the last frames once there are many.
     void end_frame(std::uint64_t frame);
     std::size_t size() const { return m_entries.size(); }

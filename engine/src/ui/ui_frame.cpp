@@ -147,15 +147,17 @@ private:
                                                                 static_cast<float>(sprite->height()))
                                                           : rect;
         const float radius = sprite ? 0.0f : image.corner_radius * units;
+        const Color color = with_opacity(mul(image.color(), ctx.tint), ctx.opacity);
         if (image.shadow > 0.0f) {
             const float s = image.shadow * units;
             DrawCommand c = DrawCommand::make(DrawCommand::Kind::Shadow, {dest.x, dest.y + s, dest.w, dest.h},
                                               with_opacity(image.shadow_color, ctx.opacity));
             c.radius = radius;
             c.blur = s;
+            if (!sprite && color.a == 255)
+                c.covered = dest;
             push(std::move(c));
         }
-        const Color color = with_opacity(mul(image.color(), ctx.tint), ctx.opacity);
         if (sprite) {
             DrawCommand c = DrawCommand::make(DrawCommand::Kind::Sprite, dest, color);
             c.sprite = sprite;
@@ -346,7 +348,7 @@ void render(Renderer& renderer, const UiFrame& frame) {
             renderer.fill_rounded(c.rect, c.radius, c.color);
             break;
         case DrawCommand::Kind::Shadow:
-            renderer.shadow(c.rect, c.radius, c.blur, c.color);
+            renderer.shadow(c.rect, c.radius, c.blur, c.color, c.covered ? &*c.covered : nullptr);
             break;
         case DrawCommand::Kind::Sprite:
             // The image holding the sprite keeps it alive for the whole frame.

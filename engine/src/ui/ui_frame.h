@@ -60,6 +60,9 @@ struct DrawCommand {
     std::string text;
     TextStyle style{};
     float draw_scale = 1.0f;
+    // A shadow's casting box when the very next command paints it opaque, with the same radius:
+    // the shadow need not fill what it will cover.
+    std::optional<Rect> covered;
 
     static DrawCommand make(Kind kind, Rect rect, Color color) {
         DrawCommand c;
