@@ -39,7 +39,10 @@ private:
     nlohmann::json m_document;
     std::string m_source_name;
     std::string m_text;
-    std::map<std::string, int, std::less<>> m_lines; // JSON pointer -> line
+    // JSON pointer -> line, found on the first error that asks: a file that loads cleanly never
+    // needs it, and walking the text for it took longer than parsing.
+    mutable std::map<std::string, int, std::less<>> m_lines;
+    mutable bool m_lines_found = false;
 };
 
 }

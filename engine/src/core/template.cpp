@@ -122,7 +122,6 @@ std::shared_ptr<Template> Template::from_file(const std::filesystem::path& file)
         throw Error(file.string() + ":" + std::to_string(line_of_offset(t->m_text, at)) +
                     ": does not parse: " + plain_message(e.what()));
     }
-    t->m_lines = json_value_lines(t->m_text);
     Checker(*t).document(t->m_document);
     return t;
 }
@@ -141,6 +140,10 @@ int Template::line_of(std::string_view needle) const {
 }
 
 int Template::line_at(std::string_view json_pointer) const {
+    if (!m_lines_found) {
+        m_lines = json_value_lines(m_text);
+        m_lines_found = true;
+    }
     // A pointer into a value that was not recorded (deeper than a scalar) falls back to the
     // nearest recorded parent.
     std::string_view p = json_pointer;
