@@ -1,13 +1,14 @@
 #include "audio/audio_clip_backend.h"
 
-#include <SDL_mixer.h>
+#include "audio/mixer_library.h"
 
 namespace engine {
 
 AudioClip::Backend::~Backend() {
-    // SDL_mixer stops any channel still playing the chunk before it frees it.
+    // SDL_mixer stops any channel still playing the chunk before it frees it. A chunk was
+    // decoded by the library, so it is loaded.
     if (chunk)
-        Mix_FreeChunk(chunk);
+        audio::mixer_library()->FreeChunk(chunk);
 }
 
 AudioClip::AudioClip(std::unique_ptr<Backend> backend, float length)

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include "audio/mixer_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +59,11 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+// SDL_mixer, once it is loaded: only called while its output is open (or to open it).
+const MixerLibrary& mix() {
+    return *mixer_library();
 }
 
 // Holds the mixer's output lock, the one its mixing (and so its callbacks) runs under.
@@ -115,12 +120,16 @@ void SDLCALL music_finished() {
 
 bool open_mixer() {
     State& s = state();
+    if (!mixer_library()) {
+        SDL_SetError("SDL_mixer could not be loaded");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     std::vector<bool> taken;
     for (SDL_AudioDeviceID id = first_device_id; id <= last_device_id; ++id)
         taken.push_back(SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED);
-    if (Mix_OpenAudioDevice(frequency, format, channels, 1024, nullptr, 0) != 0) {
+    if (mix().OpenAudioDevice(frequency, format, channels, 1024, nullptr, 0) != 0) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetError("%s", error.c_str());
@@ -132,7 +141,7 @@ bool open_mixer() {
         if (!taken[id - first_device_id] && SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
             s.device = id;
     s.running = true; // the mixer starts its output
-    Mix_AllocateChannels(first_mix_channels);
+    mix().AllocateChannels(first_mix_channels);
     s.owners.assign(first_mix_channels, nullptr);
     s.volumes.assign(first_mix_channels, MIX_MAX_VOLUME);
     s.music_owner = nullptr;
@@ -143,8 +152,8 @@ bool open_mixer() {
         s.reported_unpausable = true;
         return true;
     }
-    Mix_ChannelFinished(channel_finished);
-    Mix_HookMusicFinished(music_finished);
+    mix().ChannelFinished(channel_finished);
+    mix().HookMusicFinished(music_finished);
     OutputLock lock;
     refresh_running(s);
     return true;
@@ -173,7 +182,7 @@ void free_finished_music() {
         music = s.music;
         s.music = nullptr;
     }
-    Mix_FreeMusic(music);
+    mix().FreeMusic(music);
     s.music_bytes.reset();
 }
 
@@ -182,7 +191,7 @@ void halt_music() {
     {
         OutputLock lock;
         if (s.music_playing)
-            Mix_HaltMusic(); // calls music_finished
+            mix().HaltMusic(); // calls music_finished
         s.music_playing = false;
         s.music_owner = nullptr;
         refresh_running(s);
@@ -196,7 +205,7 @@ Mix_Chunk* decode(const AudioClip::Backend& b) {
     SDL_RWops* rw = SDL_RWFromConstMem(b.bytes->data(), static_cast<int>(b.bytes->size()));
     // The stream is closed here, not by the mixer: it leaves it open when it does not know the
     // format.
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    Mix_Chunk* chunk = rw ? mix().LoadWAV_RW(rw, 0) : nullptr;
     if (rw)
         SDL_RWclose(rw);
     if (!chunk)
@@ -215,13 +224,13 @@ int play_streamed(const AudioClip::Backend& b, bool loop, int volume, const Audi
     }
     halt_music();
     SDL_RWops* rw = SDL_RWFromConstMem(b.bytes->data(), static_cast<int>(b.bytes->size()));
-    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    Mix_Music* music = rw ? mix().LoadMUS_RW(rw, 1) : nullptr;
     if (!music)
         return -1;
     OutputLock lock;
-    Mix_VolumeMusic(volume);
-    if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
-        Mix_FreeMusic(music);
+    mix().VolumeMusic(volume);
+    if (mix().PlayMusic(music, loop ? -1 : 0) != 0) {
+        mix().FreeMusic(music);
         return -1;
     }
     s.music = music;
@@ -256,11 +265,11 @@ void close_mixer() {
     halt_music();
     {
         OutputLock lock;
-        Mix_ChannelFinished(nullptr);
-        Mix_HookMusicFinished(nullptr);
+        mix().ChannelFinished(nullptr);
+        mix().HookMusicFinished(nullptr);
     }
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    mix().HaltChannel(-1);
+    mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
         SDL_Quit();
@@ -335,7 +344,7 @@ std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
         return nullptr;
     int freq = frequency, chans = channels;
     Uint16 fmt = format;
-    Mix_QuerySpec(&freq, &fmt, &chans);
+    mix().QuerySpec(&freq, &fmt, &chans);
     const double bytes_per_second = static_cast<double>(freq) * chans * (SDL_AUDIO_BITSIZE(fmt) / 8);
     const float length =
         bytes_per_second > 0 ? static_cast<float>(backend->chunk->alen / bytes_per_second) : 0.0f;
@@ -362,9 +371,9 @@ Status status() {
     OutputLock lock;
     out.running = s.device ? SDL_GetAudioDeviceStatus(s.device) == SDL_AUDIO_PLAYING : true;
     for (std::size_t c = 0; c < s.owners.size(); ++c)
-        if (s.owners[c] && Mix_Playing(static_cast<int>(c)))
+        if (s.owners[c] && mix().Playing(static_cast<int>(c)))
             ++out.channels_playing;
-    out.streaming = s.music_playing && Mix_PlayingMusic();
+    out.streaming = s.music_playing && mix().PlayingMusic();
     return out;
 }
 
@@ -388,14 +397,14 @@ int play(const AudioClip& clip, bool loop, float volume, const AudioSource* owne
     if (!b->chunk)
         return -1;
     OutputLock lock;
-    int channel = Mix_PlayChannel(-1, b->chunk, loop ? -1 : 0);
+    int channel = mix().PlayChannel(-1, b->chunk, loop ? -1 : 0);
     while (channel < 0 && static_cast<int>(s.owners.size()) < max_mix_channels) {
         // Every channel is busy: many effects at once. Make more rather than drop the sound.
         const int more = std::min(max_mix_channels, static_cast<int>(s.owners.size()) * 2);
-        Mix_AllocateChannels(more);
+        mix().AllocateChannels(more);
         s.owners.resize(more, nullptr);
         s.volumes.resize(more, MIX_MAX_VOLUME);
-        channel = Mix_PlayChannel(-1, b->chunk, loop ? -1 : 0);
+        channel = mix().PlayChannel(-1, b->chunk, loop ? -1 : 0);
     }
     if (channel < 0)
         return -1;
@@ -404,7 +413,7 @@ int play(const AudioClip& clip, bool loop, float volume, const AudioSource* owne
         s.volumes.resize(channel + 1, MIX_MAX_VOLUME);
     }
     // The lock is held, so the mixer mixes nothing of it before its volume is set.
-    Mix_Volume(channel, vol);
+    mix().Volume(channel, vol);
     s.owners[channel] = owner;
     s.volumes[channel] = vol;
     refresh_running(s);
@@ -428,7 +437,7 @@ void halt(int channel, const AudioSource* owner) {
     OutputLock lock;
     if (channel < 0 || channel >= static_cast<int>(s.owners.size()) || s.owners[channel] != owner)
         return;
-    Mix_HaltChannel(channel); // calls channel_finished
+    mix().HaltChannel(channel); // calls channel_finished
     s.owners[channel] = nullptr;
     refresh_running(s);
 }
@@ -442,12 +451,12 @@ void set_volume(int channel, const AudioSource* owner, float volume) {
     if (channel == music_channel) {
         if (s.music_owner != owner)
             return;
-        Mix_VolumeMusic(vol);
+        mix().VolumeMusic(vol);
         s.music_volume = vol;
     } else {
         if (channel < 0 || channel >= static_cast<int>(s.owners.size()) || s.owners[channel] != owner)
             return;
-        Mix_Volume(channel, vol);
+        mix().Volume(channel, vol);
         s.volumes[channel] = vol;
     }
     refresh_running(s);
