@@ -26,8 +26,11 @@ std::string tile(const std::string& word) {
 
 std::string fixture_scene() {
     std::string tiles;
-    for (const char* w : {"cat", "dog", "hippopotamus", "owl", "fox", "butterfly"})
-        tiles += (tiles.empty() ? "" : ",") + tile(w);
+    for (const char* w : {"cat", "dog", "hippopotamus", "owl", "fox", "butterfly"}) {
+        if (!tiles.empty())
+            tiles += ',';
+        tiles += tile(w);
+    }
     return R"({"objects": [
       {"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}],
        "children": [

@@ -119,8 +119,13 @@ std::string Object::path() const {
         if (!out.empty())
             out += '/';
         out += o->m_name;
-        if (index > 0)
-            out += "[" + std::to_string(index) + "]";
+        if (index > 0) {
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+            // "[" + std::string&&, which inserts into the temporary.
+            out += '[';
+            out += std::to_string(index);
+            out += ']';
+        }
     }
     return out;
 }
