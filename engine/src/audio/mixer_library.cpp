@@ -51,8 +51,9 @@ Loaded load() {
 }
 
 const MixerLibrary* mixer_library() {
-    static const Loaded loaded = load();
-    return loaded.ok ? &loaded.functions : nullptr;
+    // Never destroyed: clips kept in static objects free their samples after main returns.
+    static const Loaded* const loaded = new Loaded(load());
+    return loaded->ok ? &loaded->functions : nullptr;
 }
 
 }
