@@ -158,7 +158,9 @@ TEST(AppQuiz, ZodiacAllRightThenThePanelTakesEveryTapAndSharesTheScore) {
     EXPECT_EQ(text_at(dump, "Canvas/Status/Progress/TxtProgress"), "1 / 20");
     EXPECT_EQ(text_at(dump, "Canvas/Status/ScoreNow/TxtScoreNow"), "Score: 0");
     // The new category index is logged, then the first question's index.
-    EXPECT_NE(("\n" + app.log().substr(mark)).find("\n7\n0\n"), std::string::npos) << app.log().substr(mark);
+    std::string since = "\n";
+    since += app.log().substr(mark);
+    EXPECT_NE(since.find("\n7\n0\n"), std::string::npos) << since;
 
     // Back leaves the quiz for the flashcards of the category now chosen.
     ok(app, "tap Canvas/Header/BtnBack");
