@@ -16,12 +16,6 @@ namespace engine::platform {
 
 namespace {
 
-Event event_of(Event::Type type) {
-    Event e;
-    e.type = type;
-    return e;
-}
-
 class HeadlessPlatform final : public Platform {
 public:
     explicit HeadlessPlatform(const Config& config) {
@@ -52,7 +46,7 @@ public:
         std::vector<Event> out(m_queue.begin(), m_queue.end());
         m_queue.clear();
         if (m_woken) {
-            out.push_back(event_of(Event::Type::Wake));
+            out.push_back(Event::of(Event::Type::Wake));
             m_woken = false;
         }
         return out;

@@ -13,12 +13,6 @@ namespace engine::platform {
 
 namespace {
 
-Event event_of(Event::Type type) {
-    Event e;
-    e.type = type;
-    return e;
-}
-
 const char* key_name(SDL_Keycode key) {
     switch (key) {
     case SDLK_ESCAPE:
@@ -159,7 +153,7 @@ private:
     }
 
     Event pointer(Event::Type type, int x, int y) const {
-        Event ev = event_of(type);
+        Event ev = Event::of(type);
         ev.x = static_cast<float>(x);
         ev.y = static_cast<float>(y);
         to_pixels(ev.x, ev.y);
@@ -169,7 +163,7 @@ private:
     void translate(const SDL_Event& e, std::vector<Event>& out) {
         switch (e.type) {
         case SDL_QUIT:
-            out.push_back(event_of(Event::Type::Quit));
+            out.push_back(Event::of(Event::Type::Quit));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
@@ -198,14 +192,14 @@ private:
         case SDL_KEYDOWN:
             if (!e.key.repeat)
                 if (const char* name = key_name(e.key.keysym.sym)) {
-                    Event ev = event_of(Event::Type::Key);
+                    Event ev = Event::of(Event::Type::Key);
                     ev.key = name;
                     out.push_back(ev);
                 }
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                Event ev = event_of(Event::Type::Resize);
+                Event ev = Event::of(Event::Type::Resize);
                 ev.width = width();
                 ev.height = height();
                 out.push_back(ev);
@@ -213,7 +207,7 @@ private:
             break;
         default:
             if (e.type == m_wake_type)
-                out.push_back(event_of(Event::Type::Wake));
+                out.push_back(Event::of(Event::Type::Wake));
             break;
         }
     }
