@@ -24,6 +24,13 @@ struct Event {
     float wheel = 0;       // wheel steps, positive = away from the user (scroll up)
     std::string key;       // "escape", "return", "left", "right", "up", "down", "space"
     int width = 0, height = 0; // Resize (also sent when the window was uncovered and needs drawing)
+
+    // An event of that type with no other data (quit, wake-up, a repaint).
+    static Event of(Type type) {
+        Event e;
+        e.type = type;
+        return e;
+    }
 };
 
 struct Config {
