@@ -20,10 +20,21 @@ bool key_down(std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+std::vector<ObjectHandle>& modals() {
+    static std::vector<ObjectHandle> overlays;
+    return overlays;
+}
+
+bool modal_open() {
+    auto& list = modals();
+    std::erase_if(list, [](const ObjectHandle& h) { return !h; });
+    return !list.empty();
+}
+
 } // namespace
 
 bool back_key_down() {
-    return key_down("escape");
+    return key_down("escape") && !modal_open();
 }
 
 namespace detail {
@@ -35,6 +46,14 @@ void begin_frame() {
 void key_pressed(std::string_view key) {
     if (!key_down(key))
         keys_this_frame().emplace_back(key);
+}
+
+void add_modal(ObjectHandle overlay) {
+    modals().push_back(overlay);
+}
+
+bool overlay_back_key_down() {
+    return key_down("escape");
 }
 
 } // namespace detail

@@ -1,5 +1,7 @@
 #pragma once
 // The engine's side of engine/input.h: the input step feeds the keys of each frame.
+#include "engine/handle.h"
+
 #include <string_view>
 
 namespace engine::input::detail {
@@ -8,5 +10,11 @@ namespace engine::input::detail {
 void begin_frame();
 // A key went down in this frame ("escape", "return", ...).
 void key_pressed(std::string_view key);
+
+// A full-screen engine overlay (the share sheet, a full-screen ad) takes the back key while its
+// object lives: app code then sees no back key, so Escape never reaches a panel under it. The
+// overlay reads the key with overlay_back_key_down(). Gone objects drop out by themselves.
+void add_modal(ObjectHandle overlay);
+bool overlay_back_key_down();
 
 } // namespace engine::input::detail

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "services/ads/ad_layer.h"
+#include "input_state.h"
 #include "services/overlay_builder.h"
 
 #include <nlohmann/json.hpp>
@@ -105,6 +106,8 @@ Object& create_full_screen(Service service, const AdState& ad) {
     const bool second = service == Service::Second;
     Object& root = create_object(second ? "AdPlacement" : "AdInterstitial");
     dont_destroy_on_load(root);
+    // Like the rest of its input, the back key goes to the ad, not to a panel under it.
+    input::detail::add_modal(root.handle());
     auto& canvas = root.add_component<Canvas>();
     canvas.sort_order = kFullScreenSortOrder;
     canvas.background = dark;

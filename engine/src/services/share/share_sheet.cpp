@@ -1,7 +1,7 @@
 #include "services/share/share_sheet.h"
 
 #include "engine/app.h"
-#include "engine/input.h"
+#include "input_state.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/registry.h"
@@ -79,6 +79,7 @@ Object& ShareSheet::open(const NativeShare& request) {
 
     Object& root = create_object(root_name);
     dont_destroy_on_load(root);
+    input::detail::add_modal(root.handle());
     auto& canvas = root.add_component<Canvas>();
     canvas.sort_order = sheet_sort_order;
     canvas.background = Color{0, 0, 0, 0};
@@ -156,7 +157,7 @@ void ShareSheet::close() {
 }
 
 void ShareSheet::update() {
-    if (input::back_key_down())
+    if (input::detail::overlay_back_key_down())
         close();
 }
 
