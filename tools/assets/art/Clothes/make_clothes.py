@@ -10,34 +10,22 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svgshapes import C, E, G, P, R, S  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def P(fill, d, extra=""):
-    return f'<path fill="{fill}" d="{d}"{extra}/>'
 
 
-def S(color, d, width, extra=""):
-    """A stroked line."""
-    return (f'<path fill="none" stroke="{color}" stroke-width="{width}" stroke-linecap="round" '
-            f'stroke-linejoin="round" d="{d}"{extra}/>')
 
 
-def C(fill, cx, cy, r, extra=""):
-    return f'<circle fill="{fill}" cx="{cx}" cy="{cy}" r="{r}"{extra}/>'
 
 
-def R(fill, x, y, w, h, rx=0, extra=""):
-    return f'<rect fill="{fill}" x="{x}" y="{y}" width="{w}" height="{h}" rx="{rx}"{extra}/>'
 
 
-def E(fill, cx, cy, rx, ry, extra=""):
-    return f'<ellipse fill="{fill}" cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}"{extra}/>'
 
 
-def G(inner, transform="", extra=""):
-    t = f' transform="{transform}"' if transform else ""
-    return f"<g{t}{extra}>{inner}</g>"
 
 
 def clip(name, d, inner):

@@ -14,6 +14,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svgshapes import C, E, G, P, R  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ICONS = os.path.join(HERE, "..", "..", ".cache", "node_modules", "@iconify-json",
                      "fluent-emoji-flat", "icons.json")
@@ -88,24 +91,14 @@ class Head:
 TORSO = "M11.9 16.3A11 11 0 0 0 5 26.5V30h22v-3.5a11 11 0 0 0-6.9-10.2z"
 
 
-def P(fill, d, extra=""):
-    return f'<path fill="{fill}" d="{d}"{extra}/>'
 
 
-def C(fill, cx, cy, r, extra=""):
-    return f'<circle fill="{fill}" cx="{cx}" cy="{cy}" r="{r}"{extra}/>'
 
 
-def R(fill, x, y, w, h, rx=0, extra=""):
-    return f'<rect fill="{fill}" x="{x}" y="{y}" width="{w}" height="{h}" rx="{rx}"{extra}/>'
 
 
-def E(fill, cx, cy, rx, ry, extra=""):
-    return f'<ellipse fill="{fill}" cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}"{extra}/>'
 
 
-def G(inner, transform):
-    return f'<g transform="{transform}">{inner}</g>'
 
 
 def icon(name, x, y, size, rotate=0):
