@@ -4,10 +4,16 @@
 # otherwise prints the command to run and stops.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config
-          libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          nlohmann-json3-dev libgtest-dev)
-# Extra packages asked for by the caller (e.g. xvfb for the headless screenshots of the tests).
+#   setup.sh [PKG ...]         the build packages, plus the extra ones given (e.g. xvfb for the tests)
+#   setup.sh --only PKG ...    just the given ones (the content pipeline's tools)
+if [ "${1:-}" = "--only" ]; then
+  shift
+  packages=()
+else
+  packages=(g++ cmake make pkg-config
+            libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+            nlohmann-json3-dev libgtest-dev)
+fi
 packages+=("$@")
 
 missing=()

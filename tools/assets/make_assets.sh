@@ -6,22 +6,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-packages=(python3 librsvg2-bin pngquant optipng imagemagick fonts-sil-andika npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-# npm may come with Node.js from elsewhere than Debian; only install it when no npm is on PATH.
-if command -v npm >/dev/null 2>&1; then
-  missing=("${missing[@]/npm}")
-fi
-missing=($(printf '%s\n' "${missing[@]}" | grep -v '^$' || true))
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "assets: installing ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# npm may come with Node.js from elsewhere than Debian; only ask for Debian's when none is on PATH.
+tools=(python3 librsvg2-bin pngquant optipng imagemagick fonts-sil-andika)
+command -v npm >/dev/null 2>&1 || tools+=(npm)
+"$root/scripts/setup.sh" --only "${tools[@]}"
 
 echo "assets: fetching the icon sets"
 "$here/fetch_icons.sh"

@@ -10,28 +10,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-packages=(python3 festival festvox-us-slt-hts sox libsox-fmt-all vorbis-tools espeak-ng)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "make_sounds: installing missing packages: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then
-    run=()
-  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    run=(sudo -n)
-  else
-    echo "make_sounds: cannot install packages: not root and no password-less sudo." >&2
-    echo "  run: apt-get update && apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${run[@]}" apt-get update -qq
-  "${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$here/../../scripts/setup.sh" --only python3 festival festvox-us-slt-hts sox libsox-fmt-all vorbis-tools espeak-ng
 
 what=${1:-all}
 [ $# -gt 0 ] && shift
