@@ -65,7 +65,8 @@ void UICredits::awake() {
     std::ifstream in(*file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    licenses->set_text(ShortForm(text.str()));
+    // The fine print ends with the app's name and version.
+    licenses->set_text(ShortForm(text.str()) + "\n\n" FLASHCARDS_DISPLAY_NAME " " FLASHCARDS_VERSION);
 }
 
 void UICredits::update() {

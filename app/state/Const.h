@@ -4,7 +4,7 @@
 #include <string>
 
 // The app's named constants: scenes, templates and the names given to their instances,
-// preference keys, store links, the panels' animation parameter and the share texts.
+// the fonts, preference keys, store links, the panels' animation parameter and the share texts.
 class Const {
 public:
     Const() = delete;
@@ -26,6 +26,10 @@ public:
     inline static const std::string PREFAB_NAME_UI_QUIZGAME_END = "UIQuizGameEnd";
     inline static const std::string PREFAB_NAME_UI_QUIZGAME_SCENE = "UIQuizScene";
     inline static const std::string PREFAB_NAME_UI_RATE_US = "UIRateUs";
+
+    // The two faces of every text, under the resource root.
+    inline static const std::string FONT_PATH_REGULAR = "Fonts/Andika-Regular.ttf";
+    inline static const std::string FONT_PATH_BOLD = "Fonts/Andika-Bold.ttf";
 
     inline static const std::string KEY_BG_MUSIC = "KEY_BG_MUSIC";
     inline static const std::string KEY_SOUND_EFFECT = "KEY_SOUND_EFFECT";

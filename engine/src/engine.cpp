@@ -221,10 +221,15 @@ Engine::Engine(Options options, AppInfo info)
 
         register_engine_types();
 
-        const std::filesystem::path root =
-            d.options.resources_dir.empty() ? d.info.default_resources : d.options.resources_dir;
-        if (std::error_code ec; !std::filesystem::is_directory(root, ec))
-            log::write("engine: the resource folder " + root.string() + " does not exist");
+        const ResourceSearch search = find_resources(d.options, d.info, executable_folder());
+        if (!search.found) {
+            std::string places;
+            for (const std::string& place : search.looked)
+                places += (places.empty() ? "" : ", ") + place;
+            throw Error("no resource folder found (looked in " + places + ")");
+        }
+        const std::filesystem::path root = *search.found;
+        log::write("engine: resources from " + search.looked.back());
         d.resources = std::make_unique<Resources>(root);
         register_asset_loaders(*d.resources);
         Resources::set_current(d.resources.get());
@@ -251,8 +256,10 @@ Engine::Engine(Options options, AppInfo info)
                             : (d.options.headless ? default_headless_height : default_window_height);
         config.title = d.info.window_title;
         d.platform = platform::Platform::create(config);
-        d.platform->renderer().set_fonts(root / "Fonts" / "Andika-Regular.ttf",
-                                         root / "Fonts" / "Andika-Bold.ttf");
+        if (!d.info.regular_font.empty())
+            d.platform->renderer().set_fonts(
+                root / d.info.regular_font,
+                root / (d.info.bold_font.empty() ? d.info.regular_font : d.info.bold_font));
         audio::open(d.options.headless);
         // After the platform and audio, whose start-up may install handlers of their own.
         d.stop = std::make_unique<StopSignals>([p = d.platform.get()] { p->wake(); });
@@ -448,10 +455,24 @@ int run_main(int argc, const char* const* argv, AppInfo info, std::function<void
         std::cout << Options::usage(program);
         return 0;
     }
+    if (options->version) {
+        std::cout << info.window_title << (info.version.empty() ? "" : " " + info.version) << "\n";
+        return 0;
+    }
     if (options->script && !std::ifstream(*options->script)) {
         std::cerr << program << ": cannot read the script " << options->script->string() << "\n";
         return 2;
     }
+    const ResourceSearch search = find_resources(*options, info, executable_folder());
+    if (!search.found) {
+        std::cerr << program << ": cannot find the app's resources; looked in:\n";
+        for (const std::string& place : search.looked)
+            std::cerr << "  " << place << "\n";
+        std::cerr << "Name the folder with --resources DIR"
+                  << (info.resources_variable.empty() ? "" : " or " + info.resources_variable) << ".\n";
+        return 2;
+    }
+    options->resources_dir = *search.found;
     try {
         Engine engine(std::move(*options), std::move(info));
         const int status = engine.run();

@@ -101,6 +101,9 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
         } else if (arg == "--help" || arg == "-h") {
             if (!flag(options.help))
                 return std::nullopt;
+        } else if (arg == "--version") {
+            if (!flag(options.version))
+                return std::nullopt;
         } else if (arg == "--script") {
             if (!value("FILE", v))
                 return std::nullopt;
@@ -188,6 +191,7 @@ Options:
   --ad-fill LIST     which local ad services have an ad to give, a comma-separated subset
                      of banner,interstitial,rewarded,second, or none (default: all)
   --help             show this help and exit
+  --version          show the app's name and version and exit
 
 The log goes to standard error (and FILE), one message per line.
 

@@ -2,6 +2,7 @@
 // Shared set-up of the app tests: a headless engine on a resource folder (the real one unless a
 // test brings its own), with its own data folder, and the log lines written meanwhile.
 #include "sound/SoundManager.h"
+#include "state/Const.h"
 #include "state/Game.h"
 #include "test_support.h"
 
@@ -49,6 +50,8 @@ public:
         engine::AppInfo info;
         info.first_scene = std::move(first_scene);
         info.default_resources = FLASHCARDS_RESOURCES_DIR;
+        info.regular_font = Const::FONT_PATH_REGULAR;
+        info.bold_font = Const::FONT_PATH_BOLD;
         m_engine = std::make_unique<engine::Engine>(std::move(options), std::move(info));
     }
     ~HeadlessApp() {

@@ -160,10 +160,17 @@ TEST(AppHome, SoundSwitchesShowTheirStateAndPersistAcrossARestart) {
     EXPECT_EQ(ok(again, "prefs").at("prefs").value("KEY_BG_MUSIC", -1), 1);
 }
 
-TEST(AppMain, HelpBadOptionsAndUnreadableScripts) {
+TEST(AppMain, HelpVersionBadOptionsUnreadableScriptsAndNoResources) {
     const e2e::RunResult help = e2e::Driver::run(FLASHCARDS_BINARY, {"--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
+    const e2e::RunResult version = e2e::Driver::run(FLASHCARDS_BINARY, {"--version"});
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.out, "English Flashcards 1.0.0\n");
+    const e2e::RunResult nowhere =
+        e2e::Driver::run(FLASHCARDS_BINARY, {"--headless", "--resources", "/nonexistent/resources"});
+    EXPECT_EQ(nowhere.exit_status, 2);
+    EXPECT_NE(nowhere.err.find("/nonexistent/resources (--resources)"), std::string::npos) << nowhere.err;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--bogus"}, {"--size", "12"}, {"--headless", "--script", "/nonexistent/run.txt"}}) {
         const e2e::RunResult bad = e2e::Driver::run(FLASHCARDS_BINARY, args);

@@ -30,6 +30,7 @@ struct Options {
     std::optional<std::filesystem::path> log_file;
     std::string ad_fill = "all";
     bool help = false;
+    bool version = false;
 
     // Parses argv; on a bad option returns the message to print.
     static std::optional<Options> parse(int argc, const char* const* argv, std::string& error);
@@ -41,9 +42,33 @@ struct AppInfo {
     std::string organisation = "flashcards";
     std::string name = "flashcards";
     std::string window_title = "Flashcards";
+    std::string version; // printed by --version after the window title
     std::string first_scene = "Home";
-    std::filesystem::path default_resources; // used when --resources is not given
+    // Where the resource root is looked for when --resources is not given, in this order:
+    std::string resources_variable;            // an environment variable naming the folder
+    std::filesystem::path installed_resources; // relative to the real folder of the executable
+    std::filesystem::path default_resources;   // the developer layout, used when it exists
+    // The fonts of all texts, as paths under the resource root (empty: texts are not drawn).
+    std::filesystem::path regular_font;
+    std::filesystem::path bold_font;
 };
+
+// The outcome of looking for the resource root: the folder found, and every place looked at in
+// order, each as "FOLDER (what named it)".
+struct ResourceSearch {
+    std::optional<std::filesystem::path> found;
+    std::vector<std::string> looked;
+};
+
+// Looks for the resource root: --resources when given (and then nothing else), else the app's
+// environment variable when set (and then nothing else), else `installed_resources` under
+// `executable_folder` (skipped when that is empty), else `default_resources`. A place counts
+// only when it is a folder.
+ResourceSearch find_resources(const Options& options, const AppInfo& info,
+                              const std::filesystem::path& executable_folder);
+// The folder of this process's executable with every link resolved; empty when the system does
+// not say.
+std::filesystem::path executable_folder();
 
 // The engine: owns the platform (window or headless surface, audio device), the world, the
 // resources, the preference store, the tasks, the random generator and the services, and runs
@@ -78,8 +103,9 @@ private:
 };
 
 // The whole of an app's main(): parses the options (a bad one or an unreadable --script is
-// reported on standard error with exit status 2; --help prints the usage on standard output and
-// returns 0), then runs an Engine with `info` and returns its exit status (1 when the engine
+// reported on standard error with exit status 2; --help prints the usage and --version the app's
+// name and version on standard output and return 0), looks for the resource root (none found:
+// the places looked at go to standard error, exit status 2), then runs an Engine with `info` and returns its exit status (1 when the engine
 // cannot start). `before_shutdown`, when given, runs once after the run has ended and before the
 // engine shuts down, while the world and every service are still up: the place for the app to
 // free what it holds of theirs. It does not run when the engine never started. Types must be
