@@ -463,8 +463,8 @@ int run_main(int argc, const char* const* argv, AppInfo info, std::function<void
         std::cerr << program << ": cannot read the script " << options->script->string() << "\n";
         return 2;
     }
-    const ResourceSearch search = find_resources(*options, info, executable_folder());
-    if (!search.found) {
+    // The engine looks again as it starts (and logs where it found them): the same places.
+    if (const ResourceSearch search = find_resources(*options, info, executable_folder()); !search.found) {
         std::cerr << program << ": cannot find the app's resources; looked in:\n";
         for (const std::string& place : search.looked)
             std::cerr << "  " << place << "\n";
@@ -472,7 +472,6 @@ int run_main(int argc, const char* const* argv, AppInfo info, std::function<void
                   << (info.resources_variable.empty() ? "" : " or " + info.resources_variable) << ".\n";
         return 2;
     }
-    options->resources_dir = *search.found;
     try {
         Engine engine(std::move(*options), std::move(info));
         const int status = engine.run();
