@@ -5,6 +5,8 @@
 #include "engine/capture.h"
 #include "engine/sprite.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -114,6 +116,29 @@ TEST_F(CaptureTest, WriteThatCannotBeDoneThrowsNamingThePath) {
     // The folder that was in the way is untouched and no temporary file is left in it.
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(read_file(blocker), (std::vector<std::uint8_t>{'a', ' ', 'f', 'i', 'l', 'e'}));
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// A FIFO or a device node at the path is never renamed over (nor written into): the write is
+// refused naming what is there, and it stays.
+TEST_F(CaptureTest, OnlyARegularFileIsReplaced) {
+    const auto fifo = dir.path() / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto device = dir.path() / "device.png";
+    std::filesystem::create_symlink("/dev/null", device);
+    for (const auto& [target, kind] : {std::pair{fifo, "a FIFO"}, std::pair{device, "a device"}}) {
+        SCOPED_TRACE(target.string());
+        const auto type_before = std::filesystem::symlink_status(target).type();
+        try {
+            files::write_all_bytes(target, {1, 2, 3});
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(target.string() + ": it is " + kind), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(target).type(), type_before);
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }

@@ -6,10 +6,14 @@
 
 namespace engine {
 
-// Integers under string keys, persisted in one file. Every set() writes the whole store to a
-// temporary file next to it, flushes and syncs it, and renames it over the old file, so a crash
-// never leaves a half-written store. An unreadable or corrupt file gives an empty store and one
-// log line. A store without a file (empty path) keeps its values in memory only.
+// Integers under string keys, persisted in one file. Every set() that changes a value writes the
+// whole store to a temporary file of its own next to it, flushes and syncs it, and renames it
+// over the old file, so a crash never leaves a half-written store. A set() that changes nothing
+// writes nothing. A corrupt or unreadable file gives one log line and a store of whatever
+// "KEY": integer pairs can still be read from it; before the first write the old file is moved
+// aside as FILE.corrupt (replacing an older one). Something other than a regular file at the
+// path (a folder, a FIFO, a device) is never opened or replaced: the store keeps its values in
+// memory, as does a store without a file (empty path).
 class Prefs {
 public:
     explicit Prefs(std::filesystem::path file);
@@ -22,11 +26,19 @@ public:
     void delete_key(std::string_view key);
     const std::map<std::string, int, std::less<>>& all() const { return m_values; }
     const std::filesystem::path& file() const { return m_file; }
+    // Whether every value is on disk: false after a write the disk refused, until one succeeds.
+    bool saved() const { return !m_unsaved; }
 
 private:
-    void save() const;
+    void read_file();
+    void save();
+    bool write_file(std::string& why);
     std::filesystem::path m_file;
     std::map<std::string, int, std::less<>> m_values;
+    bool m_refused = false;   // not a regular file at the path: never written
+    bool m_set_aside = false; // a corrupt or unreadable file to move aside before the first write
+    bool m_unsaved = false;   // the last write failed
+    bool m_failing = false;   // "cannot save" was logged and "saved again" was not
 };
 
 // Shorthands on the running engine's store, for app code.

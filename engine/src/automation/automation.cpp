@@ -346,13 +346,9 @@ Automation::Reply Automation::set_pref(const CommandLine& command) {
     const std::string& key = command.args[0];
     m_host.prefs.set_int(key, static_cast<int>(value));
     // The store logs a failed write and keeps the value in memory; the command must not report
-    // success for a value that is not on disk, so read the file back.
-    if (!m_host.prefs.file().empty()) {
-        Prefs on_disk(m_host.prefs.file());
-        if (!on_disk.has_key(key) || on_disk.get_int(key) != value)
-            return fail("set-pref: " + key + " is set, but could not be written to " +
-                        m_host.prefs.file().string());
-    }
+    // success for a value that is not on disk.
+    if (!m_host.prefs.file().empty() && !m_host.prefs.saved())
+        return fail("set-pref: " + key + " is set, but could not be written to " + m_host.prefs.file().string());
     return ok();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/capture.h"
 
+#include "core/file_kind.h"
+
 #include "engine/error.h"
 
 #include <cerrno>
@@ -22,13 +24,15 @@ namespace {
 void write_all_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     if (path.empty())
         throw Error("cannot write a file without a name");
-    // A reader never sees half a file: the bytes go to a temporary file in the same folder,
-    // which then replaces the old file in one rename.
-    std::filesystem::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Only a regular file is replaced: a FIFO, a device or a folder at the path is left alone.
+    if (auto kind = not_regular(path))
+        throw Error("cannot write " + path.string() + ": it is " + *kind + ", not a regular file");
+    // A reader never sees half a file: the bytes go to a temporary file of this write's own in
+    // the same folder, which then replaces the old file in one rename.
+    std::filesystem::path temp;
+    const int fd = create_temp_beside(path, temp);
     if (fd < 0)
-        fail(path, "cannot create " + temp.filename().string(), errno);
+        fail(path, "cannot create a temporary file beside it", errno);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
