@@ -195,14 +195,15 @@ Options:
 
 The log goes to standard error (and FILE), one message per line.
 
-Automation commands, one per line; each gets exactly one reply line,
-{"ok":true, ...} or {"ok":false,"error":"..."}:
+Automation commands, one per line; each line gets exactly one reply line,
+{"ok":true, ...} or {"ok":false,"error":"..."}. A blank line or a line starting
+with '#' does nothing and is answered {"ok":true}. Numbers are decimal (0.5, 12).
   frames N                    run N frames
   wait SECONDS                run frames until SECONDS of app time have passed
   tap PATH                    tap the centre of the object at PATH (scrolled into view
                               first); the reply names the object that took the tap
   tap-at X Y                  the same at screen pixel X, Y
-  drag X1 Y1 X2 Y2 [SECONDS]  a pointer drag
+  drag X1 Y1 X2 Y2 [SECONDS]  a pointer drag between two points on the screen
   key NAME                    a key press and release (escape, return, left, right, up,
                               down, space)
   screenshot FILE             write the current frame as PNG

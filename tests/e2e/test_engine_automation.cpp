@@ -70,10 +70,12 @@ TEST(Automation, EveryCommandRepliesWithOneLineOfItsShape) {
     }
     EXPECT_NE(app.log().find("back key"), std::string::npos) << "the key command reaches back_key_down()";
 
-    // Comments and blank lines are not commands: no reply, and the next reply is the next command's.
-    std::string reply;
-    EXPECT_FALSE(app.reply_within("# a comment", std::chrono::milliseconds(300), reply)) << reply;
-    EXPECT_FALSE(app.reply_within("", std::chrono::milliseconds(300), reply)) << reply;
+    // Comments and blank lines do nothing, and get their reply like every line, so the next
+    // reply is the next command's.
+    const json before = app.send("frames 0");
+    for (const char* line : {"# a comment", "", "   \t", "  # indented comment"})
+        EXPECT_EQ(app.send(line), json({{"ok", true}})) << "'" << line << "'";
+    EXPECT_EQ(app.send("frames 0"), before) << "they run no frames";
     EXPECT_TRUE(app.send("prefs").contains("prefs"));
 
     EXPECT_EQ(app.send("quit"), json({{"ok", true}}));
@@ -95,7 +97,14 @@ TEST(Automation, FailedCommandsSayWhatWasWrongAndTheAppGoesOn) {
         {"frames -1", "got -1"},
         {"wait", "wait SECONDS"},
         {"wait nan", "wait SECONDS"},
+        {"wait 0x10", "wait SECONDS"},
+        {"wait inf", "wait SECONDS"},
+        {"wait 1e", "wait SECONDS"},
+        {"tap-at 0x10 5", "tap-at X Y"},
         {"drag 1 2 3", "drag X1 Y1 X2 Y2 [SECONDS]"},
+        {"drag -1 500 360 800", "(-1, 500) is off the 720x1280 screen"},
+        {"drag 360 1000 360 1280", "(360, 1280) is off the 720x1280 screen"},
+        {"drag 360 1000 99999 800 0.2", "is off the 720x1280 screen"},
         {"key f13", "unknown key 'f13'"},
         {"set-pref lonely", "set-pref KEY VALUE"},
         {"set-pref k 1.5", "got '1.5'"},
@@ -278,7 +287,7 @@ TEST(Automation, ScriptStopsAtTheFirstFailedCommand) {
         std::size_t replies;
     };
     const std::vector<Case> cases{
-        {"all good", "# set up\ndump\n\nframes 2\ntap Canvas/BtnSave\nprefs\n", 0, 4},
+        {"all good", "# set up\ndump\n\nframes 2\ntap Canvas/BtnSave\nprefs\n", 0, 6},
         {"a failure", "dump\ntap Canvas/Nope\nset-pref never 1\n", 1, 2},
         {"quit ends it", "frames 1\nquit\nbogus\n", 0, 2},
     };

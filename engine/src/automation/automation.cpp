@@ -74,8 +74,12 @@ Automation::~Automation() = default;
 
 void Automation::start(std::string_view line, std::string_view where) {
     const auto command = parse_command_line(line);
-    if (!command)
+    if (!command) {
+        // A blank or comment line does nothing, and is answered like every other line, so a
+        // client that waits for one reply per line is never left waiting.
+        m_replies.write(ok());
         return;
+    }
     m_line = std::string(line);
     m_where = std::string(where);
     Reply reply;
@@ -197,13 +201,20 @@ Automation::Reply Automation::tap_at(const CommandLine& command) {
     return start_tap({static_cast<float>(x), static_cast<float>(y)}, "");
 }
 
-Automation::Reply Automation::start_tap(Vec2 at, std::string what) {
+bool Automation::on_screen(Vec2 at) const {
     const float w = static_cast<float>(m_host.platform.width());
     const float h = static_cast<float>(m_host.platform.height());
-    if (!(at.x >= 0 && at.y >= 0 && at.x < w && at.y < h))
-        return fail("tap: " + (what.empty() ? std::string() : what + " at ") + point_text(at) +
-                    " is off the " + std::to_string(m_host.platform.width()) + "x" +
-                    std::to_string(m_host.platform.height()) + " screen");
+    return at.x >= 0 && at.y >= 0 && at.x < w && at.y < h;
+}
+
+std::string Automation::screen_text() const {
+    return std::to_string(m_host.platform.width()) + "x" + std::to_string(m_host.platform.height());
+}
+
+Automation::Reply Automation::start_tap(Vec2 at, std::string what) {
+    if (!on_screen(at))
+        return fail("tap: " + (what.empty() ? std::string() : what + " at ") + point_text(at) + " is off the " +
+                    screen_text() + " screen");
     // The press goes in this frame and the release in the next, as a finger's would.
     struct State {
         std::uint64_t taps_before = 0;
@@ -254,6 +265,9 @@ Automation::Reply Automation::drag(const CommandLine& command) {
                     ", got " + a[4]);
     const Vec2 from{static_cast<float>(v[0]), static_cast<float>(v[1])};
     const Vec2 to{static_cast<float>(v[2]), static_cast<float>(v[3])};
+    for (const Vec2 at : {from, to})
+        if (!on_screen(at))
+            return fail("drag: " + point_text(at) + " is off the " + screen_text() + " screen");
     const double seconds = v[4];
     const double started = m_host.world.time();
     m_host.platform.inject(pointer(platform::Event::Type::PointerDown, from));

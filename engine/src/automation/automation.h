@@ -76,6 +76,9 @@ class Automation {
 
     // Presses and releases the pointer at the screen point through the platform's event queue.
     Reply start_tap(Vec2 at, std::string what);
+    // Whether the screen point is on the screen; the screen's size as "WxH".
+    bool on_screen(Vec2 at) const;
+    std::string screen_text() const;
     Reply frame_reply() const;
     void finish(const Reply& reply);
 

@@ -65,8 +65,41 @@ bool parse_int(std::string_view text, long long& out) {
     return !text.empty() && ec == std::errc{} && ptr == end;
 }
 
+namespace {
+
+// A plain decimal number: an optional sign, digits with at most one point, and an optional
+// exponent. Hexadecimal ("0x10"), "inf" and "nan", which strtod also takes, are not numbers here.
+bool is_decimal(std::string_view text) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
+} // namespace
+
 bool parse_number(std::string_view text, double& out) {
-    if (text.empty() || is_space(text.front()))
+    if (!is_decimal(text))
         return false;
     const std::string copy(text);
     char* end = nullptr;

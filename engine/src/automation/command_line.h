@@ -18,7 +18,8 @@ struct CommandLine {
 // a JSON string ("\"Canvas/Name \"") is decoded, so names with outer spaces can be given.
 std::optional<CommandLine> parse_command_line(std::string_view line);
 
-// Whole-text number parsers: false unless the text is exactly one number (finite for doubles).
+// Whole-text number parsers: false unless the text is exactly one number (for doubles, a finite
+// decimal number: no hexadecimal, "inf" or "nan").
 bool parse_int(std::string_view text, long long& out);
 bool parse_number(std::string_view text, double& out);
 
