@@ -74,22 +74,20 @@ def jacket():
 
 
 def lingerie():
-    pink, deep, lace = "#ffb3cf", "#ff7fae", "#ffffff"
-    cup = "M3.6 6.6c4.2-.4 8.6 1.2 12.4 4.4c-.4 3.6-2.8 6-6 6c-3.8 0-6.4-3.8-6.4-10.4z"
-    cups = P(pink, cup) + mirror_x(P(pink, cup))
-    edge = S(lace, "M3.8 6.6c4.2-.4 8.4 1.2 12.2 4.4", 1.0, ' stroke-dasharray=".05 1.1"')
-    edge += mirror_x(edge)
-    straps = S(deep, "M4.2 6.8L6.4 1.4M27.8 6.8L25.6 1.4", .7)
-    wires = S(deep, "M3.9 8.6c.4 5 2.8 8.1 6.1 8.1c2.8 0 4.9-1.9 5.7-5", .6)
-    wires += mirror_x(wires)
-    bow1 = P(deep, "M14.4 10.2l1.6.9l1.6-.9v1.9l-1.6-.9l-1.6.9z") + C("#ff5c97", 16, 11.1, .5)
-    pants = P(pink, "M6.6 19.4h18.8l-.6 2.4c-1.7 1.8-3.8 3.8-5.4 7h-6.8C11 25.6 8.9 23.6 7.2 21.8z")
-    waist = R(deep, 6.4, 18.8, 19.2, 1.6, .6)
-    trim = "".join(C(lace, x, 21.1, .55) for x in (8, 9.4, 10.8, 12.2, 13.6, 15, 16.4, 17.8, 19.2, 20.6,
-                                                   22, 23.4))
-    leg = S(lace, "M8 22.2c2 1.4 3.7 3.5 4.6 6.2M24 22.2c-2 1.4-3.7 3.5-4.6 6.2", .9, ' stroke-dasharray=".05 1.1"')
-    bow2 = (P(deep, "M14.5 19.8l1.5.8l1.5-.8v1.8l-1.5-.8l-1.5.8z") + C("#ff5c97", 16, 20.7, .5))
-    return svg(straps, cups, edge, wires, bow1, pants, trim, waist, leg, bow2)
+    # a satin slip: thin straps, a straight lace-trimmed top, a little bow and a lace hem
+    pink, shade, deep, lace = "#ffc2d8", "#f7a3c2", "#f27aa6", "#ffffff"
+    straps = S(deep, "M11.6 8.6L12.4 2.2M20.4 8.6L19.6 2.2", .8)
+    body = P(pink, "M10.6 8.4h10.8c.2 1.6.5 3 1.1 4.4c1.6 4 3 9 3.5 14.8H5c.5-5.8 1.9-10.8 3.5-14.8"
+                   "c.6-1.4.9-2.8 1.1-4.4z")
+    fold = (P(shade, "M16 13.6c-.6 4.6-1.6 9.2-3.4 14h2.4c.6-4.6 1-9.2 1-14z")
+            + P(shade, "M20.4 13.4c1.4 4.4 2.6 9.2 3.2 14.2h1.6c-.6-5.2-2-10-3.6-14z")
+            + P(shade, "M11.6 13.4c-1.6 4-3 8.8-3.6 14.2H9.6c.6-5 1.8-9.8 3.2-14.2z"))
+    waist = S(deep, "M9.2 13.2c4.4.9 9.2.9 13.6 0", .6)
+    top = R(lace, 10.4, 7.8, 11.2, 1.6, .8) + "".join(C(lace, x, 9.6, .5) for x in (11, 12.4, 13.8, 15.2, 16.8, 18.2, 19.6, 21))
+    bow = P(deep, "M14.4 9.6l1.6.9l1.6-.9v1.9l-1.6-.9l-1.6.9z") + C("#ff5c97", 16, 10.5, .5)
+    hem = R(lace, 4.8, 27.2, 22.4, 1.4, .7) + "".join(C(lace, f"{5.6 + i * 1.6:.1f}", 28.9, .75) for i in range(14))
+    sheen = S("#ffe3ee", "M13.4 15c-.8 3.4-1.6 6.8-2.8 10.2", .9)
+    return svg(straps, body, fold, sheen, waist, top, bow, hem)
 
 
 def mittens():

@@ -415,7 +415,12 @@ def military():
            + P("#1b1b24", "M10.2 7h11.6c-.4 1-1.6 1.7-3.1 1.7h-5.4c-1.5 0-2.7-.7-3.1-1.7z")
            + P("#fcd53f", "M16 2.7l.55 1.1l1.2.15l-.9.8l.25 1.2l-1.1-.6l-1.1.6l.25-1.2l-.9-.8l1.2-.15z")
            + R("#fcd53f", 10.4, 6.5, 11.2, .35))
-    return svg(h.back, jacket, shirt, tie, lapel, epaulettes, ribbons, medals, h.front, cap)
+    # saluting: the right arm raised, a white glove flat at the brim of the cap
+    arm = P("#55663a", "M4.6 27.5L3.6 20.6c1.2-4.6 3-8.6 5.2-11.8l2.7 1.4c-1.6 3.6-2.6 7.4-2.9 11.6z")
+    cuff = R("#fcd53f", 7.6, 10.9, 3.2, .7, .3, ' transform="rotate(28 9.2 11.25)"')
+    glove = (P("#ffffff", "M8.2 8.4c1.2-1.2 3.2-2 5.6-2.1c.7 0 1.1.6.9 1.1c-.2.4-.6.6-1.1.7l-3.2.7"
+                          "c-.9.6-1.6 1.2-2.4 1.6z", ' stroke="#d3d3d3" stroke-width=".25"'))
+    return svg(h.back, jacket, shirt, tie, lapel, epaulettes, ribbons, medals, h.front, cap, arm, cuff, glove)
 
 
 def chequer(x, y, w, h, n, m, a="#1b1b24", b="#ffffff"):
@@ -609,16 +614,27 @@ def taxi_driver():
 
 
 def cooker():
+    # a home cook at the stove (the word is the stove too): no chef's hat or jacket
     h = Head("woman", "medium-light", hair="#b5651d", brows="#8a4520")
     top = P("#ff8fb8", TORSO)
     apron = P("#ffffff", "M11.4 18.8h9.2l1.2 11.2H10.2z") + P("#ffffff", "M11.4 19l-.2-2.2l1-.3l.6 2.5zm9.2 0l.2-2.2l"
                                                                "-1-.3l-.6 2.5z")
-    pocket = R("#ffd0e0", 13.6, 24.4, 4.8, 2.8, .6)
-    pan = icon("cooking", 15.2, 14.6, 13, rotate=-25)
-    steam = P("none", "M18.6 14.2c-.8-1 .8-1.6 0-2.6M21 13.8c-.8-1 .8-1.6 0-2.6M23.4 14.2c-.8-1 .8-1.6 0-2.6",
+    stove = (R("#e4e7ec", 2.4, 21.4, 27.2, 8.8, .8) + R("#c3c8d0", 2.4, 29.2, 27.2, 1.4, .5)
+             + R("#3a3d45", 2, 20.2, 28, 1.6, .5)
+             + R("#30343c", 8.6, 24.4, 14.8, 4.2, .8) + R("#556070", 9.6, 25.2, 5, 1, .5)
+             + R("#9aa0aa", 10, 23.2, 12, .6, .3)
+             + "".join(C("#5c6470", x, 22.6, .55) for x in (4.4, 6.2, 25.8, 27.6)))
+    flames = "".join(P("#3fa9f5", f"M{x - 1.2:.1f} 20.2c0-.6.5-1 .7-1.4c.2.4.3.7.5.7c.2-.5.4-.9.6-1.1"
+                                  f"c.3.5.8 1 .8 1.8z") for x in (8.6, 23.2))
+    pot = (R("#e5483b", 4.2, 16.4, 8.8, 3.8, .8) + R("#c23a30", 4.2, 19, 8.8, 1.2, .4)
+           + R("#c23a30", 2.8, 16.9, 1.8, 1, .45) + R("#c23a30", 12.6, 16.9, 1.8, 1, .45)
+           + E("#f3d8a8", 8.6, 16.5, 4.2, .6))
+    steam = P("none", "M6.6 14.8c-.8-1 .8-1.6 0-2.6M8.6 14.4c-.8-1 .8-1.6 0-2.6M10.6 14.8c-.8-1 .8-1.6 0-2.6",
               ' stroke="#c9c9c9" stroke-width=".5" stroke-linecap="round"')
-    rb, rf = hand(h, 25.6, 24.4, scale=.85)
-    return svg(h.back, top, apron, pocket, h.front, rb, pan, rf)
+    pan = (R("#3a3d45", 18.6, 18.7, 9.2, 1.5, .6) + R("#3a3d45", 27.4, 19, 2.8, .8, .4)
+           + E("#ffffff", 23.2, 18.6, 2.5, .65) + C("#ffb02e", 23.2, 18.4, .75))
+    spoon = P("none", "M10.2 16.6L4.6 12.4", ' stroke="#c98b4e" stroke-width=".8" stroke-linecap="round"')
+    return svg(h.back, top, apron, h.front, steam, spoon, pot, flames, pan, stove)
 
 
 def secretary():

@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+"""Draw the Food cards of the seasonings.
+
+    make_condiments.py [SLUG ...]      (all when none)
+
+Flat shapes in the style of the colour emoji, on a 128x128 grid with the drawing inside the
+same 8-unit margin as the emoji; each SVG is written next to this script as <slug>.svg.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svgshapes import C, E, P, R, S  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def svg(comment, *parts, view="0 0 128 128"):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="%s">\n'
+            "<!-- %s -->\n%s\n</svg>\n" % (view, comment, "\n".join(parts)))
+
+
+def shaker(x, top, w, h, glass, fill, fill_top, cap, cap_dark, grain):
+    """A glass shaker with a domed metal cap: (x, top) is the top left of the cap."""
+    body_top = top + w * .42
+    glass_d = (f"M{x + 2} {body_top}h{w - 4}c2 0 3 2 3 4v{h - 12}c0 4-3 7-7 7"
+               f"H{x + 6}c-4 0-7-3-7-7v{-(h - 12)}c0-2 1-4 4-4z")
+    level = body_top + h * .3
+    fill_d = (f"M{x + 3} {level}h{w - 6}v{h - level + body_top - 8}c0 3-2 5-5 5"
+              f"H{x + 8}c-3 0-5-2-5-5z")
+    dome = (f"M{x} {body_top + 1}c0-{w * .36:.1f} {w * .2:.1f}-{w * .42:.1f} {w / 2:.1f}-{w * .42:.1f}"
+            f"s{w / 2:.1f} {w * .06:.1f} {w / 2:.1f} {w * .42:.1f}z")
+    holes = "".join(C(cap_dark, round(x + w / 2 + dx, 1), round(top + w * .2 + dy, 1), 1.6)
+                    for dx, dy in ((-7, 4), (0, 2), (7, 4), (-3.5, 8.5), (3.5, 8.5)))
+    grains = "".join(C(grain, round(x + w * px, 1), round(level + (h - level + body_top) * py, 1), 1.1)
+                     for px, py in ((.3, .2), (.55, .35), (.7, .15), (.4, .55), (.65, .6), (.25, .7)))
+    shine = S("#ffffff", f"M{x + 7} {body_top + 8}v{h * .55:.1f}", 3, ' opacity=".7"')
+    return (P(glass, glass_d, ' stroke="#b3c0c8" stroke-width="1.6"') + P(fill, fill_d) + E(fill_top, x + w / 2, level, w / 2 - 3, 2.4)
+            + grains + shine + P(cap, dome) + R(cap_dark, x - 1, body_top - 1, w + 2, 6, 2) + holes)
+
+
+def pepper():
+    salt = shaker(12, 28, 44, 76, "#e3ecf0", "#ffffff", "#f4f7f8", "#c9ccd3", "#9aa0aa", "#e3e6ea")
+    pep = shaker(62, 10, 52, 92, "#dde5ea", "#3d3a38", "#55504c", "#c9ccd3", "#8d939c", "#6e6862")
+    corns = "".join(C("#2b2826", x, y, r) + C("#5a534e", x - r * .35, y - r * .35, r * .3)
+                    for x, y, r in ((34, 118, 4.2), (44, 120, 3.8), (25, 121, 3.4), (119, 118, 3.6)))
+    return svg("pepper: a dark pepper shaker beside a white salt shaker, with peppercorns",
+               salt, pep, corns, view="4 2 128 128")
+
+
+CARDS = {"pepper": pepper}
+
+
+def main(argv):
+    for slug in argv[1:] or sorted(CARDS):
+        with open(os.path.join(HERE, slug + ".svg"), "w", encoding="utf-8") as out:
+            out.write(CARDS[slug]())
+
+
+if __name__ == "__main__":
+    main(sys.argv)
