@@ -74,19 +74,22 @@ def jacket():
 
 
 def lingerie():
-    # a satin slip: thin straps, a straight lace-trimmed top, a little bow and a lace hem
-    pink, shade, deep, lace = "#ffc2d8", "#f7a3c2", "#f27aa6", "#ffffff"
-    straps = S(deep, "M11.6 8.6L12.4 2.2M20.4 8.6L19.6 2.2", .8)
-    body = P(pink, "M10.6 8.4h10.8c.2 1.6.5 3 1.1 4.4c1.6 4 3 9 3.5 14.8H5c.5-5.8 1.9-10.8 3.5-14.8"
-                   "c.6-1.4.9-2.8 1.1-4.4z")
-    fold = (P(shade, "M16 13.6c-.6 4.6-1.6 9.2-3.4 14h2.4c.6-4.6 1-9.2 1-14z")
-            + P(shade, "M20.4 13.4c1.4 4.4 2.6 9.2 3.2 14.2h1.6c-.6-5.2-2-10-3.6-14z")
-            + P(shade, "M11.6 13.4c-1.6 4-3 8.8-3.6 14.2H9.6c.6-5 1.8-9.8 3.2-14.2z"))
-    waist = S(deep, "M9.2 13.2c4.4.9 9.2.9 13.6 0", .6)
-    top = R(lace, 10.4, 7.8, 11.2, 1.6, .8) + "".join(C(lace, x, 9.6, .5) for x in (11, 12.4, 13.8, 15.2, 16.8, 18.2, 19.6, 21))
-    bow = P(deep, "M14.4 9.6l1.6.9l1.6-.9v1.9l-1.6-.9l-1.6.9z") + C("#ff5c97", 16, 10.5, .5)
-    hem = R(lace, 4.8, 27.2, 22.4, 1.4, .7) + "".join(C(lace, f"{5.6 + i * 1.6:.1f}", 28.9, .75) for i in range(14))
-    sheen = S("#ffe3ee", "M13.4 15c-.8 3.4-1.6 6.8-2.8 10.2", .9)
+    # a satin slip: thin straps, a lace top with a little bow, a straight cut and a deep lace hem
+    pink, shade, deep, lace, lace_dark = "#ffc9dc", "#f7aac6", "#f27aa6", "#ffffff", "#f3dbe4"
+    straps = S(deep, "M11.8 8.6L12.6 2.2M20.2 8.6L19.4 2.2", .6)
+    body = P(pink, "M10.8 8.4h10.4c.1 1.8.4 3.4 1 4.8c1.2 3.6 2.2 8.4 2.6 13.6H7.2c.4-5.2 1.4-10 2.6-13.6"
+                   ".6-1.4.9-3 1-4.8z")
+    fold = (P(shade, "M16 14c-.4 4.2-1.2 8.4-2.6 12.8h2c.4-4.2.6-8.4.6-12.8z")
+            + P(shade, "M20.2 13.8c1.2 4 2 8.2 2.4 13h1.4c-.4-4.8-1.4-9.2-2.8-13z")
+            + P(shade, "M11.8 13.8c-1.4 3.8-2.4 8-2.8 13h1.4c.4-4.8 1.2-9 2.4-13z"))
+    sheen = S("#ffe6ef", "M13.6 15.4c-.6 3-1.2 6-2.2 9", .8)
+    waist = S(deep, "M10 13.4c4 .8 8 .8 12 0", .5)
+    top = (P(lace, "M10.6 8h10.8v1.4l-1.35 1.2l-1.35-1.2l-1.35 1.2L16 9.4l-1.35 1.2l-1.35-1.2l-1.35 1.2"
+                   "l-1.35-1.2z", f' stroke="{lace_dark}" stroke-width=".25"'))
+    bow = P(deep, "M14.5 10.4l1.5.8l1.5-.8v1.7l-1.5-.8l-1.5.8z") + C("#ff5c97", 16, 11.2, .45)
+    hem = (P(lace, "M7.3 25.6h17.4l.3 2.6H7z", f' stroke="{lace_dark}" stroke-width=".25"')
+           + "".join(C(lace, f"{7.8 + i * 1.64:.2f}", 28.7, .8) for i in range(11))
+           + "".join(C(lace_dark, f"{8.6 + i * 1.64:.2f}", 26.9, .35) for i in range(10)))
     return svg(straps, body, fold, sheen, waist, top, bow, hem)
 
 
