@@ -11,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -288,6 +289,69 @@ std::optional<std::string> clip_problem(const std::string& path, double min_seco
     return std::nullopt;
 }
 
+// The drawn part of a card picture, its non-transparent pixels, takes this share of the frame along
+// its longer side: the same padding on every card, and nothing cut off by the frame's edge.
+constexpr double kMinFill = 0.80;
+constexpr double kMaxFill = 0.95;
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The bounding box of the pixels that are not fully transparent; empty when none is drawn.
+std::optional<Box> drawn_area(SDL_Surface* picture) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) {
+        return std::nullopt;
+    }
+    int left = rgba->w;
+    int top = rgba->h;
+    int right = -1;
+    int bottom = -1;
+    const auto* pixels = static_cast<const Uint8*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        const Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[x * 4 + 3] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    SDL_FreeSurface(rgba);
+    if (right < 0) {
+        return std::nullopt;
+    }
+    return Box{left, top, right - left + 1, bottom - top + 1};
+}
+
+// What is wrong with how a picture sits in its frame, if anything.
+std::optional<std::string> padding_problem(const std::string& path) {
+    SDL_Surface* picture = IMG_Load(path.c_str());
+    if (picture == nullptr) {
+        return path + ": does not load (" + IMG_GetError() + ")";
+    }
+    const int side = std::max(picture->w, picture->h);
+    const std::optional<Box> area = drawn_area(picture);
+    SDL_FreeSurface(picture);
+    if (!area) {
+        return path + ": nothing is drawn";
+    }
+    const double fill = static_cast<double>(std::max(area->width, area->height)) / side;
+    if (fill < kMinFill || fill > kMaxFill) {
+        std::ostringstream out;
+        out << path << ": drawn area " << area->width << "x" << area->height << " at (" << area->left << ", "
+            << area->top << ") fills " << std::lround(fill * 100) << " % of the " << side << " px frame";
+        return out.str();
+    }
+    return std::nullopt;
+}
+
 TEST(CardTable, HasTheCatalogueShape) {
     const CardTable& table = card_table();
     ASSERT_TRUE(table.problems.empty()) << kCardTable << joined(table.problems);
@@ -336,6 +400,37 @@ TEST(CardTable, SlugsFollowTheWordsAndNoWordRepeatsInACategory) {
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
+// The drawn area is measured to the outermost pixel that is not fully clear, so a faint edge or a
+// picture running into the frame's border counts in full.
+TEST(CardPictures, DrawnAreaReachesTheOutermostVisiblePixel) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 3>> pixels;  // x, y, alpha
+        std::optional<std::array<int, 4>> area;  // left, top, width, height
+    };
+    const std::vector<Case> cases{
+        {"nothing drawn", {}, std::nullopt},
+        {"one faint pixel", {{5, 7, 1}}, std::array<int, 4>{5, 7, 1, 1}},
+        {"corner to corner", {{0, 0, 255}, {15, 15, 40}}, std::array<int, 4>{0, 0, 16, 16}},
+        {"a wide shape", {{2, 6, 255}, {13, 9, 255}}, std::array<int, 4>{2, 6, 12, 4}},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+        for (const auto& [x, y, alpha] : c.pixels) {
+            const SDL_Rect dot{x, y, 1, 1};
+            SDL_FillRect(surface, &dot, SDL_MapRGBA(surface->format, 0, 0, 0, static_cast<Uint8>(alpha)));
+        }
+        const std::optional<Box> area = drawn_area(surface);
+        SDL_FreeSurface(surface);
+        ASSERT_EQ(area.has_value(), c.area.has_value()) << c.what;
+        if (area) {
+            EXPECT_EQ((std::array<int, 4>{area->left, area->top, area->width, area->height}), *c.area) << c.what;
+        }
+    }
+}
+
 class CategoryContent : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -363,6 +458,17 @@ TEST_P(CategoryContent, PicturesDecodeSquareAndLargeEnough) {
         SDL_FreeSurface(picture);
     }
     EXPECT_TRUE(bad.empty()) << bad.size() << " of " << m_cards.size() << " pictures are unusable:" << joined(bad);
+}
+
+TEST_P(CategoryContent, PicturesFillTheirFrameWithTheSamePadding) {
+    std::vector<std::string> bad;
+    for (const Card& card : m_cards) {
+        if (const auto problem = padding_problem(card.picture_path())) {
+            bad.push_back(*problem);
+        }
+    }
+    EXPECT_TRUE(bad.empty()) << bad.size() << " of " << m_cards.size() << " pictures do not fill "
+                             << kMinFill * 100 << "-" << kMaxFill * 100 << " % of their frame:" << joined(bad);
 }
 
 TEST_P(CategoryContent, NoTwoPicturesAreTheSameFile) {

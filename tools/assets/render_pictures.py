@@ -8,8 +8,9 @@ The picture column of each row says where the drawing comes from:
     <set>:<icon>#RRGGBB     a monochrome icon filled with that colour
     own:<Folder>/<slug>.svg a drawing of our own under tools/assets/art/
 
-Every picture becomes a 256x256 PNG with transparency, the drawing centred and scaled to fit
-(aspect kept), then optimised with pngquant (falling back to lossless when pngquant cannot
+Every picture becomes a 256x256 PNG with transparency. Whatever its source's own margins, the
+drawn area (its non-transparent pixels) is centred and scaled, aspect kept, until its longer side
+is FITTED px, so every card has the same padding as the emoji pictures; then it is optimised with pngquant (falling back to lossless when pngquant cannot
 reach its quality floor) and optipng. The same table always gives the same bytes.
 
 A card whose picture is empty or cannot be resolved is an error that names the card, and
@@ -33,6 +34,8 @@ ICONSETS = os.path.join(HERE, ".cache", "node_modules", "@iconify-json")
 ART = os.path.join(HERE, "art")
 OUT = os.path.join(ROOT, "resources", "Flashcards")
 SIZE = 256
+FITTED = 224      # the longer side of every picture's drawn area: 16 px of padding either side
+MEASURE = 1024    # the drawn area is measured on a render this large, to a quarter of a pixel
 
 SVG_NS = "http://www.w3.org/2000/svg"
 XLINK_NS = "http://www.w3.org/1999/xlink"
@@ -201,15 +204,50 @@ def build_svg(picture, sets):
     return icon_svg(sets.resolve(prefix, name), tint)
 
 
+def drawn_box(png):
+    """(left, top, width, height) of the non-transparent pixels of a PNG; None when all clear."""
+    # The black border keeps the trim from taking a drawing that reaches a corner for background.
+    p = subprocess.run(["convert", png, "-alpha", "extract", "-threshold", "0", "-bordercolor", "black",
+                        "-border", "1", "-format", "%@", "info:"],
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if p.returncode != 0:
+        raise PictureError(f"convert failed: {p.stderr.decode(errors='replace').strip()}")
+    m = re.fullmatch(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", p.stdout.decode().strip())
+    if not m:
+        raise PictureError(f"cannot read the drawn area from {p.stdout.decode()!r}")
+    w, h, x, y = (int(g) for g in m.groups())
+    # An image with nothing on it trims to the border alone.
+    if w <= 0 or h <= 0 or w > MEASURE or h > MEASURE or x < 1 or y < 1:
+        return None
+    return x - 1, y - 1, w, h
+
+
+def fitted(svg, box, measured):
+    """The picture moved and scaled so that its drawn area (box, on a measured-px render) is
+    centred in the frame with its longer side FITTED px."""
+    left, top, width, height = (v * SIZE / measured for v in box)
+    scale = FITTED / max(width, height)
+    dx = SIZE / 2 - scale * (left + width / 2)
+    dy = SIZE / 2 - scale * (top + height / 2)
+    return wrap(f'<g transform="translate({dx:.4f} {dy:.4f}) scale({scale:.6f})">{svg.strip()}</g>')
+
+
 def rasterise(svg, dest):
-    """SVG text -> optimised 256x256 PNG at dest (written atomically)."""
+    """SVG text -> optimised 256x256 PNG at dest (written atomically), its drawn area fitted."""
     os.makedirs(os.path.dirname(dest), exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="render-") as tmp:
         src = os.path.join(tmp, "in.svg")
+        big = os.path.join(tmp, "big.png")
         raw = os.path.join(tmp, "raw.png")
         small = os.path.join(tmp, "small.png")
         with open(src, "w", encoding="utf-8") as f:
             f.write(svg)
+        run(["rsvg-convert", "-w", str(MEASURE), "-h", str(MEASURE), "-f", "png", "-o", big, src])
+        box = drawn_box(big)
+        if box is None:
+            raise PictureError("the drawing is empty (no pixel is drawn)")
+        with open(src, "w", encoding="utf-8") as f:
+            f.write(fitted(svg, box, MEASURE))
         run(["rsvg-convert", "-w", str(SIZE), "-h", str(SIZE), "-f", "png", "-o", raw, src])
         q = subprocess.run(["pngquant", "--quality=70-95", "--speed", "1", "--strip",
                             "--output", small, "--force", "--", raw],
