@@ -4,7 +4,7 @@ TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: run build test bench assets setup clean
+.PHONY: run build test bench assets screenshots package setup clean
 
 setup:
 	@scripts/setup.sh
@@ -23,8 +23,11 @@ run: build
 	fi
 	@$(BUILD)/flashcards $(ARGS)
 
+# Checking the install and the package takes the validators and Debian's packaging tools.
+PACKAGING_TOOLS = desktop-file-utils appstream dpkg-dev file
+
 test:
-	@scripts/setup.sh xvfb xauth
+	@scripts/setup.sh xvfb xauth $(PACKAGING_TOOLS)
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLASHCARDS_BUILD_TESTS=ON \
 	  -DFLASHCARDS_SANITIZE=ON -DFLASHCARDS_WARNINGS_AS_ERRORS=ON -DFLASHCARDS_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
@@ -35,6 +38,18 @@ bench: build
 
 assets:
 	@tools/assets/make_assets.sh
+
+# The metainfo's screenshots (docs/screenshots/), drawn by the built app.
+screenshots: build
+	@scripts/setup.sh --only optipng
+	@tools/screenshots.sh $(BUILD)/flashcards
+
+# A .deb of the release build (build/flashcards-VERSION-ARCH.deb), with CPack.
+package:
+	@scripts/setup.sh $(PACKAGING_TOOLS)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLASHCARDS_BUILD_TESTS=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)

@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
 # npm may come with Node.js from elsewhere than Debian; only ask for Debian's when none is on PATH.
-tools=(python3 librsvg2-bin pngquant optipng imagemagick fonts-sil-andika)
+tools=(python3 librsvg2-bin pngquant optipng imagemagick fonts-sil-andika python3-fonttools)
 command -v npm >/dev/null 2>&1 || tools+=(npm)
 "$root/scripts/setup.sh" --only "${tools[@]}"
 
@@ -21,6 +21,9 @@ done
 
 echo "assets: rendering the card pictures"
 /usr/bin/env python3 "$here/render_pictures.py"
+
+echo "assets: drawing the app icon (data/icons/)"
+/usr/bin/python3 "$here/make_icon.py"
 
 echo "assets: synthesising the recordings, effects and music"
 "$here/make_sounds.sh"

@@ -1,0 +1,12 @@
+# Writes the metainfo with a screenshots address and runs the validator on it.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Metainfo.cmake)
+file(READ ${FLASHCARDS_METAINFO_OUTPUT} text)
+string(REGEX MATCHALL "<screenshot[ >]" shots "${text}")
+list(LENGTH shots count)
+if(NOT count EQUAL 3)
+  message(FATAL_ERROR "expected 3 screenshots in the metainfo, found ${count}")
+endif()
+execute_process(COMMAND appstreamcli validate --no-net ${FLASHCARDS_METAINFO_OUTPUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "appstreamcli validate failed: ${status}")
+endif()
