@@ -6,16 +6,11 @@
 #include "state/Helper.h"
 
 #include <engine/registry.h>
-#include <engine/sprite.h>
-#include <engine/ui/image.h>
-#include <engine/ui/text.h>
 
 namespace {
 const bool registered = [] {
-    engine::Registry::instance()
-        .add<UIFlashcardPreview>("UIFlashcardPreview")
-        .field("image", &UIFlashcardPreview::image)
-        .field("text", &UIFlashcardPreview::text)
+    auto type = engine::Registry::instance().add<UIFlashcardPreview>("UIFlashcardPreview");
+    UIFlashcardTile::AddTileFields(type)
         .field("_index", &UIFlashcardPreview::_index)
         .handler("OnClickPreview", &UIFlashcardPreview::OnClickPreview);
     return true;
@@ -24,8 +19,7 @@ const bool registered = [] {
 
 void UIFlashcardPreview::Init(int index, const std::string& image_path, const std::string& txt) {
     _index = index;
-    image->set_sprite(engine::load<engine::Sprite>(image_path));
-    text->set_text(txt);
+    Show(image_path, txt);
 }
 
 void UIFlashcardPreview::OnClickPreview() {

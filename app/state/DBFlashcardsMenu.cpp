@@ -1,5 +1,7 @@
 #include "state/DBFlashcardsMenu.h"
 
+#include "state/Lookup.h"
+
 #include <array>
 
 DBFlashcardsMenu::DBFlashcardsMenu() {
@@ -22,15 +24,9 @@ DBFlashcardsMenu::DBFlashcardsMenu() {
 }
 
 std::optional<std::string> DBFlashcardsMenu::GetImage(int index) const {
-    const auto it = dbFlashCardsMenu.find(index);
-    if (it == dbFlashCardsMenu.end())
-        return std::nullopt;
-    return it->second.image;
+    return LookupField(dbFlashCardsMenu, index, &FlashcardsMenu::image);
 }
 
 std::optional<std::string> DBFlashcardsMenu::GetText(int index) const {
-    const auto it = dbFlashCardsMenu.find(index);
-    if (it == dbFlashCardsMenu.end())
-        return std::nullopt;
-    return it->second.text;
+    return LookupField(dbFlashCardsMenu, index, &FlashcardsMenu::text);
 }

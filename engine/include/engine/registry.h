@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -101,8 +102,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : m_type(type) {}
 
-    template<class F>
-    TypeBuilder& field(std::string name, F T::*member) {
+    // A member of the type, or of a base class that it builds on.
+    template<class F, class Base>
+        requires std::is_base_of_v<Base, T>
+    TypeBuilder& field(std::string name, F Base::*member) {
         m_type.fields[std::move(name)] = [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
             parse_field(v, static_cast<T&>(c).*member, ctx);
         };
