@@ -86,7 +86,34 @@ TEST_F(ResourcesTest, FilesThatDoNotDecodeGiveNothing) {
     EXPECT_EQ(resources.load<Note>("Notes/throws"), nullptr);
     EXPECT_EQ(resources.load<Template>("Prefabs/Broken"), nullptr);
     EXPECT_EQ(log.count({"broken note"}), 1u) << log.joined();
-    EXPECT_EQ(log.count({(dir.path() / "Prefabs/Broken.json").string() + ":3: does not parse"}), 1u) << log.joined();
+    EXPECT_EQ(log.count({(dir.path() / "Prefabs/Broken.json").string() + ":3:1: does not parse"}), 1u) << log.joined();
+}
+
+// Whatever makes a JSON file fail to parse, the log names its file, line and column.
+TEST_F(ResourcesTest, JsonThatDoesNotParseIsLoggedWithFileLineAndColumn) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* where; // line:column
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a number too large for a double", "{\"name\": \"X\",\n  \"v\": 1e400}", "2:8", "number overflow"},
+        {"a negative one in an array", "{\"name\": \"X\",\n \"v\": [1,\n\t-2e999 ]}", "3:2", "number overflow"},
+        {"a syntax error", "{\"name\": \"X\",\n  \"v\": tru }", "2:11", "syntax error"},
+        {"an unterminated string (the end of the file)", "{\"name\": \"X", "1:12", "syntax error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("Prefabs/Bad.json", c.text);
+        log.clear();
+        EXPECT_EQ(resources.load<Template>("Prefabs/Bad"), nullptr);
+        ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+        EXPECT_NE(log.lines()[0].find((dir.path() / "Prefabs/Bad.json").string() + ":" + c.where + ": does not parse"),
+                  std::string::npos)
+            << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+    }
 }
 
 TEST_F(ResourcesTest, InstantiatingAPathWithoutATemplateIsAnEngineError) {

@@ -191,4 +191,11 @@ int line_of_offset(std::string_view text, std::size_t offset) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
+int column_of_offset(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::size_t newline = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    const std::size_t line_start = (newline == std::string_view::npos || newline >= offset) ? 0 : newline + 1;
+    return 1 + static_cast<int>(offset - line_start);
+}
+
 }

@@ -16,5 +16,7 @@ std::string json_pointer_token(std::string_view key);
 
 // 1-based line of the byte at `offset`.
 int line_of_offset(std::string_view text, std::size_t offset);
+// 1-based column (in bytes) of the byte at `offset` on its line.
+int column_of_offset(std::string_view text, std::size_t offset);
 
 }

@@ -3,6 +3,7 @@
 #include "core/json_lines.h"
 #include "engine/error.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -102,6 +103,38 @@ std::string plain_message(const char* what) {
     return s;
 }
 
+
+// Where the parse of `text` failed with `e`: a syntax error knows its byte; any other failure
+// (a number too large for a double) is found by parsing again with a reader that keeps the
+// position of the failure and the token that caused it.
+std::size_t failure_offset(const std::string& text, const nlohmann::json::exception& e) {
+    if (const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&e))
+        return syntax->byte > 0 ? syntax->byte - 1 : 0; // just past the character that broke it
+    struct Finder : nlohmann::json::json_sax_t {
+        std::size_t at = 0;
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(std::size_t position, const std::string& token,
+                         const nlohmann::json::exception&) override {
+            // The position is just past the token.
+            at = position >= token.size() ? position - token.size() : 0;
+            return false;
+        }
+    } finder;
+    nlohmann::json::sax_parse(text, &finder);
+    return std::min(finder.at, text.size());
+}
+
 }
 
 std::shared_ptr<Template> Template::from_file(const std::filesystem::path& file) {
@@ -116,11 +149,12 @@ std::shared_ptr<Template> Template::from_file(const std::filesystem::path& file)
     t->m_text = buffer.str();
     try {
         t->m_document = nlohmann::json::parse(t->m_text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The byte offset points just past the character that broke the parse.
-        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        throw Error(file.string() + ":" + std::to_string(line_of_offset(t->m_text, at)) +
-                    ": does not parse: " + plain_message(e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // Any kind of failure (a syntax error, a number out of range) names its place.
+        const std::size_t at = failure_offset(t->m_text, e);
+        throw Error(file.string() + ":" + std::to_string(line_of_offset(t->m_text, at)) + ":" +
+                    std::to_string(column_of_offset(t->m_text, at)) + ": does not parse: " +
+                    plain_message(e.what()));
     }
     Checker(*t).document(t->m_document);
     return t;
