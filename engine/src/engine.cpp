@@ -68,6 +68,27 @@ std::filesystem::path prepared_folder(std::filesystem::path dir, std::string_vie
     return dir;
 }
 
+// The scene the app opens on must be there and load: without it the window would stay blank.
+void check_first_scene(const Resources& resources, const std::string& name, const std::string& from) {
+    if (name.empty())
+        return;
+    const std::string path = "Scenes/" + name;
+    const auto file = resources.file(path, Template::extension);
+    if (!file)
+        throw StartRefused("no " + name + " scene: " + (resources.root() / (path + Template::extension)).string() +
+                           " is missing from the resources in use, " + from +
+                           "; name the app's resource folder with --resources DIR");
+    std::shared_ptr<Template> scene;
+    try {
+        scene = Template::from_file(*file);
+    } catch (const std::exception& e) {
+        throw StartRefused("the " + name + " scene does not load (resources: " + from + "): " + e.what());
+    }
+    if (!scene->is_scene())
+        throw StartRefused("the " + name + " scene does not load (resources: " + from + "): " + file->string() +
+                           " is an object template, not a scene file");
+}
+
 } // namespace
 
 struct Engine::Impl {
@@ -298,6 +319,7 @@ Engine::Engine(Options options, AppInfo info)
             d.automation = std::make_unique<automation::Automation>(std::move(host), *d.replies);
         }
 
+        check_first_scene(*d.resources, d.info.first_scene, search.looked.back());
         d.world->load_scene(d.info.first_scene);
     } catch (...) {
         m_impl->shut_down();
@@ -478,6 +500,9 @@ int run_main(int argc, const char* const* argv, AppInfo info, std::function<void
         if (before_shutdown)
             before_shutdown();
         return status;
+    } catch (const StartRefused& e) {
+        log::write(std::string("engine: cannot start: ") + e.what());
+        return 2;
     } catch (const std::exception& e) {
         log::write(std::string("engine: cannot start: ") + e.what());
         return 1;

@@ -12,4 +12,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The engine cannot start with what it was given (the app's first scene is missing or does not
+// load): the program says why and exits with status 2, as for a bad option.
+class StartRefused : public Error {
+public:
+    using Error::Error;
+};
+
 }
