@@ -52,7 +52,7 @@ def artichoke():
     body = (f'<clipPath id="globe"><path d="{globe}"/></clipPath>'
             + P(dark, globe) + G("".join(rows), extra=' clip-path="url(#globe)"')
             + P("none", globe, f' stroke="{edge}" stroke-width="2"'))
-    for x, y, a in ((21, 44, -60), (107, 44, 60), (19, 78, -100), (109, 78, 100)):
+    for x, y, a in ((19, 70, -95), (109, 70, 95), (30, 94, -130), (98, 94, 130)):
         body += G(P(mid, "M-7 4L0 -8L7 4z", f' stroke="{edge}" stroke-width="2"') + P(tip, "M-2.6 -3.5L0 -8L2.6 -3.5z"),
                   f"translate({x} {y}) rotate({a})")
     return svg("artichoke: a globe of pointed green scales with purple tips, on a short stem",
@@ -113,7 +113,9 @@ def cabbage():
     folds = (S("#78b24c", "M36 70c8 10 20 14 30 12c12-2 22-10 26-22", 3)
              + S("#78b24c", "M48 34c-10 8-14 20-12 32", 3)
              + S("#78b24c", "M74 28c12 6 20 18 20 30", 3))
-    veins = (S("#78b24c", "M22 88c6 10 14 16 22 20M106 88c-6 10-14 16-22 20", 2.4))
+    veins = (S("#8cc763", "M64 116c-16-2-32-14-40-32M64 116c16-2 32-14 40-32", 2.4)
+             + S("#8cc763", "M38 104c-4-6-6-10-6-16M90 104c4-6 6-10 6-16M48 110c-2-6-2-10-1-14M80 110c2-6 2-10 1-14", 1.8)
+             + S("#78b24c", "M22 88c6 10 14 16 22 20M106 88c-6 10-14 16-22 20", 2.4))
     front = P(outer, "M26 84c8 18 22 30 38 30s30-12 38-30c-10 8-24 12-38 12s-28-4-38-12z")
     return svg("cabbage: a round pale green head wrapped in big veined outer leaves",
                *leaves, base, headball, folds, front, veins)
@@ -182,11 +184,13 @@ def star(cx, cy, r_out, r_in, rot=-90, rounding=0.0):
 
 def carambola():
     # the whole ribbed fruit lying behind, a slice standing in front
-    whole = G(E("#e9b722", 0, 0, 48, 22) + E("#f6cf3c", 0, -3, 44, 15)
-              + S("#d39c14", "M-44 0c20 6 68 6 88 0", 2.2) + S("#d39c14", "M-40 -10c20 4 60 4 80 0", 2)
-              + S("#fbe27a", "M-30 -12c14-3 38-3 54 0", 3)
-              + P("#7a9a2c", "M44 -4l10-3l1 7l-10 2z") + C("#b88a14", -47, 0, 2.5),
-              "translate(60 42) rotate(-18)")
+    whole = G(P("#d9a21a", "M-50 0C-36 -28 36 -32 50 -2C36 28 -36 28 -50 0z")
+              + P("#f2c83a", "M-50 0C-34 -24 34 -28 50 -2C30 -8 -30 -8 -50 0z")
+              + P("#f9dc6a", "M-46 -3C-30 -20 30 -24 46 -4C28 -13 -28 -13 -46 -3z")
+              + P("#e6b424", "M-50 0C-30 5 30 5 50 -2C34 18 -34 20 -50 0z")
+              + S("#b98a12", "M-50 0C-30 -8 30 -8 50 -2M-50 0C-30 5 30 5 50 -2", 1.6)
+              + P("#7a9a2c", "M49 -4l9-3l1 7l-9 1z"),
+              "translate(58 42) rotate(-18)")
     rim = P("#e2a81c", star(70, 82, 44, 22, -90, .28))
     flesh = P("#f9d84a", star(70, 82, 38, 18, -90, .28))
     pale = P("#fcec9c", star(70, 82, 14, 8, -90, .0))
@@ -197,7 +201,7 @@ def carambola():
                       f' transform="rotate({-54 + i * 72 + 90} {f(70 + 11 * math.cos(math.radians(-54 + i * 72)))} '
                       f'{f(82 + 11 * math.sin(math.radians(-54 + i * 72)))})"') for i in (0, 2, 3))
     return svg("carambola: a yellow ribbed star fruit with a star-shaped slice cut from it",
-               G(whole + rim + flesh + ribs + pale + seeds, "translate(-7 -12) scale(1.13)"))
+               G(whole + rim + flesh + ribs + pale + seeds, "translate(-3 -8) scale(1.07)"))
 
 
 def cucumber():

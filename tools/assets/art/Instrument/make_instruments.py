@@ -71,23 +71,27 @@ def drum_set():
 
 def french_horn():
     gold, dark, light, inside = "#e8b23a", "#b98316", "#ffd877", "#9a6a10"
-    coil = (C("none", 54, 66, 34, f' stroke="{dark}" stroke-width="11"')
-            + C("none", 54, 66, 34, f' stroke="{gold}" stroke-width="8"')
-            + C("none", 54, 66, 22, f' stroke="{dark}" stroke-width="6"')
-            + C("none", 54, 66, 22, f' stroke="{gold}" stroke-width="4"')
-            + P("none", "M30 46a30 30 0 0 1 30-14", f' stroke="{light}" stroke-width="2.4" stroke-linecap="round"'))
+    ring = ' stroke="%s" stroke-width="%s"'
+    coil = (C("none", 60, 60, 36, ring % (dark, 11)) + C("none", 60, 60, 36, ring % (gold, 8))
+            + C("none", 60, 60, 24, ring % (dark, 7)) + C("none", 60, 60, 24, ring % (gold, 4.6))
+            + P("none", "M34 38a34 34 0 0 1 30-12", ring % (light, 2.4) + ' stroke-linecap="round"')
+            + P("none", "M44 50a18 18 0 0 1 14-8", ring % (light, 1.6) + ' stroke-linecap="round"'))
     # the bell flares out from the lower right of the coil
-    bell = (P(dark, "M74 86c10 2 18 0 26-10l18 22c-14 10-30 10-44-4z")
-            + P(gold, "M72 84c10 3 20 0 28-10l14 18c-14 9-28 8-40-4z")
-            + E(dark, 114, 94, 10, 19, ' transform="rotate(-40 114 94)"')
-            + E(inside, 114, 94, 7.5, 16, ' transform="rotate(-40 114 94)"')
-            + E("#7a520a", 115.5, 95.5, 4, 10, ' transform="rotate(-40 114 94)"'))
-    valves = "".join(C(dark, x, y, 5.2) + C(light, x, y, 3.2) for x, y in ((42, 46), (52, 42), (62, 40)))
-    levers = S("#c0c4cc", "M40 40l-6-8M50 36l-5-9M60 34l-3-9", 2.6)
-    pipe = (S(dark, "M32 78c-6-4-12-6-18-4", 5) + S(gold, "M32 78c-6-4-12-6-18-4", 3)
-            + R("#c0c4cc", 8, 70, 8, 6, 2, ' transform="rotate(-18 12 73)"'))
-    return svg("French horn: gold tubing coiled round, three valves and a wide bell",
-               coil, pipe, bell, valves, levers, box=(7.5, 23.5, 128, 110))
+    bell = (P(dark, "M80 86c10 2 16-2 22-10l16 20c-14 10-28 10-40-4z")
+            + P(gold, "M78 84c10 3 18-1 24-10l12 16c-13 9-26 8-36-2z")
+            + E(dark, 113, 90, 10, 19, ' transform="rotate(-40 113 90)"')
+            + E(inside, 113, 90, 7.5, 16, ' transform="rotate(-40 113 90)"')
+            + E("#7a520a", 114.5, 91.5, 4, 10, ' transform="rotate(-40 113 90)"'))
+    # three rotary valves on the left of the coil, joined by a slide, each with its lever
+    slide = R(dark, 24, 50, 14, 30, 5) + R(gold, 26, 52, 10, 26, 4)
+    valves = "".join(C(dark, 31, y, 6) + C(light, 31, y, 4) + C(gold, 31, y, 2) for y in (56, 65, 74))
+    levers = "".join(P("none", f"M26 {y}h-8l-4 -3", ring % ("#c0c4cc", 2.6) + ' stroke-linecap="round"')
+                     for y in (56, 65, 74))
+    pipe = (P("none", "M32 82c-4 10-12 16-22 16", ring % (dark, 5.4) + ' stroke-linecap="round"')
+            + P("none", "M32 82c-4 10-12 16-22 16", ring % (gold, 3.2) + ' stroke-linecap="round"')
+            + R("#c0c4cc", 6, 94, 8, 7, 2.5))
+    return svg("French horn: gold tubing coiled round, three valves with their levers and a wide bell",
+               coil, bell, pipe, slide, valves, levers, box=(6, 18, 126, 110))
 
 
 # ---------------------------------------------------------------- keys
@@ -166,7 +170,7 @@ def acoustic_guitar():
     fretboard = R(neck, 59, 4, 10, 66, 1.5)
     frets = S("#c8b38c", "".join(f"M59 {y}h10" for y in (12, 19, 25.5, 31.5, 37, 42, 46.5, 51)), .9)
     headstock = P(head, "M57 -14h14l-1 18H58z")
-    pegs = "".join(C("#d9d2c0", x, y, 2) for x in (54, 74) for y in (-10, -4, 2))
+    pegs = "".join(R(head, 54, y - .8, 20, 1.6) + C("#d9d2c0", x, y, 2) for x in (54, 74) for y in (-10, -4, 2))
     bridge = R(neck, 54, 100, 20, 5, 2)
     return svg("acoustic guitar: a full-size guitar with a long neck and six strings",
                G(headstock + pegs + body + burst + guard + hole + fretboard + frets + bridge
@@ -184,7 +188,7 @@ def ukulele():
     fretboard = R(neck, 57, 14, 14, 46, 2)
     frets = S("#d8c49a", "M57 22h14M57 29h14M57 35.5h14M57 41.5h14", 1.2)
     headstock = P(head, "M54 -6h20c1 7 0 14-2 20H56c-2-6-3-13-2-20z")
-    pegs = "".join(C("#e8e2d2", x, y, 3.2) for x in (49, 79) for y in (0, 9))
+    pegs = "".join(R(head, 49, y - 1.2, 30, 2.4) + C("#e8e2d2", x, y, 3.2) for x in (49, 79) for y in (0, 9))
     bridge = R(neck, 54, 100, 20, 6, 2.5)
     return svg("ukulele: a small, chubby ukulele with a short neck and four strings",
                G(headstock + pegs + body + hole + fretboard + frets + bridge + flower
@@ -198,14 +202,14 @@ def domra():
     grain = S("#e3ad5e", "M40 70c8 4 16 5 24 5M36 92c10 3 22 4 32 3M46 106c8 2 16 2 22 1", 1.4)
     rosette = "".join(C("#3a2212", f(52 + 7 * math.cos(math.radians(a))), f(62 + 7 * math.sin(math.radians(a))), 1.8)
                       for a in range(0, 360, 45)) + C("#3a2212", 52, 62, 2.2)
-    guard = P("#8a4a24", "M70 64c12 0 20 8 22 18c-10 2-20-4-22-10z")
+    inlay = C("none", 64, 82, 31, ' stroke="#9a5a2a" stroke-width="1.6"')
     fretboard = P(neck, "M59 -10h10v80c0 4-10 4-10 0z")
     frets = S("#c8b38c", "".join(f"M59 {y}h10" for y in (-1, 7, 14.5, 21.5, 28, 34, 39.5, 44.5)), 1)
     headstock = P(head, "M57 -26h14l-1 17H58z") + P(head, "M57 -26c2-4 12-4 14 0z")
-    pegs = "".join(C("#d9d2c0", x, y, 2.4) for x, y in ((53, -22), (53, -14), (75, -18)))
+    pegs = "".join(R(head, min(x, 64), y - 1, 11, 2) + C("#d9d2c0", x, y, 2.4) for x, y in ((53, -22), (53, -14), (75, -18)))
     bridge = R(neck, 56, 96, 16, 4, 1.5) + R("#d9d2c0", 58, 112, 12, 4, 1.5)
     return svg("domra: a round, bowl-bodied wooden lute with a pale top, three strings and a long neck",
-               G(headstock + pegs + body + grain + rosette + guard + fretboard + frets + bridge
+               G(headstock + pegs + body + inlay + grain + rosette + fretboard + frets + bridge
                  + strings(61.5, 66.5, -22, 114, 3, width=1), "rotate(24 64 64)"), box=(18.7, -22.6, 110, 118.9))
 
 

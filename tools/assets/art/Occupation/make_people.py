@@ -416,8 +416,10 @@ def military():
            + P("#fcd53f", "M16 2.7l.55 1.1l1.2.15l-.9.8l.25 1.2l-1.1-.6l-1.1.6l.25-1.2l-.9-.8l1.2-.15z")
            + R("#fcd53f", 10.4, 6.5, 11.2, .35))
     # saluting: the right arm raised, a white glove flat at the brim of the cap
-    arm = P("#55663a", "M4.6 27.5L3.6 20.6c1.2-4.6 3-8.6 5.2-11.8l2.7 1.4c-1.6 3.6-2.6 7.4-2.9 11.6z")
-    cuff = R("#fcd53f", 7.6, 10.9, 3.2, .7, .3, ' transform="rotate(28 9.2 11.25)"')
+    line = ' stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"'
+    arm = (P("none", "M7.4 20.2L4.2 13.8L9.4 9.4", line % ("#465630", 3.9))
+           + P("none", "M7.4 20.2L4.2 13.8L9.4 9.4", line % ("#55663a", 3.1)))
+    cuff = P("none", "M7.4 11.4l1.6 1.5", line % ("#fcd53f", .6))
     glove = (P("#ffffff", "M8.2 8.4c1.2-1.2 3.2-2 5.6-2.1c.7 0 1.1.6.9 1.1c-.2.4-.6.6-1.1.7l-3.2.7"
                           "c-.9.6-1.6 1.2-2.4 1.6z", ' stroke="#d3d3d3" stroke-width=".25"'))
     return svg(h.back, jacket, shirt, tie, lapel, epaulettes, ribbons, medals, h.front, cap, arm, cuff, glove)
