@@ -52,9 +52,6 @@ def artichoke():
     body = (f'<clipPath id="globe"><path d="{globe}"/></clipPath>'
             + P(dark, globe) + G("".join(rows), extra=' clip-path="url(#globe)"')
             + P("none", globe, f' stroke="{edge}" stroke-width="2"'))
-    for x, y, a in ((19, 70, -95), (109, 70, 95), (30, 94, -130), (98, 94, 130)):
-        body += G(P(mid, "M-7 4L0 -8L7 4z", f' stroke="{edge}" stroke-width="2"') + P(tip, "M-2.6 -3.5L0 -8L2.6 -3.5z"),
-                  f"translate({x} {y}) rotate({a})")
     return svg("artichoke: a globe of pointed green scales with purple tips, on a short stem",
                stem, body)
 
@@ -84,16 +81,18 @@ def spear(x0, y0, x1, y1, w, body, shade, scale, cut):
 
 
 def asparagus():
-    body, shade, scale, cut = "#8cc152", "#74a843", "#4e7f2c", "#dbe8b0"
+    body, light, shade, scale, cut = "#8cc152", "#9ccc5e", "#74a843", "#4e7f2c", "#dbe8b0"
+    # five spears fanned from a tight bunch: the outer ones behind, the middle one in front
     spears = [
-        spear(40, 118, 30, 14, 12, body, shade, scale, cut),
-        spear(52, 120, 58, 10, 12, body, shade, scale, cut),
-        spear(74, 120, 92, 12, 12, body, shade, scale, cut),
-        spear(62, 118, 44, 20, 12, "#9ccc5e", shade, scale, cut),
-        spear(84, 116, 110, 24, 12, "#9ccc5e", shade, scale, cut),
+        spear(50, 118, 24, 18, 12, body, shade, scale, cut),
+        spear(78, 118, 104, 18, 12, body, shade, scale, cut),
+        spear(57, 120, 44, 10, 12, light, shade, scale, cut),
+        spear(71, 120, 84, 10, 12, light, shade, scale, cut),
+        spear(64, 121, 64, 6, 12, body, shade, scale, cut),
     ]
-    band = (P("#e25b45", "M33 86c12 4 38 4 56-1l1 9c-18 5-44 5-57 1z")
-            + P("#c2412f", "M33 91c12 4 39 4 57-1l0 4c-18 5-44 5-57 1z"))
+    band = (P("#e25b45", "M40 84c16 5 32 5 48 0l1 9c-16 5-34 5-50 0z")
+            + P("#c2412f", "M39 90c16 5 34 5 50 0v3c-16 5-34 5-50 0z")
+            + P("#e25b45", "M62 92c-4 6-8 10-12 12l3 3c4-3 7-7 9-12zm4 0c4 6 8 10 12 12l-3 3c-4-3-7-7-9-12z"))
     return svg("asparagus: a bunch of green spears with budded tips, tied with a red band",
                *spears, band)
 
