@@ -40,12 +40,14 @@ def shaker(x, top, w, h, glass, fill, fill_top, cap, cap_dark, grain):
 
 
 def pepper():
-    salt = shaker(12, 28, 44, 76, "#e3ecf0", "#ffffff", "#f4f7f8", "#c9ccd3", "#9aa0aa", "#e3e6ea")
-    pep = shaker(62, 10, 52, 92, "#dde5ea", "#3d3a38", "#55504c", "#c9ccd3", "#8d939c", "#6e6862")
+    # the pepper shaker in front, the salt shaker smaller behind it, peppercorns spilled in front
+    salt = shaker(18, 40, 40, 64, "#e3ecf0", "#ffffff", "#f4f7f8", "#c9ccd3", "#9aa0aa", "#e3e6ea")
+    pep = shaker(48, 13, 56, 84, "#dde5ea", "#3d3a38", "#55504c", "#c9ccd3", "#8d939c", "#6e6862")
     corns = "".join(C("#2b2826", x, y, r) + C("#5a534e", x - r * .35, y - r * .35, r * .3)
-                    for x, y, r in ((34, 118, 4.2), (44, 120, 3.8), (25, 121, 3.4), (119, 118, 3.6)))
-    return svg("pepper: a dark pepper shaker beside a white salt shaker, with peppercorns",
-               salt, pep, corns, view="4 2 128 128")
+                    for x, y, r in ((22, 120, 4.4), (32, 122, 4), (108, 121, 4.4), (116, 116, 3.6),
+                                    (40, 123, 3.4)))
+    return svg("pepper: a dark pepper shaker in front of a smaller salt shaker, with peppercorns",
+               salt, pep, corns)
 
 
 CARDS = {"pepper": pepper}
