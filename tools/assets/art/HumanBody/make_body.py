@@ -4,12 +4,16 @@ in ivory, and parts of a child's body with the part ringed, all in the same flat
 
     make_body.py [SLUG ...]      (all when none)
 
-Drawn on a 128x128 grid. Each picture is then measured with rsvg-convert and ImageMagick and its
+Drawn on a 128x128 grid; Abs, Back, Elbow, Knee, Navel and Neck are drawn by hand in the same
+grid and only framed here. Each picture is then measured with rsvg-convert and ImageMagick and its
 viewBox set so that the drawing fills 224 of the card's 256 pixels along its longer side, centred,
 as the colour emoji cards do. Each SVG is written next to this script as <slug>.svg; a rerun
 writes the same bytes.
 """
+import json
+import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -244,10 +248,398 @@ def intestine():
     return torso(small, large, pouches)
 
 
+# ---- bones --------------------------------------------------------------------------------
+
+def bone(d, width=2.0):
+    return organ(BONE, BONE_LINE, d, width)
+
+
+def mirror(inner):
+    return G(inner, "translate(128 0) scale(-1 1)")
+
+
+def skull():
+    head = ("M64 10C91 10 105 29 105 52C105 63 101 71 96 77V88C96 93 92 96 87 96H84V104"
+            "C84 110 79 114 73 114H55C49 114 44 110 44 104V96H41C36 96 32 93 32 88V77"
+            "C27 71 23 63 23 52C23 29 37 10 64 10Z")
+    shade = (S(BONE_SHADE, "M34 44C36 30 46 20 58 17", 3)
+             + S(BONE_SHADE, "M34 80C38 84 42 86 46 86M94 80C90 84 86 86 82 86", 2.4))
+    hole = "#6e5b44"
+    sockets = (organ(hole, BONE_LINE, "M37 58C37 50 43 47 50 48C57 49 60 53 59 60C58 68 52 71 46 71"
+                     "C40 70 37 65 37 58Z", 1.6)
+               + organ(hole, BONE_LINE, "M91 58C91 50 85 47 78 48C71 49 68 53 69 60C70 68 76 71 82 71"
+                       "C88 70 91 65 91 58Z", 1.6))
+    nose = organ(hole, BONE_LINE, "M64 72C61 76 58 81 59 85C60 87 62 87 64 85C66 87 68 87 69 85"
+                 "C70 81 67 76 64 72Z", 1.4)
+    teeth = R("#fffaf0", 47, 92, 34, 14, 3, f' stroke="{BONE_LINE}" stroke-width="1.6"')
+    teeth += S(BONE_LINE, "M47 99H81" + "".join(f"M{x} 92.5V105.5" for x in range(52, 80, 5)), 1.2)
+    return svg(bone(head), shade, sockets, nose, teeth)
+
+
+def rib_cage():
+    parts = [tube(BONE_SHADE, "M64 14V112", 7, BONE_LINE)]
+    parts += ["".join(S(BONE_LINE, f"M60 {y}h8", 1) for y in range(20, 112, 7))]
+    ribs = []
+    for i in range(7):
+        y = 32 + i * 9.5
+        reach = 30 + min(i, 4) * 2.5
+        drop = 10 + i * 2.2
+        ribs.append(f"M66 {y}C{66 + reach * .5} {y - 6} {64 + reach} {y - 2} {64 + reach} {y + drop * .55}"
+                    f"C{64 + reach} {y + drop} {60 + reach * .8} {y + drop + 6} {60 + reach * .6} {y + drop + 8}")
+    rib = "".join(ribs)
+    one_side = S(BONE_LINE, rib, 7.2) + S(BONE, rib, 4.8)
+    collar = "M67 27C74 27 80 22 88 22C94 22 98 24 102 22"
+    one_side += S(BONE_LINE, collar, 7.2) + S(BONE, collar, 4.8)
+    parts += [one_side, mirror(one_side)]
+    sternum = "M60 26C60 23 68 23 68 26V74L64 82L60 74Z"
+    parts += [bone(sternum, 1.8), S(BONE_SHADE, "M62 32V70", 1.6)]
+    return svg(*parts)
+
+
+def pelvis():
+    wing = ("M56 34C48 24 32 17 19 23C10 27 9 41 15 51C21 61 29 66 34 74C37 80 37 88 40 96"
+            "C43 103 48 107 54 106C59 105 61 101 62 97C58 95 55 91 52 87C48 81 49 73 54 66"
+            "C57 61 58 52 56 44Z")
+    hole = organ(BONE_SHADE, BONE_LINE, "M46 86C45 80 49 78 53 82C56 86 58 92 55 95C51 97 47 92 46 86Z", 1.4)
+    crest = S(BONE_SHADE, "M20 30C28 26 40 28 48 34", 2.6)
+    side = bone(wing) + hole + crest
+    sacrum = bone("M51 36C56 33 72 33 77 36C77 52 72 70 66 82L64 92L62 82C56 70 51 52 51 36Z", 1.8)
+    holes = "".join(C(BONE_SHADE, x, y, 1.6) for y in (44, 54, 64) for x in (58, 70))
+    return svg(side, mirror(side), sacrum, holes, S(BONE_LINE, "M64 96V104", 2))
+
+
+SPINE_CURVE = ((0, 61), (.1, 66), (.22, 63), (.42, 55), (.62, 61), (.72, 67), (.82, 64),
+               (.92, 56), (1, 58))
+
+
+def f2(v):
+    """A coordinate as short, stable text."""
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
+
+def curve_x(u):
+    for (u0, x0), (u1, x1) in zip(SPINE_CURVE, SPINE_CURVE[1:]):
+        if u <= u1:
+            t = (u - u0) / (u1 - u0)
+            return x0 + (x1 - x0) * (1 - math.cos(math.pi * t)) / 2
+    return SPINE_CURVE[-1][1]
+
+
+def spine():
+    """The whole column from the side (front to the right): neck, chest and lower back
+    vertebrae growing larger downwards, discs between them, then the sacrum and tailbone."""
+    sizes = [4.2] * 7 + [5.0 + .12 * i for i in range(12)] + [7.0, 7.3, 7.6, 7.9, 8.2]
+    widths = [17] * 7 + [19 + .5 * i for i in range(12)] + [27, 28, 29, 30, 31]
+    gap = 1.3
+    total = sum(sizes) + gap * len(sizes) + 20
+    y, parts = 8.0, []
+    for n, (h, w) in enumerate(zip(sizes, widths)):
+        u = (y + h / 2 - 8) / total
+        x = curve_x(u)
+        slope = (curve_x(min(1, u + .01)) - curve_x(max(0, u - .01))) / (.02 * total)
+        angle = -math.degrees(math.atan(slope)) * .6
+        left, reach = x - w / 2, 5 + w * .25
+        body = R(BONE, f2(left), f2(y), f2(w), f2(h), 1.4,
+                 f' stroke="{BONE_LINE}" stroke-width="1.1"')
+        spur = P(BONE, f"M{f2(left + .4)} {f2(y + .6)}L{f2(left - reach)} {f2(y + h * .9)}"
+                 f"L{f2(left - reach + 1)} {f2(y + h + 1.8)}L{f2(left + .4)} {f2(y + h - .4)}Z",
+                 f' stroke="{BONE_LINE}" stroke-width="1.1" stroke-linejoin="round"')
+        disc = (R("#9fc8e6", f2(left + 1), f2(y + h - .5), f2(w - 2), f2(gap + 1), .6)
+                if n < len(sizes) - 1 else "")
+        parts.append(G(disc + spur + body, f"rotate({f2(angle)} {f2(x)} {f2(y + h / 2)})"))
+        y += h + gap
+    x = curve_x((y - 8) / total)
+    sacrum = bone(f"M{f2(x - 12)} {f2(y)}H{f2(x + 12)}C{f2(x + 12)} {f2(y + 9)} {f2(x + 6)} {f2(y + 17)} "
+                  f"{f2(x - 3)} {f2(y + 20)}L{f2(x - 7)} {f2(y + 24)}L{f2(x - 9)} {f2(y + 20)}"
+                  f"C{f2(x - 13)} {f2(y + 13)} {f2(x - 13)} {f2(y + 6)} {f2(x - 12)} {f2(y)}Z", 1.2)
+    return svg("".join(reversed(parts)), sacrum)
+
+
+def joint():
+    """The bones of a knee, front view: the thigh bone's end on the shin bone, the kneecap,
+    the thin bone beside the shin and the cartilage between them."""
+    femur = bone("M52 8H76V36C76 42 80 46 86 50C92 54 92 62 86 64C80 66 74 62 70 64C66 66 62 66 58 64"
+                 "C54 62 48 66 42 64C36 62 36 54 42 50C48 46 52 42 52 36Z")
+    tibia = bone("M40 76C40 72 46 70 52 71C58 72 70 72 76 71C82 70 88 72 88 76C88 82 82 86 76 90"
+                 "C73 92 72 96 72 102V120H56V102C56 96 55 92 52 90C46 86 40 82 40 76Z")
+    fibula = bone("M86 84C90 82 94 85 93 90C92 93 91 96 91 100V120H85V100C85 96 84 92 84 90C83 87 84 85 86 84Z")
+    cartilage = (organ("#a9d3ee", "#5d9ccc", "M42 68C50 66 58 68 64 68C70 68 78 66 86 68"
+                       "C86 71 80 72 76 71C70 72 58 72 52 71C46 70 42 71 42 68Z", 1.2))
+    kneecap = organ(BONE, BONE_LINE, "M64 40C70 40 74 45 73 52C72 58 68 61 64 61C60 61 56 58 55 52"
+                    "C54 45 58 40 64 40Z", 1.8)
+    shade = S(BONE_SHADE, "M56 14V34M60 80C62 90 62 100 62 116", 2.6)
+    return svg(fibula, tibia, cartilage, femur, shade, kneecap)
+
+
+# ---- head and neck, cells, and the reproductive organs ------------------------------------
+
+HEAD_FRONT = ("M64 8C80 8 90 20 90 36C90 46 86 54 80 58V66C80 70 84 72 92 74C104 77 112 84 114 96"
+              "L116 120H12L14 96C16 84 24 77 36 74C44 72 48 70 48 66V58C42 54 38 46 38 36"
+              "C38 20 48 8 64 8Z")
+HEAD_SIDE = ("M58 10C82 10 100 26 100 48C100 54 99 58 98 62L106 74C107 76 106 78 104 78H98V84"
+             "C98 88 96 90 92 90H84C80 90 78 94 78 98V120H36V100C26 94 18 82 18 60C18 30 34 10 58 10Z")
+
+
+def thyroid():
+    pipe = tube(tint(AIRWAY, .3), "M64 64V119", 9, tint(AIRWAY_LINE, .3))
+    lobes = ("M63 86C60 80 56 74 52 74C47 74 45 82 46 90C47 98 51 103 56 102C60 101 62 97 64 94"
+             "C66 97 68 101 72 102C77 103 81 98 82 90C83 82 81 74 76 74C72 74 68 80 65 86Z")
+    gland = organ("#d2555a", "#9a2f34", lobes)
+    shine = S("#ea8a8c", "M51 82C50 86 50 90 52 94M77 82C78 86 78 90 76 94", 2)
+    return svg(organ(BODY, BODY_LINE, HEAD_FRONT, LINE), pipe,
+               G(gland + shine, "translate(64 78) scale(.85) translate(-64 -90)"))
+
+
+def brain():
+    shape = ("M30 50C28 34 40 22 56 20C66 14 80 16 88 24C98 28 102 40 98 50C100 58 94 66 86 66"
+             "C80 72 70 72 64 68C56 72 44 70 40 64C32 64 28 58 30 50Z")
+    folds = ("M44 32C48 36 46 42 50 44M60 24C58 30 64 34 62 40M76 26C74 32 80 36 78 42M88 36"
+             "C84 40 88 46 84 50M36 50C42 48 46 52 50 50M54 54C58 50 64 52 66 56M72 50C76 54 82 52 86 56"
+             "M46 62C50 58 54 60 56 64")
+    stem = organ("#e98aa4", "#b7506d", "M62 66C66 66 70 68 70 72V94C70 97 66 98 64 98C61 98 60 96 60 94V70Z", 1.6)
+    cerebellum = organ("#e98aa4", "#b7506d", "M40 64C44 70 52 74 60 72C58 78 52 82 46 80C40 78 38 70 40 64Z", 1.6)
+    return svg(organ(BODY, BODY_LINE, HEAD_SIDE, LINE), stem, cerebellum,
+               organ("#f39ab5", "#c25a7a", shape), S("#c25a7a", folds, 1.6))
+
+
+def fetus():
+    womb = organ("#f6b8c4", "#c8687e", "M64 8C94 8 116 30 116 62C116 94 94 116 64 116"
+                 "C34 116 12 94 12 62C12 30 34 8 64 8Z", 2.4)
+    water = E("#fde7ec", 64, 62, 45, 46)
+    skin, line = "#f6c6a8", "#c98a6c"
+    back = ("M48 44C40 54 38 70 44 82C50 92 62 98 74 96C84 94 88 86 86 78C84 70 76 66 70 68"
+            "C66 60 60 52 56 46Z")
+    baby = (organ(skin, line, back, 1.8)
+            + organ(skin, line, "M70 32C70 22 60 16 52 18C42 20 36 30 38 40C40 50 50 54 58 52"
+                    "C66 50 70 42 70 32Z", 1.8)
+            + organ(skin, line, "M58 58C64 56 70 60 70 66C70 70 66 72 62 70", 1.6)
+            + organ(skin, line, "M84 84C90 86 92 94 88 98C84 101 78 98 76 94", 1.6)
+            + S(line, "M44 36C46 38 48 38 50 36", 1.4) + C("#f2a890", 58, 42, 3))
+    cord = S("#d98a9e", "M66 76C72 82 80 86 92 84C98 82 100 78 102 72", 3)
+    placenta = organ("#d86c86", "#a8445e", "M96 50C104 52 108 62 106 72C104 80 98 82 96 78"
+                     "C94 68 94 58 96 50Z", 1.6)
+    return svg(womb, water, placenta, cord, baby)
+
+
+def neuron():
+    body, line = "#9b7ede", "#5f45a8"
+    dendrites = ("M40 44L24 28M24 28L14 30M24 28L22 16M40 44L18 50M18 50L10 44M18 50L12 60"
+                 "M44 58L30 76M30 76L20 78M30 76L30 88M52 38L54 18M54 18L46 10M54 18L62 10"
+                 "M56 52L72 62")
+    soma = organ(body, line, "M38 46C36 38 42 32 50 34C58 34 62 40 60 48C58 56 50 60 44 58C40 56 38 52 38 46Z")
+    axon = "M58 52C66 58 72 66 78 74C84 82 92 90 100 96"
+    sheath = "".join(G(R("#f6d676", -5, -3.4, 10, 6.8, 3.4, ' stroke="#c49a2a" stroke-width="1.4"'),
+                       f"translate({x} {y}) rotate(50)")
+                     for x, y in ((68, 61), (76, 71), (84, 81), (93, 90)))
+    ends = "M100 96L112 98M100 96L106 108M100 96L114 90"
+    buttons = "".join(C(body, x, y, 2.6, f' stroke="{line}" stroke-width="1.2"')
+                      for x, y in ((112, 98), (106, 108), (114, 90)))
+    return svg(S(line, dendrites + axon + ends, 5.2), S(body, dendrites + axon + ends, 3),
+               sheath, soma, C("#6a4cb8", 49, 46, 5), C("#c9b8f0", 47, 44, 1.6), buttons)
+
+
+def sperm():
+    cells = []
+    for x, y, a in ((26, 24, 28), (62, 58, 16), (30, 96, 36)):
+        tail = "M-8 0C-14 -5 -19 5 -25 0C-31 -5 -36 5 -42 0C-48 -5 -53 5 -59 0"
+        cell = (S("#5b86b8", tail, 4.4) + S("#9cc0e6", tail, 2.2)
+                + R("#b9d2ec", -12, -3, 9, 6, 3, ' stroke="#5b86b8" stroke-width="1.4"')
+                + E("#e8f1fb", 6, 0, 13, 9.4, ' stroke="#5b86b8" stroke-width="2"')
+                + E("#bcd3ee", 9, 0, 7, 5.6))
+        cells.append(G(cell, f"translate({x + 40} {y}) rotate({a})"))
+    return svg(*cells)
+
+
+def breast():
+    chest = (S(BODY_LINE, "M30 52C28 64 34 74 46 74C54 74 60 68 61 60M98 52C100 64 94 74 82 74"
+               "C74 74 68 68 67 60", 2))
+    lobes = ""
+    for cx in (46, 82):
+        for dx, dy in ((-10, -4), (-7, 4), (0, 7), (7, 4), (10, -4)):
+            lobes += S("#e79bb0", f"M{cx} 62L{cx + dx} {62 + dy}", 1.4)
+            lobes += C("#f2b8c7", cx + dx, 62 + dy, 2.6, ' stroke="#c86b86" stroke-width="1.1"')
+        lobes += C("#e5a08f", cx, 62, 3.4, f' stroke="{BODY_LINE}" stroke-width="1.2"')
+    return torso(chest, lobes)
+
+
+HIPS = ("M28 8C24 30 16 44 18 62C20 82 24 102 26 120H58C60 104 61 94 64 88C67 94 68 104 70 120H102"
+        "C104 102 108 82 110 62C112 44 104 30 100 8Z")
+PENIS, PENIS_LINE = "#eaa292", "#b8685a"
+SCROTUM = "M64 72C72 72 78 78 78 86C78 94 72 98 64 98C56 98 50 94 50 86C50 78 56 72 64 72Z"
+TESTIS, TESTIS_LINE = "#f4c4ae", "#bf7c62"
+SHAFT = "M58 60C58 57 70 57 70 60V88C70 92 68 95 64 95C60 95 58 92 58 88Z"
+
+
+def hips(*inner):
+    """The lower trunk and the tops of the legs, front view."""
+    return svg(organ(BODY, BODY_LINE, HIPS, LINE), *inner)
+
+
+def penis():
+    return hips(ghost(URINE, URINE_LINE, "M64 26C72 26 78 31 78 38C78 44 72 48 64 48C56 48 50 44 50 38C50 31 56 26 64 26Z"),
+                S(tint(URINE_LINE, .6), "M64 48V60", 2),
+                ghost(TESTIS, TESTIS_LINE, "M64 80C74 80 80 86 80 94C80 102 72 106 64 106C56 106 48 102 48 94C48 86 54 80 64 80Z"),
+                organ(PENIS, PENIS_LINE, SHAFT), S(PENIS_LINE, "M59 84C62 86 66 86 69 84", 1.4),
+                S("#f5c3b6", "M61 63V82", 2))
+
+
+def testicle():
+    sac = ghost(PENIS, PENIS_LINE, "M64 74C76 74 84 82 84 92C84 102 76 108 64 108C52 108 44 102 44 92C44 82 52 74 64 74Z")
+    tubes = S("#9a7fd0", "M53 86C50 74 52 60 58 50M75 86C78 74 76 60 70 50", 2)
+    testes = ""
+    for cx in (54, 74):
+        testes += organ(TESTIS, TESTIS_LINE, f"M{cx} 82C{cx + 7} 82 {cx + 9} 88 {cx + 9} 93C{cx + 9} 99 {cx + 5} 103 {cx} 103"
+                        f"C{cx - 5} 103 {cx - 9} 99 {cx - 9} 93C{cx - 9} 88 {cx - 7} 82 {cx} 82Z")
+        testes += S("#d9967f", f"M{cx - 4} 90C{cx - 2} 94 {cx + 2} 94 {cx + 4} 90M{cx - 4} 96C{cx - 2} 99 {cx + 2} 99 {cx + 4} 96", 1.2)
+    return hips(ghost(PENIS, PENIS_LINE, "M58 56C58 53 70 53 70 56V76H58Z"), sac, tubes, testes)
+
+
+# ---- a child's body from outside, the part ringed (flat, like the Knee and Elbow cards) ----
+
+TONES = {  # skin, shade
+    "light": ("#eebfaa", "#d6a089"),
+    "medium": ("#c68d7b", "#a9715f"),
+    "dark": ("#966661", "#764c49"),
+}
+HAIR = "#3b2a20"
+
+
+def limb(colour, d, width):
+    return (f'<path fill="none" stroke="{colour}" stroke-width="{width}" stroke-linecap="round" '
+            f'stroke-linejoin="round" d="{d}"/>')
+
+
+def ring_along(cx, cy, rx, ry, angle):
+    return G(ring(0, 0, rx, ry), f"translate({cx} {cy}) rotate({angle})")
+
+
+def face(cx, cy, r, skin, shade):
+    """A child's head, front view: ears, hair, eyes and a smile."""
+    return (E(skin, cx - r, cy + 2, r * .22, r * .32) + E(skin, cx + r, cy + 2, r * .22, r * .32)
+            + E(skin, cx, cy, r, r * 1.08)
+            + P(HAIR, f"M{cx - r} {cy - 1}C{cx - r - 2} {cy - r * 1.5 - 4} {cx + r + 2} {cy - r * 1.5 - 4} {cx + r} {cy - 1}"
+                f"C{cx + r * .6} {cy - r * .5} {cx - r * .2} {cy - r * .8} {cx - r} {cy - 1}Z")
+            + E(HAIR, cx - r * .36, cy + r * .12, r * .1, r * .14) + E(HAIR, cx + r * .36, cy + r * .12, r * .1, r * .14)
+            + C("#f39b8f", cx - r * .58, cy + r * .42, r * .13) + C("#f39b8f", cx + r * .58, cy + r * .42, r * .13)
+            + S(shade, f"M{cx - r * .26} {cy + r * .5}C{cx - r * .1} {cy + r * .66} {cx + r * .1} {cy + r * .66} {cx + r * .26} {cy + r * .5}", r * .1))
+
+
+def arm():
+    skin, shade = TONES["medium"]
+    shirt, shirt_dark = "#3aa0e0", "#2a7fba"
+    down = limb(skin, "M36 64L30 92L30 108", 11) + C(skin, 30, 112, 6.4)
+    raised = (limb(skin, "M70 64L90 46", 13) + limb(skin, "M90 46L106 28", 11)
+              + S(shade, "M80 58L92 48", 2.4, ' opacity=".6"'))
+    hand = (C(skin, 110, 22, 8) + limb(skin, "M110 18L112 6M114 19L119 9M105 17L103 7M116 24L124 20", 4.4)
+            + limb(skin, "M103 26L97 22", 4.4))
+    body = P(shirt, "M34 56C34 52 40 50 50 50C60 50 70 52 70 56V112C70 116 66 118 62 118H42C38 118 34 116 34 112Z")
+    sleeves = (P(shirt, "M35 55C30 57 28 62 28 68L40 70L42 58Z")
+               + P(shirt, "M66 54C72 52 78 54 82 60L74 70L64 62Z"))
+    neck = R(skin, 45, 42, 10, 10, 3)
+    return svg(down, body, sleeves, neck, S(shirt_dark, "M42 52C46 56 54 56 58 52", 3),
+               face(50, 28, 16, skin, shade), raised, hand, ring_along(89, 44, 33, 13, -43))
+
+
+def head():
+    skin, shade = TONES["light"]
+    shirt, shirt_dark = "#f08a3c", "#d26e22"
+    shoulders = P(shirt, "M14 124C14 106 24 96 42 92L64 88L86 92C104 96 114 106 114 124Z")
+    neck = P(shade, "M54 70H74V92C68 97 60 97 54 92Z")
+    return svg(shoulders, S(shirt_dark, "M50 92C56 98 72 98 78 92", 4), neck,
+               face(64, 50, 28, skin, shade), ring(64, 46, 42, 44))
+
+
+def throat():
+    """A child seen from the side, chin up a little, with the front of the neck ringed."""
+    skin, shade = TONES["medium"]
+    shirt, shirt_dark = "#5cb85c", "#449d44"
+    shoulders = P(shirt, "M22 124C22 106 30 98 44 96H76C92 98 100 108 100 124Z")
+    neck = P(skin, "M48 64H80C80 78 82 90 84 100H50C50 88 49 76 48 64Z")
+    head = P(skin, "M58 8C80 8 94 22 96 40L104 50C105 52 104 54 102 54H98L98 60C98 64 98 68 94 72"
+             "C88 76 80 78 72 76C62 80 50 78 42 70C30 64 24 50 26 36C28 18 40 8 58 8Z")
+    hair = P(HAIR, "M28 38C24 20 38 6 58 6C76 6 90 14 94 28C82 20 70 18 60 20C52 30 46 36 46 46"
+             "C40 42 34 40 28 38Z")
+    ear = E(shade, 50, 44, 6, 8) + E(skin, 51, 44, 4, 6)
+    eye = E(HAIR, 84, 36, 2.6, 3.4)
+    mouth = S(shade, "M92 64C95 64 97 62 98 60", 2)
+    adam = S(shade, "M82 84C84 88 84 92 83 96", 2)
+    return svg(shoulders, S(shirt_dark, "M50 98C60 102 74 102 84 98", 3), neck, head, hair, ear, eye,
+               mouth, adam, ring(80, 88, 15, 17))
+
+
+def buttocks():
+    """A child from behind, in shorts, with the bottom ringed."""
+    skin, shade = TONES["medium"]
+    shorts, shorts_dark = "#f1a33b", "#d68a26"
+    legs = limb(skin, "M50 66L48 112", 22) + limb(skin, "M78 66L80 112", 22)
+    feet = P("#e24a4a", "M34 112H58C60 112 62 114 62 118V122H32V116C32 114 32 112 34 112Z") \
+        + P("#e24a4a", "M70 112H94C96 112 96 114 96 116V122H66V118C66 114 68 112 70 112Z")
+    shirt = P("#3aa0e0", "M30 8H98L100 30H28Z")
+    pants = P(shorts, "M28 26H100C104 40 104 58 100 76H68L64 70L60 76H28C24 58 24 40 28 26Z")
+    seam = (S(shorts_dark, "M64 28V68", 2.6)
+            + S(shorts_dark, "M38 60C44 66 54 66 60 62M90 60C84 66 74 66 68 62", 2.6)
+            + R(shorts_dark, 28, 26, 72, 5))
+    return svg(legs, feet, pants, seam, shirt, ring(64, 50, 40, 24))
+
+
+def skin():
+    """A forearm under a magnifying glass: in the lens the skin's fine lines, pores and hairs."""
+    tone, shade = TONES["light"]
+    forearm = limb(tone, "M16 100L112 68", 30)
+    sleeve = P("#8e6cc8", "M2 86L22 80L32 110L12 118Z")
+    lens_at, r = (62, 58), 30
+    clip = f'<clipPath id="lens"><circle cx="{lens_at[0]}" cy="{lens_at[1]}" r="{r}"/></clipPath>'
+    lines = "".join(f"M{x} 20L{x + 40} 100" for x in range(14, 110, 9))
+    lines += "".join(f"M{x} 20L{x - 40} 100" for x in range(20, 120, 9))
+    pores = "".join(C(shade, x, y, 1.3) for x, y in ((52, 44), (70, 50), (58, 66), (76, 70), (46, 60),
+                                                      (64, 36), (82, 56)))
+    hairs = S("#8a5a44", "M50 50C52 44 56 42 58 40M72 64C76 60 80 60 84 58M56 76C58 72 62 70 64 68", 1.6)
+    inside = G(C("#f6cdb8", lens_at[0], lens_at[1], r) + S("#e2ab92", lines, .9) + pores + hairs,
+               extra=' clip-path="url(#lens)"')
+    rim = C("none", lens_at[0], lens_at[1], r, ' stroke="#5b6b7c" stroke-width="6"')
+    handle = limb("#5b6b7c", "M84 80L102 98", 7) + limb("#3d4a57", "M92 88L110 106", 11)
+    glare = S("#ffffff", "M44 40C48 36 52 34 56 33", 3, ' opacity=".8"')
+    fist = G(R(tone, -10, -12, 22, 24, 9) + S(shade, "M4 -8V8M-2 -9V9", 1.8), "translate(114 67) rotate(-18)")
+    return svg(clip, sleeve, forearm, fist, handle, inside, rim, glare)
+
+
+# ---- colour emoji that need only a new frame ------------------------------------------------
+
+EMOJI = os.path.join(HERE, "..", "..", ".cache", "node_modules", "@iconify-json", "fluent-emoji-flat",
+                     "icons.json")
+
+
+def emoji(name):
+    """A Fluent Emoji Flat picture (MIT licence, Copyright (c) Microsoft Corporation) from the
+    fetched icon set, on the 128 grid, for cards whose emoji sits too small or too close to the
+    edge of its own box."""
+    with open(EMOJI, encoding="utf-8") as f:
+        data = json.load(f)
+    while name not in data["icons"]:
+        name = data["aliases"][name]["parent"]
+    icon = data["icons"][name]
+    size = icon.get("width", data.get("width", 16))
+    note = "<!-- Fluent Emoji Flat, (c) Microsoft Corporation, MIT licence -->"
+    return svg(note, G(icon["body"], f"scale({128 / size:g})"))
+
+
+def nose():
+    return emoji("nose-medium")
+
+
+def eye():
+    return emoji("eye")
+
+
 CARDS = {
     "bladder": bladder, "gallbladder": gallbladder, "heart": heart, "intestine": intestine,
     "kidneys": kidneys, "liver": liver, "lungs": lungs, "pancreas": pancreas, "spleen": spleen,
     "stomach": stomach, "uterus": uterus,
+    "skull": skull, "rib-cage": rib_cage, "pelvis": pelvis, "spine": spine, "joint": joint,
+    "thyroid": thyroid, "brain": brain, "fetus": fetus, "neuron": neuron, "sperm": sperm,
+    "breast": breast, "penis": penis, "testicle": testicle,
+    "nose": nose, "eye": eye,
+    "arm": arm, "head": head, "throat": throat, "buttocks": buttocks, "skin": skin,
 }
 
 
@@ -255,20 +647,21 @@ CARDS = {
 
 def drawn_box(text):
     """(left, top, width, height) of what the SVG draws, in its 128-unit grid."""
-    scale = 8
+    scale, pad = 5, 128
     with tempfile.TemporaryDirectory(prefix="body-") as tmp:
         src, png = os.path.join(tmp, "in.svg"), os.path.join(tmp, "out.png")
         with open(src, "w", encoding="utf-8") as f:
             f.write(text.replace('viewBox="0 0 128 128"',
-                                 'viewBox="-32 -32 192 192" width="%d" height="%d"'
-                                 % (192 * scale, 192 * scale), 1))
+                                 'viewBox="%d %d %d %d" width="%d" height="%d"'
+                                 % (-pad, -pad, 128 + 2 * pad, 128 + 2 * pad,
+                                    (128 + 2 * pad) * scale, (128 + 2 * pad) * scale), 1))
         subprocess.run(["rsvg-convert", "-o", png, src], check=True)
         box = subprocess.run(["convert", png, "-alpha", "extract", "-threshold", "0",
                               "-format", "%@", "info:"],
                              check=True, stdout=subprocess.PIPE).stdout.decode()
     size, x, y = box.replace("+", " ").split()
     w, h = (int(v) for v in size.split("x"))
-    return int(x) / scale - 32, int(y) / scale - 32, w / scale, h / scale
+    return int(x) / scale - pad, int(y) / scale - pad, w / scale, h / scale
 
 
 def fitted(text):
@@ -279,10 +672,21 @@ def fitted(text):
                         f'viewBox="{left:.2f} {top:.2f} {side:.2f} {side:.2f}"', 1)
 
 
+# drawn by hand in the 128 grid; only their frame is set here, like the others'
+KEPT = ("abs", "back", "elbow", "knee", "navel", "neck")
+
+
+def refitted(slug):
+    with open(os.path.join(HERE, slug + ".svg"), encoding="utf-8") as f:
+        text = f.read()
+    return fitted(re.sub(r'viewBox="[^"]*"', 'viewBox="0 0 128 128"', text, count=1))
+
+
 def main(argv):
-    for slug in argv[1:] or sorted(CARDS):
+    for slug in argv[1:] or sorted(set(CARDS) | set(KEPT)):
+        text = refitted(slug) if slug in KEPT else fitted(CARDS[slug]())
         with open(os.path.join(HERE, slug + ".svg"), "w", encoding="utf-8") as f:
-            f.write(fitted(CARDS[slug]()))
+            f.write(text)
 
 
 if __name__ == "__main__":
