@@ -75,7 +75,7 @@ def jacket():
 
 def lingerie():
     # a satin slip: thin straps, a lace top with a little bow, a straight cut and a deep lace hem
-    pink, shade, deep, lace, lace_dark = "#ffc9dc", "#f7aac6", "#f27aa6", "#ffffff", "#f3dbe4"
+    pink, shade, deep, lace, lace_dark = "#ffc9dc", "#f7aac6", "#f27aa6", "#fff6f9", "#eea0bd"
     straps = S(deep, "M11.8 8.6L12.6 2.2M20.2 8.6L19.4 2.2", .6)
     body = P(pink, "M10.8 8.4h10.4c.1 1.8.4 3.4 1 4.8c1.2 3.6 2.2 8.4 2.6 13.6H7.2c.4-5.2 1.4-10 2.6-13.6"
                    ".6-1.4.9-3 1-4.8z")
@@ -85,9 +85,10 @@ def lingerie():
     sheen = S("#ffe6ef", "M13.6 15.4c-.6 3-1.2 6-2.2 9", .8)
     waist = S(deep, "M10 13.4c4 .8 8 .8 12 0", .5)
     top = (P(lace, "M10.6 8h10.8v1.4l-1.35 1.2l-1.35-1.2l-1.35 1.2L16 9.4l-1.35 1.2l-1.35-1.2l-1.35 1.2"
-                   "l-1.35-1.2z", f' stroke="{lace_dark}" stroke-width=".25"'))
+                   "l-1.35-1.2z", f' stroke="{lace_dark}" stroke-width=".35"'))
     bow = P(deep, "M14.5 10.4l1.5.8l1.5-.8v1.7l-1.5-.8l-1.5.8z") + C("#ff5c97", 16, 11.2, .45)
-    hem = (P(lace, "M7.3 25.6h17.4l.3 2.6H7z", f' stroke="{lace_dark}" stroke-width=".25"')
+    hem = ("".join(C(lace_dark, f"{7.8 + i * 1.64:.2f}", 28.7, 1.05) for i in range(11))
+           + P(lace, "M7.3 25.6h17.4l.3 2.6H7z", f' stroke="{lace_dark}" stroke-width=".25"')
            + "".join(C(lace, f"{7.8 + i * 1.64:.2f}", 28.7, .8) for i in range(11))
            + "".join(C(lace_dark, f"{8.6 + i * 1.64:.2f}", 26.9, .35) for i in range(10)))
     return svg(straps, body, fold, sheen, waist, top, bow, hem)
