@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Regenerates all of the app's content from tools/assets/: the card pictures (icon sets fetched
 # with npm, own drawings, rasterised and optimised), the recordings, effects and music, and the
-# contact sheets for review. Installs the tools it needs. A rerun writes the same files.
+# contact sheets for review, and has a speech recogniser tell which recordings it hears as another
+# word. Installs the tools it needs. A rerun writes the same files.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
 # npm may come with Node.js from elsewhere than Debian; only ask for Debian's when none is on PATH.
-tools=(python3 librsvg2-bin pngquant optipng imagemagick fonts-sil-andika python3-fonttools)
+tools=(python3 librsvg2-bin pngquant optipng imagemagick fonts-sil-andika python3-fonttools
+       pocketsphinx pocketsphinx-en-us)
 command -v npm >/dev/null 2>&1 || tools+=(npm)
 "$root/scripts/setup.sh" --only "${tools[@]}"
 
@@ -27,6 +29,9 @@ echo "assets: drawing the app icon (data/icons/)"
 
 echo "assets: synthesising the recordings, effects and music"
 "$here/make_sounds.sh"
+
+echo "assets: listening to the recordings (pocketsphinx, closed set of the catalogue's words)"
+/usr/bin/python3 "$here/sounds/recognise.py"
 
 echo "assets: drawing the contact sheets (tools/assets/out/)"
 /usr/bin/env python3 "$here/contact_sheet.py"
