@@ -558,4 +558,218 @@ TEST(Effects, MusicLoopsWithoutAClickAtTheSeam) {
                                      << "; 99 in 100 steps inside it are at most " << usual_step;
 }
 
+// ---- Loudness of the recordings, the effects and the music ----
+//
+// Measured as broadcasters measure it (ITU-R BS.1770): K-weighted, gated over 400 ms blocks with
+// a 75 % overlap, on the clips as the mixer decodes them at 48 kHz. A clip shorter than a block is
+// one block.
+
+constexpr double kWordLoudnessSpreadDb = 2.0;
+// No sample of a word or effect comes near full scale (the ceiling is -1 dB true peak; the decoder
+// may overshoot it a little, a clipped clip sits at full scale).
+constexpr double kMaxPeakDbfs = -0.5;
+constexpr double kEffectsUnderWordsDb[2] = {3.0, 6.0};
+constexpr double kMusicUnderWordsDb[2] = {10.0, 12.0};
+constexpr double kMusicVolume = 0.1;  // the background volume the app plays the music at
+constexpr double kTailSeconds = 0.04;
+constexpr double kTailWindowSeconds = 0.005;
+
+double decibels(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -HUGE_VAL; }
+
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double operator()(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// Integrated loudness in LUFS of a mono clip at 48 kHz.
+double integrated_loudness(const std::vector<float>& samples) {
+    // The standard's K-weighting filters at 48 kHz: a high shelf, then a high pass.
+    Biquad shelf{1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585};
+    Biquad highpass{1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
+    std::vector<double> energy(samples.size() + 1, 0.0);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double k = highpass(shelf(samples[i]));
+        energy[i + 1] = energy[i] + k * k;
+    }
+    const std::size_t block = std::min<std::size_t>(samples.size(), 19200);
+    if (block == 0) {
+        return -HUGE_VAL;
+    }
+    const std::size_t step = std::max<std::size_t>(1, block / 4);
+    std::vector<double> blocks;
+    for (std::size_t start = 0; start + block <= samples.size(); start += step) {
+        blocks.push_back((energy[start + block] - energy[start]) / static_cast<double>(block));
+    }
+    const auto loudness_of = [](double mean_square) { return -0.691 + 10.0 * std::log10(mean_square); };
+    const auto gated_mean = [&](double gate) {
+        double sum = 0.0;
+        int count = 0;
+        for (const double z : blocks) {
+            if (z > 0.0 && loudness_of(z) > gate) {
+                sum += z;
+                ++count;
+            }
+        }
+        return count > 0 ? sum / count : 0.0;
+    };
+    const double ungated = gated_mean(-70.0);
+    if (ungated <= 0.0) {
+        return -HUGE_VAL;
+    }
+    return loudness_of(gated_mean(loudness_of(ungated) - 10.0));
+}
+
+std::string db_text(double value) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(1);
+    out << value;
+    return out.str();
+}
+
+struct Level {
+    std::string path;
+    double loudness = 0.0;
+    double peak_db = 0.0;
+};
+
+// Decodes and measures every card recording once; problems collects the ones that do not decode.
+const std::vector<Level>& word_levels(std::vector<std::string>& problems) {
+    static std::vector<Level> levels;
+    static std::vector<std::string> failures;
+    static bool measured = false;
+    if (!measured) {
+        measured = true;
+        for (const Card& card : card_table().cards) {
+            std::string error;
+            const std::optional<Clip> clip = decode_clip(card.sound_path(), error);
+            if (!clip) {
+                failures.push_back(card.sound_path() + ": " + error);
+                continue;
+            }
+            levels.push_back({card.sound_path(), integrated_loudness(clip->samples), decibels(clip->peak)});
+        }
+    }
+    problems = failures;
+    return levels;
+}
+
+double mean_word_loudness(const std::vector<Level>& levels) {
+    double sum = 0.0;
+    for (const Level& level : levels) {
+        sum += level.loudness;
+    }
+    return levels.empty() ? -HUGE_VAL : sum / static_cast<double>(levels.size());
+}
+
+TEST(Loudness, EveryWordIsSpokenAtOneLoudness) {
+    ASSERT_TRUE(g_setup_error.empty()) << g_setup_error;
+    std::vector<std::string> problems;
+    const std::vector<Level>& levels = word_levels(problems);
+    ASSERT_TRUE(problems.empty()) << joined(problems);
+    ASSERT_EQ(static_cast<int>(levels.size()), kCardCount);
+    const auto [quietest, loudest] = std::minmax_element(
+        levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.loudness < b.loudness; });
+    EXPECT_LE(loudest->loudness - quietest->loudness, kWordLoudnessSpreadDb)
+        << "the words range from " << db_text(quietest->loudness) << " LUFS (" << quietest->path << ") to "
+        << db_text(loudest->loudness) << " LUFS (" << loudest->path << ")";
+}
+
+TEST(Loudness, NoWordOrEffectClips) {
+    ASSERT_TRUE(g_setup_error.empty()) << g_setup_error;
+    std::vector<std::string> problems;
+    std::vector<std::string> clipped;
+    for (const Level& level : word_levels(problems)) {
+        if (level.peak_db > kMaxPeakDbfs) {
+            clipped.push_back(level.path + ": peak " + db_text(level.peak_db) + " dBFS");
+        }
+    }
+    for (const EffectCase& effect : kEffects) {
+        const std::string path = kResources + "/" + effect.path + ".ogg";
+        std::string error;
+        const std::optional<Clip> clip = decode_clip(path, error);
+        if (!clip) {
+            problems.push_back(path + ": " + error);
+        } else if (decibels(clip->peak) > kMaxPeakDbfs) {
+            clipped.push_back(path + ": peak " + db_text(decibels(clip->peak)) + " dBFS");
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+    EXPECT_TRUE(clipped.empty()) << "reach full scale (over " << db_text(kMaxPeakDbfs) << " dBFS):" << joined(clipped);
+}
+
+// Each word dies away: over its last 40 ms the level only falls, to silence at the very end. A
+// word cut off on its last sound would click.
+TEST(Loudness, EveryWordEndsInATailThatFadesToSilence) {
+    ASSERT_TRUE(g_setup_error.empty()) << g_setup_error;
+    const auto window = static_cast<std::size_t>(kTailWindowSeconds * g_audio.frequency);
+    const auto windows = static_cast<std::size_t>(std::lround(kTailSeconds / kTailWindowSeconds));
+    std::vector<std::string> bad;
+    for (const Card& card : card_table().cards) {
+        std::string error;
+        const std::optional<Clip> clip = decode_clip(card.sound_path(), error);
+        if (!clip || clip->samples.size() < window * windows) {
+            continue;  // Reported by the decoding and length checks.
+        }
+        std::vector<double> levels;
+        const std::size_t first = clip->samples.size() - window * windows;
+        for (std::size_t w = 0; w < windows; ++w) {
+            double sum = 0.0;
+            for (std::size_t i = 0; i < window; ++i) {
+                const double v = clip->samples[first + w * window + i];
+                sum += v * v;
+            }
+            levels.push_back(decibels(std::sqrt(sum / static_cast<double>(window))));
+        }
+        std::string text;
+        for (const double level : levels) {
+            text += " " + db_text(level);
+        }
+        bool fades = levels.back() <= -60.0;
+        for (std::size_t w = 1; w < levels.size(); ++w) {
+            // Under -50 dBFS it is the codec's noise, not the word coming back.
+            fades = fades && (levels[w] < -50.0 || levels[w] <= levels[w - 1] + 1.0);
+        }
+        if (!fades) {
+            bad.push_back(card.sound_path() + ": last 40 ms in dBFS:" + text);
+        }
+    }
+    EXPECT_TRUE(bad.empty()) << bad.size() << " recordings do not fade to silence at the end:" << joined(bad);
+}
+
+TEST(Loudness, EffectsAndMusicSitUnderTheWords) {
+    ASSERT_TRUE(g_setup_error.empty()) << g_setup_error;
+    std::vector<std::string> problems;
+    const double words = mean_word_loudness(word_levels(problems));
+    ASSERT_TRUE(problems.empty()) << joined(problems);
+    std::vector<std::string> bad;
+    for (const EffectCase& effect : kEffects) {
+        const std::string path = kResources + "/" + effect.path + ".ogg";
+        const bool music = &effect == &kEffects[0];
+        std::string error;
+        const std::optional<Clip> clip = decode_clip(path, error);
+        if (!clip) {
+            bad.push_back(path + ": " + error);
+            continue;
+        }
+        // The music plays at the app's background volume; the effects at full volume, like the words.
+        const double heard = integrated_loudness(clip->samples) + (music ? decibels(kMusicVolume) : 0.0);
+        const double under = words - heard;
+        const double* range = music ? kMusicUnderWordsDb : kEffectsUnderWordsDb;
+        if (under < range[0] || under > range[1]) {
+            bad.push_back(path + ": heard " + db_text(under) + " dB under the words (" + db_text(words) +
+                          " LUFS), expected " + db_text(range[0]) + " to " + db_text(range[1]));
+        }
+    }
+    EXPECT_TRUE(bad.empty()) << joined(bad);
+}
+
 }  // namespace

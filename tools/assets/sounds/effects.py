@@ -19,6 +19,10 @@ import sys
 import tempfile
 import zlib
 
+import numpy as np
+
+import loudness
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 OUT = os.path.join(ROOT, "resources", "Sounds")
@@ -119,10 +123,12 @@ def normalised(samples, level=0.5):
     return scaled(samples, level / peak(samples))
 
 
-def encode(samples, name, *, rate=OUT_RATE, peak_db=-1.0, quality=4, trim=None):
-    """Peak-normalises, resamples to `rate` and writes resources/Sounds/<name>.ogg.
+def encode(samples, name, *, rate=OUT_RATE, lufs=loudness.EFFECT_LUFS, quality=4, trim=None):
+    """Resamples to `rate`, brings the sound to the loudness `lufs` (true peak under the app's
+    ceiling) and writes resources/Sounds/<name>.ogg.
 
-    trim: (skip, keep) in output samples, cut after resampling (used by the music loop)."""
+    trim: (skip, keep) in output samples, cut after resampling (used by the music loop, which is
+    then levelled as a loop)."""
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="fx-") as tmp:
         raw, wav = os.path.join(tmp, "in.raw"), os.path.join(tmp, "out.wav")
@@ -131,9 +137,12 @@ def encode(samples, name, *, rate=OUT_RATE, peak_db=-1.0, quality=4, trim=None):
         chain = ["rate", "-v", str(rate)] if rate != RATE else []
         if trim:
             chain += ["trim", f"{trim[0]}s", f"{trim[1]}s"]
-        chain += ["gain", "-n", str(peak_db)]
         # -D: no dither, so the bytes do not change from run to run.
-        sox(["-D"] + RAW + [raw, "-b", "16", wav] + chain)
+        out = np.frombuffer(sox(["-D"] + RAW + [raw] + RAW[:-1] + [str(rate), "-"] + chain), dtype=np.float32)
+        # Half a decibel under the ceiling: the Vorbis encoding overshoots the peaks a little.
+        level = loudness.normalised(out, rate, lufs, loudness.TRUE_PEAK_DBTP - 0.5, loop=trim is not None)
+        pcm = np.round(np.clip(level, -1.0, 1.0) * 32767).astype("<i2")
+        sox(["-t", "raw", "-e", "signed", "-b", "16", "-c", "1", "-r", str(rate), "-", wav], pcm.tobytes())
         target = os.path.join(OUT, f"{name}.ogg")
         serial = str(zlib.crc32(name.encode()) & 0x7FFFFFFF)
         subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", serial, "-o", target, wav], check=True)
@@ -195,7 +204,7 @@ def click():
     add_at(mix, body, 0)
     add_at(mix, grit, 0, 0.15)
     mix = through(fade(mix, 0.0, 0.01), "lowpass", 6000)
-    encode(mix, "click4", peak_db=-6.0)
+    encode(mix, "click4")
 
 
 def correct():
@@ -206,7 +215,7 @@ def correct():
     add_at(mix, partials(note_freq("B5"), length, bar, 0.002), 0, 0.8)
     add_at(mix, partials(note_freq("E6"), length - 0.11, bar, 0.002), int(0.11 * RATE), 1.0)
     mix = through(fade(mix, 0.0, 0.08), "reverb", 20, 60, 40, "highpass", 300)
-    encode(mix[:int(length * RATE)], "Correct", peak_db=-2.0)
+    encode(mix[:int(length * RATE)], "Correct")
 
 
 def wrong():
@@ -222,7 +231,7 @@ def wrong():
         add_at(second, envelope(tone("sine", sweep, 0.23), 0.015, tau), 0, amp)
     add_at(mix, fade(second, 0.0, 0.06), int(0.17 * RATE))
     mix = through(mix, "lowpass", 1500, "reverb", 15, 70, 30)
-    encode(mix[:int(length * RATE)], "Wrong", peak_db=-3.0)
+    encode(mix[:int(length * RATE)], "Wrong")
 
 
 def crowd_voices(tmp, rng):
@@ -294,7 +303,7 @@ def cheer():
     add_at(mix, shout, 0, 0.75)
     add_at(mix, murmur, 0, 0.12)
     mix = through(fade(mix, 0.02, 0.45), "reverb", 25, 50, 70)[:n]
-    encode(mix, "stadium_soccer_crowd_short_cheer", peak_db=-1.0, quality=3)
+    encode(mix, "stadium_soccer_crowd_short_cheer", quality=3)
 
 
 def read_melody(path):
@@ -371,7 +380,7 @@ def music():
     # resampler's edges do not touch the seam.
     margin = RATE // 10
     padded = looped[-margin:] + looped + looped[:margin]
-    encode(padded, "dufus_cartoon_mallet_melody", rate=out_rate, peak_db=-1.0, quality=4,
+    encode(padded, "dufus_cartoon_mallet_melody", rate=out_rate, lufs=loudness.MUSIC_LUFS, quality=4,
            trim=(margin * out_rate // RATE, loop_out))
 
 

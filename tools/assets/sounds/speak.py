@@ -4,9 +4,11 @@
     speak.py [FOLDER ...]        (all folders when none are given)
 
 Each word (or its `say` text from cards.tsv) is synthesised by festival with the US HTS voice and
-the pronunciation fixes of lexicon.scm, then trimmed to the speech with a short lead-in, peak
-normalised to -1 dBFS, resampled to 22.05 kHz mono and encoded as Ogg Vorbis with a serial number
-derived from the card, so that a rerun writes the same bytes. espeak-ng stands in only when
+the pronunciation fixes of lexicon.scm, words of one syllable a little slower; a word the voice
+clips is spoken again a little slower still. It is then trimmed to the speech with a short faded
+lead-in and a tail that dies away, resampled to 22.05 kHz mono, brought to the one loudness of all
+words (loudness.py: integrated loudness, true peak under -1 dBTP) and encoded as Ogg Vorbis with a
+serial number derived from the card, so that a rerun writes the same bytes. espeak-ng stands in only when
 festival or its voice cannot be used.
 """
 import array
@@ -20,6 +22,10 @@ import wave
 import zlib
 from concurrent.futures import ThreadPoolExecutor
 
+import numpy as np
+
+import loudness
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.dirname(HERE)
 ROOT = os.path.dirname(os.path.dirname(ASSETS))
@@ -29,6 +35,7 @@ OUT = os.path.join(ROOT, "resources", "Sounds")
 
 VOICE = "voice_cmu_us_slt_arctic_hts"
 OUT_RATE = 22050
+ONE_SYLLABLE_RATE = 0.8       # speed of the voice for words of one syllable (1 is its own)
 VORBIS_QUALITY = "3"
 
 # Trimming. Windows of 5 ms: longer ones average a final plosive ("k" of "Truck") into the
@@ -37,8 +44,9 @@ WINDOW_S = 0.005
 SPEECH_BELOW_PEAK_DB = 55.0   # a window is speech when its peak is within this of the word's peak
 FLOOR_MARGIN_DB = 6.0         # ... and this far above the synthesiser's own noise floor
 LEAD_IN_S = 0.030             # kept before the first speech window, faded in
-TAIL_S = 0.040                # kept after the last speech window, faded out
-PEAK_DBFS = -1.0
+TAIL_S = 0.060                # kept after the last speech window ...
+FADE_OUT_S = 0.045            # ... of which the end fades to silence
+SILENT_END_S = 0.005          # digital silence after the fade
 
 
 def read_cards(folders):
@@ -68,8 +76,9 @@ def festival_works():
     return probe.returncode == 0 and "SIOD ERROR" not in probe.stdout + probe.stderr
 
 
-def synth_festival(jobs, tmp):
-    """jobs: list of (text, wav path). Runs a few festival processes side by side."""
+def synth_festival(jobs, tmp, speed):
+    """jobs: list of (text, wav path). Runs a few festival processes side by side, the voice at
+    `speed` of its own (and slower for words of one syllable)."""
     chunks = [jobs[i::4] for i in range(4)]
 
     def run(n, chunk):
@@ -77,8 +86,17 @@ def synth_festival(jobs, tmp):
         with open(script, "w") as f:
             f.write(f"({VOICE})\n")
             f.write(f'(load "{LEXICON}")\n')
-            f.write("(define (say text file)\n"
-                    "  (utt.save.wave (utt.synth (eval (list 'Utterance 'Text text))) file 'riff))\n")
+            f.write("(set! base hts_engine_params)\n"
+                    "(define (synth text)\n"
+                    "  (utt.synth (eval (list 'Utterance 'Text text))))\n"
+                    # A word of one syllable is over before a child has heard it: spoken slower.
+                    "(define (say text file)\n"
+                    f"  (set! hts_engine_params (append base (list (list \"-r\" {speed}))))\n"
+                    "  (let ((utt (synth text)))\n"
+                    "    (if (equal? 1 (length (utt.relation.items utt 'Syllable)))\n"
+                    f"      (begin (set! hts_engine_params (append base (list (list \"-r\" {speed * ONE_SYLLABLE_RATE}))))\n"
+                    "             (set! utt (synth text))))\n"
+                    "    (utt.save.wave utt file 'riff)))\n")
             for text, path in chunk:
                 f.write(f'(say "{text}" "{path}")\n')
         subprocess.run(["festival", "-b", script], check=True, capture_output=True)
@@ -128,15 +146,25 @@ def trim(rate, samples, name):
     threshold = max(top * 10 ** (-SPEECH_BELOW_PEAK_DB / 20), floor * 10 ** (FLOOR_MARGIN_DB / 20))
     loud = [i for i, p in enumerate(peaks) if p > threshold]
     start = max(0, loud[0] * win - int(rate * LEAD_IN_S))
-    end = min(len(samples), (loud[-1] + 1) * win + int(rate * TAIL_S))
+    speech_end = (loud[-1] + 1) * win
+    # The voice sometimes stops dead on the last sound ("s" of "Socks"): the fade then starts
+    # inside the speech, so that the word always dies away, and silence fills the rest of the tail.
+    end = min(len(samples), speech_end + int(rate * TAIL_S))
     out = [float(s) for s in samples[start:end]]
     fade_in = min(int(rate * LEAD_IN_S), len(out))
     for i in range(fade_in):
         out[i] *= 0.5 - 0.5 * math.cos(math.pi * i / fade_in)
-    fade_out = min(int(rate * TAIL_S * 0.75), len(out))
+    fade_out = min(int(rate * FADE_OUT_S), len(out))
     for i in range(fade_out):
         out[-1 - i] *= 0.5 - 0.5 * math.cos(math.pi * i / fade_out)
+    out += [0.0] * max(int(rate * SILENT_END_S), speech_end + int(rate * TAIL_S) - end)
     return [int(round(s)) for s in out]
+
+
+def clipped(raw):
+    """Whether the synthesiser ran into full scale (it clips inside the voice, before we see it)."""
+    _, samples = read_wav(raw)
+    return sum(1 for s in samples if s >= 32767 or s <= -32767) > 0
 
 
 def serial_for(folder, slug):
@@ -148,10 +176,16 @@ def finish(raw, folder, slug, tmp):
     rate, samples = read_wav(raw)
     trimmed = os.path.join(tmp, f"{folder}_{slug}.trim.wav")
     write_wav(trimmed, rate, trim(rate, samples, name))
+    # -D: no dither, which would add noise that differs between runs. -6 dB of headroom for the
+    # resampler's overshoot; the level is set after it.
+    resampled = subprocess.run(["sox", "-D", trimmed, "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1",
+                                "-", "gain", "-6", "rate", "-v", str(OUT_RATE)],
+                               check=True, capture_output=True).stdout
+    # Half a decibel under the ceiling: the Vorbis encoding overshoots the peaks a little.
+    level = loudness.normalised(np.frombuffer(resampled, dtype=np.float32), OUT_RATE, loudness.WORD_LUFS,
+                                loudness.TRUE_PEAK_DBTP - 0.5)
     ready = os.path.join(tmp, f"{folder}_{slug}.22k.wav")
-    # -D: no dither, which would add noise that differs between runs.
-    subprocess.run(["sox", "-D", trimmed, "-b", "16", "-c", "1", ready,
-                    "gain", "-6", "rate", "-v", str(OUT_RATE), "gain", "-n", str(PEAK_DBFS)], check=True)
+    write_wav(ready, OUT_RATE, np.round(np.clip(level, -1.0, 1.0) * 32767).astype(int).tolist())
     os.makedirs(os.path.join(OUT, folder), exist_ok=True)
     target = os.path.join(OUT, folder, f"{slug}.ogg")
     subprocess.run(["oggenc", "-Q", "-q", VORBIS_QUALITY, "-s", serial_for(folder, slug),
@@ -165,7 +199,20 @@ def main(argv):
     with tempfile.TemporaryDirectory(prefix="speak-") as tmp:
         jobs = [(text, os.path.join(tmp, f"{folder}_{slug}.raw.wav")) for folder, slug, text in cards]
         if festival_works():
-            synth_festival(jobs, tmp)
+            synth_festival(jobs, tmp, 1.0)
+            # A word the voice clips is spoken again, a little slower, until it comes out whole.
+            for slower in (0.95, 0.9, 0.85):
+                again = [job for job in jobs if os.path.exists(job[1]) and clipped(job[1])]
+                if not again:
+                    break
+                print(f"speak: the voice clips {', '.join(t for t, _ in again)}; again at {slower} of its speed",
+                      file=sys.stderr)
+                synth_festival(again, tmp, slower)
+            else:
+                still = [t for t, path in jobs if os.path.exists(path) and clipped(path)]
+                if still:
+                    print(f"speak: warning: the voice still clips {', '.join(still)}; change its say text",
+                          file=sys.stderr)
         else:
             print("speak: festival with the US HTS voice is unavailable; using espeak-ng", file=sys.stderr)
         for text, path in jobs:
