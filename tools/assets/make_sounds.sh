@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every sound of the app into resources/Sounds/: the spoken word of each card of cards.tsv
 # (festival, US HTS voice, pronunciations fixed in lexicon.scm) and the effects and music
-# (sounds/effects.py, the tune in sounds/melody.txt). Installs the tools it needs when missing.
+# (sounds/effects.py, the tune in sounds/melody.txt), each at its loudness (sounds/loudness.py,
+# with numpy). Installs the tools it needs when missing.
 # A rerun writes the same bytes.
 #
 #   make_sounds.sh                 everything
@@ -10,7 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-"$here/../../scripts/setup.sh" --only python3 festival festvox-us-slt-hts sox libsox-fmt-all vorbis-tools espeak-ng
+"$here/../../scripts/setup.sh" --only python3 python3-numpy festival festvox-us-slt-hts sox libsox-fmt-all vorbis-tools espeak-ng
 
 what=${1:-all}
 [ $# -gt 0 ] && shift
