@@ -52,19 +52,19 @@ def cymbal(cx, cy, w, tilt=0):
 
 def drum_set():
     red, dark_red, head, metal = "#d43f3a", "#a82e2a", "#f7f2e6", "#8d939c"
-    stands = (S(metal, "M20 30V104M12 118l8-14l8 14M108 22V104M100 118l8-14l8 14", 2.6)
-              + S(metal, "M30 88v30M24 118l6-10l6 10", 2.4))
+    stands = (S(metal, "M16 30V104M8 118l8-14l8 14M108 22V104M100 118l8-14l8 14", 2.8)
+              + S(metal, "M34 84v34M29 118l5-8l5 8", 2.6))
     bass = (C(dark_red, 64, 84, 32) + C("#c9ccd3", 64, 84, 29.5) + C(head, 64, 84, 27)
             + C(red, 64, 84, 12) + E("#ffffff", 60, 80, 4, 2.5, ' opacity=".6"')
             + R("#6d7078", 44, 114, 6, 4, 1) + R("#6d7078", 78, 114, 6, 4, 1))
     toms = drum(46, 42, 24, 16, red, head) + drum(82, 42, 24, 16, red, head)
     mount = S(metal, "M52 58l12 4l12-4", 2.4)
-    snare = drum(30, 74, 28, 12, "#c9ccd3", head, "#a9adb6")
+    snare = drum(32, 74, 28, 12, "#c9ccd3", head, "#a9adb6")
     floor_tom = drum(100, 70, 28, 36, red, head) + S(metal, "M90 104v12M110 104v12", 2.4)
-    hihat = cymbal(20, 28, 28, -4) + cymbal(20, 33, 28, -4)
+    hihat = cymbal(16, 28, 28, -4) + cymbal(16, 33, 28, -4)
     crash = cymbal(108, 20, 34, 10)
     return svg("drum set: a red kit with a bass drum, two toms, a snare, a floor tom and cymbals",
-               stands, hihat, crash, bass, mount, toms, snare, floor_tom, box=(6, 10, 125, 122))
+               stands, hihat, crash, bass, mount, toms, snare, floor_tom, box=(2, 10, 125, 122))
 
 
 # ---------------------------------------------------------------- brass
