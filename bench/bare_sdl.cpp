@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 1;
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = screen ? SDL_CreateSoftwareRenderer(screen) : nullptr;
-    TTF_Font* font = TTF_OpenFont((root + "/Fonts/Andika-Regular.ttf").c_str(), 36);
+    TTF_Font* font = TTF_OpenFont((root + "/Fonts/FlashcardsSans-Regular.ttf").c_str(), 36);
     if (!renderer || !font)
         return 1;
     SDL_SetRenderDrawColor(renderer, 255, 244, 224, 255);

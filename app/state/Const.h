@@ -28,8 +28,8 @@ public:
     inline static const std::string PREFAB_NAME_UI_RATE_US = "UIRateUs";
 
     // The two faces of every text, under the resource root.
-    inline static const std::string FONT_PATH_REGULAR = "Fonts/Andika-Regular.ttf";
-    inline static const std::string FONT_PATH_BOLD = "Fonts/Andika-Bold.ttf";
+    inline static const std::string FONT_PATH_REGULAR = "Fonts/FlashcardsSans-Regular.ttf";
+    inline static const std::string FONT_PATH_BOLD = "Fonts/FlashcardsSans-Bold.ttf";
 
     inline static const std::string KEY_BG_MUSIC = "KEY_BG_MUSIC";
     inline static const std::string KEY_SOUND_EFFECT = "KEY_SOUND_EFFECT";

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     info.window_title = "Engine fixture";
     info.first_scene = "Main";
     info.default_resources = E2E_FIXTURE_RESOURCES;
-    info.regular_font = "Fonts/Andika-Regular.ttf";
-    info.bold_font = "Fonts/Andika-Bold.ttf";
+    info.regular_font = "Fonts/FlashcardsSans-Regular.ttf";
+    info.bold_font = "Fonts/FlashcardsSans-Bold.ttf";
     return engine::run_main(argc, argv, std::move(info));
 }

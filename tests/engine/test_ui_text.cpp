@@ -11,7 +11,7 @@ namespace {
 struct TextFit : UiFixture {
     std::unique_ptr<TextCache> cache() {
         auto c = std::make_unique<TextCache>(platform->renderer().sdl());
-        c->set_fonts(font_file("Andika-Regular.ttf"), font_file("Andika-Bold.ttf"));
+        c->set_fonts(font_file("FlashcardsSans-Regular.ttf"), font_file("FlashcardsSans-Bold.ttf"));
         return c;
     }
 };

@@ -77,7 +77,7 @@ struct UiFixture : WorldFixture {
         config.width = w;
         config.height = h;
         platform = platform::Platform::create(config);
-        platform->renderer().set_fonts(font_file("Andika-Regular.ttf"), font_file("Andika-Bold.ttf"));
+        platform->renderer().set_fonts(font_file("FlashcardsSans-Regular.ttf"), font_file("FlashcardsSans-Bold.ttf"));
         ui = std::make_unique<UiSystem>(*world, *platform);
     }
 

@@ -16,7 +16,7 @@ need() {
 need bin/flashcards
 [ -x "$prefix/bin/flashcards" ] || { echo "not executable: bin/flashcards"; failed=1; }
 for f in Scenes/Home.json Scenes/Flashcards.json Scenes/Quiz.json prefabs/UIRateUs.json \
-         Prefabs/UICredits.json Fonts/Andika-Regular.ttf Fonts/Andika-Bold.ttf Fonts/OFL.txt LICENSES.md \
+         Prefabs/UICredits.json Fonts/FlashcardsSans-Regular.ttf Fonts/FlashcardsSans-Bold.ttf Fonts/OFL.txt LICENSES.md \
          Flashcards/Animal/cow.png; do
   need "share/$id/resources/$f"
 done

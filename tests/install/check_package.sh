@@ -25,7 +25,7 @@ failed=0
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for f in ./usr/bin/flashcards \
          "./usr/share/$id/resources/Scenes/Home.json" \
-         "./usr/share/$id/resources/Fonts/Andika-Regular.ttf" \
+         "./usr/share/$id/resources/Fonts/FlashcardsSans-Regular.ttf" \
          "./usr/share/$id/resources/Flashcards/Animal/cow.png" \
          "./usr/share/$id/resources/Sounds/Animal/cow.ogg" \
          "./usr/share/doc/$id/LICENSES.md" \

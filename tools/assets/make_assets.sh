@@ -24,6 +24,9 @@ done
 echo "assets: rendering the card pictures"
 /usr/bin/env python3 "$here/render_pictures.py"
 
+echo "assets: subsetting the fonts to the characters the app shows"
+/usr/bin/python3 "$here/subset_fonts.py"
+
 echo "assets: drawing the app icon (data/icons/)"
 /usr/bin/python3 "$here/make_icon.py"
 
