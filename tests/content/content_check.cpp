@@ -400,6 +400,24 @@ TEST(CardTable, SlugsFollowTheWordsAndNoWordRepeatsInACategory) {
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
+// A picture that is the same file as another card's, in any category, shows two words alike.
+TEST(CardPictures, NoTwoCardsAnywhereShareAPictureFile) {
+    std::map<std::string, std::string> path_of_bytes;
+    std::vector<std::string> same;
+    for (const Card& card : card_table().cards) {
+        const std::string path = card.picture_path();
+        const std::optional<std::string> bytes = file_bytes(path);
+        if (!bytes) {
+            continue;  // A missing picture is reported by the decoding check.
+        }
+        const auto [it, added] = path_of_bytes.emplace(*bytes, path);
+        if (!added) {
+            same.push_back(path + " is the same file as " + it->second);
+        }
+    }
+    EXPECT_TRUE(same.empty()) << joined(same);
+}
+
 // The drawn area is measured to the outermost pixel that is not fully clear, so a faint edge or a
 // picture running into the frame's border counts in full.
 TEST(CardPictures, DrawnAreaReachesTheOutermostVisiblePixel) {
@@ -469,23 +487,6 @@ TEST_P(CategoryContent, PicturesFillTheirFrameWithTheSamePadding) {
     }
     EXPECT_TRUE(bad.empty()) << bad.size() << " of " << m_cards.size() << " pictures do not fill "
                              << kMinFill * 100 << "-" << kMaxFill * 100 << " % of their frame:" << joined(bad);
-}
-
-TEST_P(CategoryContent, NoTwoPicturesAreTheSameFile) {
-    std::map<std::string, std::string> path_of_bytes;
-    std::vector<std::string> same;
-    for (const Card& card : m_cards) {
-        const std::string path = card.picture_path();
-        const std::optional<std::string> bytes = file_bytes(path);
-        if (!bytes) {
-            continue;  // A missing picture is reported by the decoding check.
-        }
-        const auto [it, added] = path_of_bytes.emplace(*bytes, path);
-        if (!added) {
-            same.push_back(path + " is the same file as " + it->second);
-        }
-    }
-    EXPECT_TRUE(same.empty()) << joined(same);
 }
 
 TEST_P(CategoryContent, RecordingsDecodeAndLastLikeOneSpokenWord) {
