@@ -103,10 +103,11 @@ def mittens():
         heart = P(dark, "M14.4 19.2c-1.7-1.1-2.6-2.1-2.6-3.1c0-.8.6-1.3 1.3-1.3c.5 0 1 .3 1.3.8c.3-.5.8-.8"
                   " 1.3-.8c.7 0 1.3.5 1.3 1.3c0 1-.9 2-2.6 3.1z")
         return P(color, shape) + heart + cuff + ribs
-    string = S("#9b9b9b", "M10 28.6c1 2.2 4 2.6 6 1.2c2-1.4 5-1 6 1.2", .45)
-    left = G(mitten("#e8322f", "#ffffff"), "translate(-4.6 -2.8) rotate(-12 14 20)")
-    right = G(mirror_x(mitten("#e8322f", "#ffffff")), "translate(4.6 -2.8) rotate(12 18 20)")
-    return svg(string, left, right)
+    # A pair held together by a cord: it runs out of one cuff, hangs below and into the other.
+    string = S("#b3201d", "M9.4 25c.3 4.6 3.3 5.4 6.6 5.4s6.3-.8 6.6-5.4", .95)
+    left = G(mitten("#e8322f", "#ffffff"), "translate(-7.2 -3) rotate(-10 14 20)")
+    right = G(mirror_x(mitten("#e8322f", "#ffffff")), "translate(7.2 -3) rotate(10 18 20)")
+    return svg(G(string + left + right, "translate(16 16) scale(.86) translate(-16 -16)"))
 
 
 def parka():
@@ -219,6 +220,19 @@ def underwear():
     return svg(vest_g, P("#58a6f0", boxers), clip("u", boxers, pattern), band, fly)
 
 
+def vest():
+    """A plain ribbed undershirt: scoop neck, deep armholes, no sleeves."""
+    body = ("M10.4 2.6h2.8c.2 4 1.3 6.2 2.8 6.2s2.6-2.2 2.8-6.2h2.8c.2 5.2 1.6 8.4 4 9.6v16c0 .8-.6 1.4-1.4"
+            " 1.4H7.8c-.8 0-1.4-.6-1.4-1.4v-16c2.4-1.2 3.8-4.4 4-9.6z")
+    ribs = "".join(R("#ececec", x, 0, .45, 32) for x in (8.6, 10.8, 13, 15.2, 17.4, 19.6, 21.8, 24))
+    shade = P("#ededed", "M25.6 12.2v16c0 .8-.6 1.4-1.4 1.4h-2.6c1.8-4.4 2.2-10.6 1.4-19.6c.7 1 1.6 1.7 2.6 2.2z")
+    bindings = (S("#d6d6d6", "M13.2 2.8c.2 4 1.3 6.2 2.8 6.2s2.6-2.2 2.8-6.2", .6)
+                + S("#d6d6d6", "M10.4 2.8c-.2 5.2-1.6 8.3-3.9 9.5M21.6 2.8c.2 5.2 1.6 8.3 3.9 9.5", .6)
+                + S("#d6d6d6", "M6.6 27.6h18.8", .5))
+    return svg(P("#ffffff", body), clip("v", body, ribs + shade), bindings,
+               P("none", body, ' stroke="#bdbdbd" stroke-width=".35" stroke-linejoin="round"'))
+
+
 def winter_hat():
     red, white = "#e8322f", "#ffffff"
     dome = "M5.4 22c0-8 4.6-13.6 10.6-13.6S26.6 14 26.6 22z"
@@ -234,7 +248,7 @@ CARDS = {
     "basketball-jersey": basketball_jersey, "jacket": jacket, "lingerie": lingerie,
     "mittens": mittens, "parka": parka, "raincoat": raincoat, "shirt": shirt, "skirt": skirt,
     "slippers": slippers, "sweater": sweater, "sweatshirt": sweatshirt, "underwear": underwear,
-    "winter-hat": winter_hat,
+    "vest": vest, "winter-hat": winter_hat,
 }
 
 
