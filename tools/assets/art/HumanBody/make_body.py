@@ -78,13 +78,16 @@ def svg(*parts):
 # ---- the body outline ---------------------------------------------------------------------
 
 TORSO = ("M54 9V18C52 23 41 24 31 26C21 28 16 34 16 45C16 57 22 63 24 73C26 83 24 93 22 103"
-         "C21 110 22 115 24 120C50 123 78 123 104 120C106 115 107 110 106 103C104 93 102 83 104 73"
-         "C106 63 112 57 112 45C112 34 107 28 97 26C87 24 76 23 74 18V9Z")
+         "C21 110 22 115 24 120H58C60 120 62 118 64 114C66 118 68 120 70 120H104"
+         "C106 115 107 110 106 103C104 93 102 83 104 73"
+         "C106 63 112 57 112 45C112 34 107 28 97 26C87 24 76 23 74 18V9C68 10.5 60 10.5 54 9Z")
+MARKS = ("M40 31C46 33 54 32 60 30M88 31C82 33 74 32 68 30"   # collarbones
+         "M62 96C63 97.5 65 97.5 66 96")                        # navel
 
 
 def torso(*inner):
     """The trunk from the neck to the hips, front view, with the organs drawn inside."""
-    return svg(organ(BODY, BODY_LINE, TORSO, LINE), *inner)
+    return svg(organ(BODY, BODY_LINE, TORSO, LINE), S(tint(BODY_LINE, .25), MARKS, 1.6), *inner)
 
 
 # ---- organs, in the trunk's coordinates (the person's left is the viewer's right) --------
@@ -194,7 +197,7 @@ def liver():
 
 
 def gallbladder():
-    duct = tube(GALL, "M47 76C50 72 56 70 60 72C63 74 64 80 64 86", 2, GALL_LINE)
+    duct = tube(GALL, "M48 76C50 72 54 68 58 66", 2.4, GALL_LINE)
     shine = S("#9ad190", "M44 80C43 83 43 85 44 86", 1.8)
     return torso(ghost(LIVER, LIVER_LINE, LIVER_D),
                  grown(duct + organ(GALL, GALL_LINE, GALL_D) + shine, 1.35, 50, 80))
@@ -281,15 +284,14 @@ def rib_cage():
     parts += ["".join(S(BONE_LINE, f"M60 {y}h8", 1) for y in range(20, 112, 7))]
     ribs = []
     for i in range(7):
-        y = 32 + i * 9.5
-        reach = 30 + min(i, 4) * 2.5
-        drop = 10 + i * 2.2
-        ribs.append(f"M66 {y}C{66 + reach * .5} {y - 6} {64 + reach} {y - 2} {64 + reach} {y + drop * .55}"
-                    f"C{64 + reach} {y + drop} {60 + reach * .8} {y + drop + 6} {60 + reach * .6} {y + drop + 8}")
+        y = 32 + i * 9
+        out = 92 + min(i, 4) * 2.5
+        ribs.append(f"M67 {y}C{78 + i} {y - 4} {out - 4} {y} {out} {y + 10}C{out + 2} {y + 16} {out} {y + 22} {out - 3} {y + 26}")
+    margin = "M66 80C76 86 86 94 92 102"
     rib = "".join(ribs)
-    one_side = S(BONE_LINE, rib, 7.2) + S(BONE, rib, 4.8)
-    collar = "M67 27C74 27 80 22 88 22C94 22 98 24 102 22"
-    one_side += S(BONE_LINE, collar, 7.2) + S(BONE, collar, 4.8)
+    one_side = S(BONE_LINE, rib + margin, 6.4) + S(BONE, rib + margin, 4)
+    collar = "M67 26C74 26 80 20 88 19C94 18 98 19 101 17"
+    one_side += S(BONE_LINE, collar, 6.4) + S(BONE, collar, 4)
     parts += [one_side, mirror(one_side)]
     sternum = "M60 26C60 23 68 23 68 26V74L64 82L60 74Z"
     parts += [bone(sternum, 1.8), S(BONE_SHADE, "M62 32V70", 1.6)]
@@ -381,7 +383,8 @@ HEAD_SIDE = ("M58 10C82 10 100 26 100 48C100 54 99 58 98 62L106 74C107 76 106 78
 
 
 def thyroid():
-    pipe = tube(tint(AIRWAY, .3), "M64 64V119", 9, tint(AIRWAY_LINE, .3))
+    pipe = (tube(tint(AIRWAY, .3), "M64 64V108", 9, tint(AIRWAY_LINE, .3))
+            + "".join(S(tint(AIRWAY_LINE, .3), f"M60.5 {y}h7", 1.2) for y in range(68, 106, 5)))
     lobes = ("M63 86C60 80 56 74 52 74C47 74 45 82 46 90C47 98 51 103 56 102C60 101 62 97 64 94"
              "C66 97 68 101 72 102C77 103 81 98 82 90C83 82 81 74 76 74C72 74 68 80 65 86Z")
     gland = organ("#d2555a", "#9a2f34", lobes)
@@ -513,15 +516,16 @@ def ring_along(cx, cy, rx, ry, angle):
     return G(ring(0, 0, rx, ry), f"translate({cx} {cy}) rotate({angle})")
 
 
-def face(cx, cy, r, skin, shade):
-    """A child's head, front view: ears, hair, eyes and a smile."""
+def face(cx, cy, r, skin, shade, smile=True):
+    """A child's head, front view: ears, hair, eyes and (unless smile is False) a smile."""
     return (E(skin, cx - r, cy + 2, r * .22, r * .32) + E(skin, cx + r, cy + 2, r * .22, r * .32)
             + E(skin, cx, cy, r, r * 1.08)
             + P(HAIR, f"M{cx - r} {cy - 1}C{cx - r - 2} {cy - r * 1.5 - 4} {cx + r + 2} {cy - r * 1.5 - 4} {cx + r} {cy - 1}"
                 f"C{cx + r * .6} {cy - r * .5} {cx - r * .2} {cy - r * .8} {cx - r} {cy - 1}Z")
             + E(HAIR, cx - r * .36, cy + r * .12, r * .1, r * .14) + E(HAIR, cx + r * .36, cy + r * .12, r * .1, r * .14)
             + C("#f39b8f", cx - r * .58, cy + r * .42, r * .13) + C("#f39b8f", cx + r * .58, cy + r * .42, r * .13)
-            + S(shade, f"M{cx - r * .26} {cy + r * .5}C{cx - r * .1} {cy + r * .66} {cx + r * .1} {cy + r * .66} {cx + r * .26} {cy + r * .5}", r * .1))
+            + (S(shade, f"M{cx - r * .26} {cy + r * .5}C{cx - r * .1} {cy + r * .66} {cx + r * .1} {cy + r * .66} {cx + r * .26} {cy + r * .5}", r * .1)
+               if smile else ""))
 
 
 def arm():
@@ -549,6 +553,20 @@ def head():
                face(64, 50, 28, skin, shade), ring(64, 46, 42, 44))
 
 
+def tongue():
+    """A child putting out the tongue, the tongue ringed."""
+    skin, shade = TONES["medium"]
+    shirt, shirt_dark = "#9b6cd6", "#7e50bb"
+    shoulders = P(shirt, "M14 124C14 106 24 96 42 92L64 88L86 92C104 96 114 106 114 124Z")
+    neck = P(shade, "M54 70H74V92C68 97 60 97 54 92Z")
+    mouth = P("#7a2a2e", "M52 64C56 62 72 62 76 64C75 70 70 73 64 73C58 73 53 70 52 64Z")
+    out = P("#f0607a", "M55 66C58 64 70 64 73 66V78C73 85 69 89 64 89C59 89 55 85 55 78Z")
+    groove = S("#c8405a", "M64 68V82", 1.8)
+    lip = S(shade, "M50 63C56 60 72 60 78 63", 2.6)
+    return svg(shoulders, S(shirt_dark, "M50 92C56 98 72 98 78 92", 4), neck,
+               face(64, 46, 28, skin, shade, smile=False), mouth, out, groove, lip, ring(64, 74, 20, 20))
+
+
 def throat():
     """A child seen from the side, chin up a little, with the front of the neck ringed."""
     skin, shade = TONES["medium"]
@@ -571,10 +589,13 @@ def buttocks():
     """A child from behind, in shorts, with the bottom ringed."""
     skin, shade = TONES["medium"]
     shorts, shorts_dark = "#f1a33b", "#d68a26"
-    legs = limb(skin, "M50 66L48 112", 22) + limb(skin, "M78 66L80 112", 22)
-    feet = P("#e24a4a", "M34 112H58C60 112 62 114 62 118V122H32V116C32 114 32 112 34 112Z") \
-        + P("#e24a4a", "M70 112H94C96 112 96 114 96 116V122H66V118C66 114 68 112 70 112Z")
-    shirt = P("#3aa0e0", "M30 8H98L100 30H28Z")
+    legs = limb(skin, "M48 66L47 118", 21) + limb(skin, "M80 66L81 118", 21)
+    shoes = (P("#e24a4a", "M34 120C34 114 40 112 47 112C54 112 58 116 58 120V126H34Z")
+             + P("#e24a4a", "M70 120C70 116 74 112 81 112C88 112 94 114 94 120V126H70Z")
+             + R("#b83434", 34, 123, 24, 3) + R("#b83434", 70, 123, 24, 3))
+    feet = shoes
+    shirt = (P("#3aa0e0", "M32 2H96C98 10 100 20 101 30H27C28 20 30 10 32 2Z")
+             + S("#2a7fba", "M30 24H98", 2.4))
     pants = P(shorts, "M28 26H100C104 40 104 58 100 76H68L64 70L60 76H28C24 58 24 40 28 26Z")
     seam = (S(shorts_dark, "M64 28V68", 2.6)
             + S(shorts_dark, "M38 60C44 66 54 66 60 62M90 60C84 66 74 66 68 62", 2.6)
@@ -586,7 +607,8 @@ def skin():
     """A forearm under a magnifying glass: in the lens the skin's fine lines, pores and hairs."""
     tone, shade = TONES["light"]
     forearm = limb(tone, "M16 100L112 68", 30)
-    sleeve = P("#8e6cc8", "M2 86L22 80L32 110L12 118Z")
+    sleeve = G(R("#8e6cc8", -10, -19, 20, 38, 5) + R("#7353ad", 4, -19, 6, 38, 3),
+               "translate(14 104) rotate(-18)")
     lens_at, r = (62, 58), 30
     clip = f'<clipPath id="lens"><circle cx="{lens_at[0]}" cy="{lens_at[1]}" r="{r}"/></clipPath>'
     lines = "".join(f"M{x} 20L{x + 40} 100" for x in range(14, 110, 9))
@@ -639,7 +661,7 @@ CARDS = {
     "thyroid": thyroid, "brain": brain, "fetus": fetus, "neuron": neuron, "sperm": sperm,
     "breast": breast, "penis": penis, "testicle": testicle,
     "nose": nose, "eye": eye,
-    "arm": arm, "head": head, "throat": throat, "buttocks": buttocks, "skin": skin,
+    "tongue": tongue, "arm": arm, "head": head, "throat": throat, "buttocks": buttocks, "skin": skin,
 }
 
 
