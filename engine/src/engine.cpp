@@ -53,7 +53,7 @@ void register_asset_loaders(Resources& resources) {
                              try {
                                  return Template::from_file(file);
                              } catch (const std::exception& e) {
-                                 log::write(e.what());
+                                 log::write_once(file.string(), e.what());
                                  return nullptr;
                              }
                          });

@@ -103,13 +103,15 @@ TEST_F(ResourcesTest, JsonThatDoesNotParseIsLoggedWithFileLineAndColumn) {
         {"a syntax error", "{\"name\": \"X\",\n  \"v\": tru }", "2:11", "syntax error"},
         {"an unterminated string (the end of the file)", "{\"name\": \"X", "1:12", "syntax error"},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dir.write("Prefabs/Bad.json", c.text);
+        const std::string name = "Prefabs/Bad" + std::to_string(++n);
+        dir.write(name + ".json", c.text);
         log.clear();
-        EXPECT_EQ(resources.load<Template>("Prefabs/Bad"), nullptr);
+        EXPECT_EQ(resources.load<Template>(name), nullptr);
         ASSERT_EQ(log.lines().size(), 1u) << log.joined();
-        EXPECT_NE(log.lines()[0].find((dir.path() / "Prefabs/Bad.json").string() + ":" + c.where + ": does not parse"),
+        EXPECT_NE(log.lines()[0].find((dir.path() / (name + ".json")).string() + ":" + c.where + ": does not parse"),
                   std::string::npos)
             << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];

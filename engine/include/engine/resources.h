@@ -40,7 +40,8 @@ public:
     void add_loader(std::string extension, Loader loader);
 
     // The asset of kind T (T::extension names its file type), or null: a missing file, a file
-    // that does not decode, or a path that holds an asset of another kind all give null.
+    // that does not decode, or a path that holds an asset of another kind all give null. A
+    // missing or undecodable file is logged (path and reason) once per path in a run.
     template<class T>
     std::shared_ptr<T> load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(load_kind(path, T::extension));
@@ -56,6 +57,8 @@ public:
 
 private:
     std::shared_ptr<Asset> load_kind(std::string_view path, std::string_view extension);
+    // Logs, once per path in a run, that nothing is at the path.
+    void report_missing(std::string_view path, std::string_view extension) const;
 
     std::filesystem::path m_root;
     std::vector<std::pair<std::string, Loader>> m_loaders;

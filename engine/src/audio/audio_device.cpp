@@ -199,7 +199,8 @@ void halt_music() {
     free_finished_music();
 }
 
-Mix_Chunk* decode(const AudioClip::Backend& b) {
+// `damage` says what is known to be wrong with the file, for the log line when it does not decode.
+Mix_Chunk* decode(const AudioClip::Backend& b, const std::optional<std::string>& damage = std::nullopt) {
     if (!b.bytes)
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(b.bytes->data(), static_cast<int>(b.bytes->size()));
@@ -209,7 +210,8 @@ Mix_Chunk* decode(const AudioClip::Backend& b) {
     if (rw)
         SDL_RWclose(rw);
     if (!chunk)
-        log::write("audio: cannot decode " + b.file + " (" + Mix_GetError() + ")");
+        log::write_once(b.file, "audio: cannot decode " + b.file + " (" + (damage ? "damaged: " + *damage + "; " : "") +
+                                    Mix_GetError() + ")");
     return chunk;
 }
 
@@ -326,11 +328,12 @@ std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
     backend->file = file.string();
     backend->bytes = read_file(file);
     if (!backend->bytes) {
-        log::write("audio: cannot read " + backend->file);
+        log::write_once(backend->file, "audio: cannot read " + backend->file);
         return nullptr;
     }
     if (const auto length = ogg_vorbis_length(backend->bytes->data(), backend->bytes->size()))
         return std::make_shared<AudioClip>(std::move(backend), static_cast<float>(*length));
+    const auto damage = ogg_damage(backend->bytes->data(), backend->bytes->size());
 
     // Another format, or a stream whose length only decoding tells: decoded now, into the
     // mixer's format, so the mixer must be open.
@@ -339,9 +342,13 @@ std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
         s.mixer = open_dummy();
     if (!s.mixer)
         return nullptr;
-    backend->chunk = decode(*backend);
+    backend->chunk = decode(*backend, damage);
     if (!backend->chunk)
         return nullptr;
+    // A damaged stream may still decode in part: the sound is cut short, and the log says so.
+    if (damage)
+        log::write_once(backend->file,
+                        "audio: " + backend->file + " is damaged (" + *damage + "); only what decodes of it plays");
     int freq = frequency, chans = channels;
     Uint16 fmt = format;
     mix().QuerySpec(&freq, &fmt, &chans);

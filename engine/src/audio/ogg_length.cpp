@@ -123,4 +123,26 @@ std::optional<double> ogg_vorbis_length(const unsigned char* data, std::size_t s
     return static_cast<double>(page->granule) / rate;
 }
 
+std::optional<std::string> ogg_damage(const unsigned char* data, std::size_t size) {
+    constexpr std::uint8_t ends_stream = 0x04;
+    if (size < 4 || std::memcmp(data, "OggS", 4) != 0)
+        return std::nullopt;
+    std::uint8_t last_flags = 0;
+    for (std::size_t at = 0; at < size;) {
+        if (const auto page = page_at(data, size, at, true)) {
+            last_flags = page->flags;
+            at += page->size;
+            continue;
+        }
+        // Why the page is not whole: its header or body runs past the end, its checksum is
+        // wrong, or there is no page here at all.
+        if (size - at < 4 || std::memcmp(data + at, "OggS", 4) != 0)
+            return size - at < 4 ? std::string("cut short") : std::string("not a page where one should start");
+        return page_at(data, size, at, false) ? std::string("a page's checksum is wrong") : std::string("cut short");
+    }
+    if (!(last_flags & ends_stream))
+        return std::string("cut short: no page ends the stream");
+    return std::nullopt;
+}
+
 }

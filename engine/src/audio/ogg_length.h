@@ -4,6 +4,7 @@
 // granule position of the last page.
 #include <cstddef>
 #include <optional>
+#include <string>
 
 namespace engine::audio {
 
@@ -11,5 +12,11 @@ namespace engine::audio {
 // stream (another format, a damaged or cut-short file, or several streams chained or
 // multiplexed): then only decoding tells.
 std::optional<double> ogg_vorbis_length(const unsigned char* data, std::size_t size);
+
+// What is wrong with bytes that begin as an Ogg stream ("OggS") but are not whole: "cut short"
+// (the last page runs past the end of the file, or no page ends the stream), "a page's checksum
+// is wrong", "not a page where one should start". Nothing for bytes of another format or a
+// whole stream (chained streams included).
+std::optional<std::string> ogg_damage(const unsigned char* data, std::size_t size);
 
 }

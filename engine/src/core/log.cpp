@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace engine::log {
@@ -17,11 +18,14 @@ struct State {
     std::ofstream file;
     std::filesystem::path file_path;
     std::function<void(std::string_view)> sink;
+    std::set<std::string, std::less<>> written_once;
 };
 
+// Never destroyed: a library may end the process with exit() while the app runs (Xlib does when
+// the display goes), and whatever logs during the static destructors still finds it whole.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 }
@@ -42,6 +46,16 @@ void write(std::string_view message) {
     // Called outside the lock so that a sink may itself log without deadlocking.
     if (sink)
         sink(message);
+}
+
+void write_once(std::string_view key, std::string_view message) {
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.written_once.emplace(key).second)
+            return;
+    }
+    write(message);
 }
 
 void open_file(const std::filesystem::path& path) {

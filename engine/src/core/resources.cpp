@@ -58,7 +58,20 @@ std::shared_ptr<Asset> Resources::load(std::string_view path) {
     for (auto& [ext, loader] : m_loaders)
         if (file(path, ext))
             return load_kind(path, ext);
+    report_missing(path, ".*");
     return nullptr;
+}
+
+void Resources::report_missing(std::string_view path, std::string_view extension) const {
+    // Once per path and run: a screen that asks again and again for a missing picture says so once.
+    std::string key = "resources: " + m_root.string() + "\n" + std::string(path) + std::string(extension);
+    if (!safe_resource_path(path))
+        log::write_once(key, "resources: \"" + std::string(path) +
+                                 "\" names nothing (a resource path is names below the resource folder)");
+    else
+        log::write_once(key, "resources: missing " +
+                                 (m_root / (std::string(path) + std::string(extension))).string() +
+                                 " (no such file)");
 }
 
 std::optional<std::filesystem::path> Resources::file(std::string_view path, std::string_view extension) const {
@@ -87,8 +100,10 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
     if (!loader)
         return nullptr;
     const auto f = file(path, extension);
-    if (!f)
+    if (!f) {
+        report_missing(path, extension);
         return nullptr;
+    }
 
     std::string key(path);
     key += extension;
@@ -101,8 +116,8 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
     try {
         asset = (*loader)(*f);
     } catch (...) {
-        // A file that does not decode gives nothing to the caller; the log says why.
-        log::write(describe_exception(std::current_exception()));
+        // A file that does not decode gives nothing to the caller; the log says why, once.
+        log::write_once(f->string(), describe_exception(std::current_exception()));
         return nullptr;
     }
     if (!asset)
