@@ -5,7 +5,7 @@ in ivory, and parts of a child's body with the part ringed, all in the same flat
     make_body.py [SLUG ...]      (all when none)
 
 Drawn on a 128x128 grid; Abs, Back, Elbow, Knee, Navel and Neck are drawn by hand in the same
-grid and only framed here. Each picture is then measured with rsvg-convert and ImageMagick and its
+grid and only framed here, and Eye and Nose are their colour emoji reframed. Each picture is then measured with rsvg-convert and ImageMagick and its
 viewBox set so that the drawing fills 224 of the card's 256 pixels along its longer side, centred,
 as the colour emoji cards do. Each SVG is written next to this script as <slug>.svg; a rerun
 writes the same bytes.
@@ -472,7 +472,6 @@ def breast():
 HIPS = ("M28 8C24 30 16 44 18 62C20 82 24 102 26 120H58C60 104 61 94 64 88C67 94 68 104 70 120H102"
         "C104 102 108 82 110 62C112 44 104 30 100 8Z")
 PENIS, PENIS_LINE = "#eaa292", "#b8685a"
-SCROTUM = "M64 72C72 72 78 78 78 86C78 94 72 98 64 98C56 98 50 94 50 86C50 78 56 72 64 72Z"
 TESTIS, TESTIS_LINE = "#f4c4ae", "#bf7c62"
 SHAFT = "M58 60C58 57 70 57 70 60V88C70 92 68 95 64 95C60 95 58 92 58 88Z"
 
@@ -593,18 +592,21 @@ def buttocks():
     """A child from behind, in shorts, with the bottom ringed."""
     skin, shade = TONES["medium"]
     shorts, shorts_dark = "#f1a33b", "#d68a26"
-    legs = limb(skin, "M48 66L47 118", 21) + limb(skin, "M80 66L81 118", 21)
-    shoes = (P("#e24a4a", "M34 120C34 114 40 112 47 112C54 112 58 116 58 120V126H34Z")
-             + P("#e24a4a", "M70 120C70 116 74 112 81 112C88 112 94 114 94 120V126H70Z")
-             + R("#b83434", 34, 123, 24, 3) + R("#b83434", 70, 123, 24, 3))
-    feet = shoes
-    shirt = (P("#3aa0e0", "M32 2H96C98 10 100 20 101 30H27C28 20 30 10 32 2Z")
-             + S("#2a7fba", "M30 24H98", 2.4))
-    pants = P(shorts, "M28 26H100C104 40 104 58 100 76H68L64 70L60 76H28C24 58 24 40 28 26Z")
-    seam = (S(shorts_dark, "M64 28V68", 2.6)
-            + S(shorts_dark, "M38 60C44 66 54 66 60 62M90 60C84 66 74 66 68 62", 2.6)
-            + R(shorts_dark, 28, 26, 72, 5))
-    return svg(legs, feet, pants, seam, shirt, ring(64, 50, 40, 24))
+    legs = limb(skin, "M47 70L46 110", 20) + limb(skin, "M81 70L82 110", 20)
+    calves = S(shade, "M40 84C40 92 42 98 44 102M88 84C88 92 86 98 84 102", 2.4, ' opacity=".6"')
+    shoes = (P("#e24a4a", "M34 116C34 110 39 106 46 106C53 106 58 110 58 116V120C58 122 56 123 54 123H38"
+               "C36 123 34 122 34 120Z")
+             + P("#e24a4a", "M70 116C70 110 75 106 82 106C89 106 94 110 94 116V120C94 122 92 123 90 123H74"
+                 "C72 123 70 122 70 120Z")
+             + S("#ffffff", "M40 112H52M76 112H88", 2.4))
+    pants = P(shorts, "M30 30H98C104 44 106 62 102 80C92 82 76 82 68 80L64 74L60 80C52 82 36 82 26 80"
+              "C22 62 24 44 30 30Z")
+    seam = (S(shorts_dark, "M64 33V72", 2.6)
+            + S(shorts_dark, "M34 66C40 74 54 74 61 68M94 66C88 74 74 74 67 68", 2.6)
+            + R(shorts_dark, 29, 30, 70, 5, 1))
+    shirt = (P("#3aa0e0", "M34 4H94C98 12 101 22 102 32C90 35 38 35 26 32C27 22 30 12 34 4Z")
+             + S("#2a7fba", "M28 28C44 31 84 31 100 28", 2.4))
+    return svg(legs, calves, shoes, pants, seam, shirt, ring(64, 54, 42, 26))
 
 
 def skin():
