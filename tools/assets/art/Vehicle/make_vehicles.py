@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from fluentparts import fluent, paths, svg  # noqa: E402
-from svgshapes import C, G, P, R, S  # noqa: E402
+from svgshapes import C, E, G, P, R, S  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -49,7 +49,31 @@ def underground_train():
                G(train, "translate(2.88 4.45) scale(.82)"))
 
 
-CARDS = {"roller-skates": roller_skates, "underground-train": underground_train}
+def hoverboard():
+    """A rider standing on a self-balancing board, the board turned three-quarters: its top with
+    the foot pads, its front with the lights, the far wheel behind and the near wheel's face."""
+    parts = paths(fluent("person-standing-medium"))
+    # The figure's own legs stand together; on the board the feet go onto the two pads.
+    figure = "".join(p for p in parts if 'fill="#9b9b9b"' not in p and 'fill="#533566"' not in p)
+    legs = P("#3f6fc4", "M12.59 15.6h5.98l1.4 13h-2.5l-1.87-10.2l-1.87 10.2h-2.5z")
+    shoes = (P("#533566", "M10.4 30.1c0-1 .8-1.7 1.8-1.7h1.4c.9 0 1.5.7 1.5 1.7z")
+             + P("#533566", "M16.8 30.1c0-1 .6-1.7 1.5-1.7h1.4c1 0 1.8.7 1.8 1.7z"))
+    rider = G(legs + figure + shoes, "translate(4.3 2.3) scale(.75)")
+    shadow = E("#000000", 16.6, 30.6, 10.8, 1.2, ' fill-opacity=".1"')
+    far_wheel = E("#2b2d33", 8.3, 27.2, 1.4, 2.6)
+    # The top leans back from the viewer, its far end a little higher than its near end.
+    top = P("#5aaef5", "M9.6 23.2c.1-.5.6-.9 1.1-.9l5.4.3l.5.5l.5-.4l5.6.3c.6 0 1.1.4 1.2 1l.9 3.3L8.9 26.6z")
+    front = P("#2e86de", "M8.9 26.6l15.9.7v2.3c0 .7-.6 1.2-1.3 1.2L10 30.1c-.6 0-1.1-.5-1.1-1.1z")
+    lower = P("#1f6fbf", "M8.9 28.6l15.9.7v.3c0 .7-.6 1.2-1.3 1.2L10 30.1c-.6 0-1.1-.5-1.1-1.1z")
+    seam = S("#1f6fbf", "M16.6 26.9v3.4", .35)
+    pads = (P("#33363d", "M10.9 23.1l4.3.2l.1 2.6l-5 -.2z") + P("#33363d", "M17.9 23.4l4.4.2l.6 2.7l-5-.2z"))
+    lights = R("#bff3ff", 10.8, 27.6, 3.2, .8, .4) + R("#bff3ff", 19.9, 28, 3.2, .8, .4)
+    near_wheel = (E("#2b2d33", 25, 27.8, 2, 3.2) + E("#8a909b", 25.3, 27.8, 1.15, 1.9)
+                  + E("#d5d9df", 25.4, 27.8, .45, .8))
+    return svg(shadow, far_wheel, front, lower, seam, top, pads, lights, near_wheel, rider)
+
+
+CARDS = {"hoverboard": hoverboard, "roller-skates": roller_skates, "underground-train": underground_train}
 
 
 def main(argv):
