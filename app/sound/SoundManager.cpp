@@ -10,7 +10,10 @@
 #include <engine/resources.h>
 #include <engine/world.h>
 
-std::array<std::shared_ptr<engine::AudioClip>, SoundManager::MAX> SoundManager::_AudioClip{};
+// Never destroyed: the effects are let go before the engine stops (main), and an exit() from
+// inside a library while the app runs finds nothing here to free against a closed mixer.
+std::array<std::shared_ptr<engine::AudioClip>, SoundManager::MAX>& SoundManager::_AudioClip =
+    *new std::array<std::shared_ptr<engine::AudioClip>, SoundManager::MAX>{};
 
 namespace {
 

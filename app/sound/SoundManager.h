@@ -21,7 +21,7 @@ public:
     engine::ObjectHandle _BGM;
 
     // The effect clips by SoundType, filled by Init(); a slot stays empty when its file is missing.
-    static std::array<std::shared_ptr<engine::AudioClip>, MAX> _AudioClip;
+    static std::array<std::shared_ptr<engine::AudioClip>, MAX>& _AudioClip;
 
     // Loads the effect clips, applies the stored effect switch, sets up the music object, and
     // marks the state's sounds as loaded.

@@ -19,7 +19,7 @@ class Game {
 public:
     // The one state; empty until Instance() first creates it. Most screens read it directly
     // because the home screen has always created it by then.
-    static std::unique_ptr<Game> instance;
+    static std::unique_ptr<Game>& instance;
 
 private:
     SoundManager _SoundManager;

@@ -1,11 +1,19 @@
-// How the engine behaves when what it stands on is missing or goes away, through the fixture
-// app: a start without its first scene.
+// How the app behaves when what it stands on is missing or goes away: a start without its first
+// scene (the fixture app), the display going away under a window (the real app).
 #include "driver.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -60,5 +68,94 @@ TEST(Start, RefusesWithoutItsFirstScene) {
         std::filesystem::remove_all(folder);
     }
 }
+
+#ifdef FLASHCARDS_BINARY
+
+// An X server of the test's own, on a display number it picks itself (-displayfd).
+class OwnXvfb {
+public:
+    OwnXvfb() {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.empty())
+            m_display = ":" + number;
+    }
+    ~OwnXvfb() { kill(); }
+    const std::string& display() const { return m_display; }
+    void kill() {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+// The X server ends under a window on the cards screen (with its banner ad): the app ends with
+// one log line (in --log too) and a non-zero status, its preferences whole, and nothing runs on
+// after the display is gone (no sanitizer report of a static destructor on freed state).
+TEST(DisplayLoss, EndsTheAppWithOneLineAndThePreferencesWhole) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed";
+    OwnXvfb x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const auto folder = e2e::Driver::make_temp_folder();
+    const auto log = folder / "run.log";
+    e2e::Driver::Config config;
+    config.binary = FLASHCARDS_BINARY;
+    config.args = {"--automation", "--log", log.string()};
+    config.env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"};
+    e2e::Driver app(config);
+    ASSERT_EQ(app.send("frames 5")["ok"], true);
+    ASSERT_EQ(app.send("tap Canvas/Scroll View/Viewport/Content/FlashcardMenu[0]")["ok"], true);
+    ASSERT_EQ(app.send("frames 10")["ok"], true);
+    ASSERT_EQ(app.send("set-pref KEY_RATE_US_COUNT 7")["ok"], true);
+    ASSERT_EQ(app.send("set-pref KEY_SOUND_EFFECT 0")["ok"], true);
+    ASSERT_EQ(app.send("dump")["scene"], "Flashcards");
+    const std::string prefs_before = read_text(app.data_dir() / "prefs.json");
+
+    x.kill();
+    for (int i = 0; i < 300 && app.running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(app.running()) << "the app runs on without its display:\n" << app.log();
+    const int status = app.finish();
+    EXPECT_NE(status, 0);
+    EXPECT_LT(status, 128) << "it ended by a signal:\n" << app.log();
+    const std::string err = app.log();
+    EXPECT_EQ(count_of(err, "went away"), 1u) << err;
+    EXPECT_NE(err.find("window: the display " + x.display() + " went away"), std::string::npos) << err;
+    EXPECT_EQ(count_of(read_text(log), "went away"), 1u) << read_text(log);
+    for (const char* report : {"Sanitizer", "runtime error", "X connection to"})
+        EXPECT_EQ(err.find(report), std::string::npos) << report << " in:\n" << err;
+    EXPECT_EQ(read_text(app.data_dir() / "prefs.json"), prefs_before);
+    const auto prefs = nlohmann::json::parse(prefs_before);
+    EXPECT_EQ(prefs.value("KEY_RATE_US_COUNT", -1), 7);
+    EXPECT_EQ(prefs.value("KEY_SOUND_EFFECT", -1), 0);
+    std::filesystem::remove_all(folder);
+}
+
+#endif
 
 } // namespace

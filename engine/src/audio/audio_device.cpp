@@ -57,8 +57,10 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    // Never destroyed: a library may end the process with exit() while the app runs (Xlib does
+    // when the display goes), and no static destructor may then act on engine state.
+    static State* s = new State;
+    return *s;
 }
 
 // SDL_mixer, once it is loaded: only called while its output is open (or to open it).

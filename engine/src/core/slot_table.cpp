@@ -3,8 +3,10 @@
 namespace engine {
 
 SlotTable& SlotTable::instance() {
-    static SlotTable table;
-    return table;
+    // Never destroyed: a library may end the process with exit() while the app runs (Xlib does
+    // when the display goes), and no static destructor may then act on engine state.
+    static SlotTable* table = new SlotTable;
+    return *table;
 }
 
 SlotTable::SlotTable() {

@@ -1,6 +1,7 @@
 // The desktop platform: one resizable window with an SDL renderer, mouse and keyboard events.
 #include "engine/error.h"
 #include "engine/log.h"
+#include "platform/display_loss.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
 
@@ -56,6 +57,7 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw Error("window: cannot open a window (" + error + ")");
         }
+        watch_display_loss();
         m_sdl = SDL_CreateRenderer(
             m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
         if (!m_sdl) {

@@ -94,8 +94,10 @@ bool AdState::loaded() const {
 // --- Layer ---
 
 Layer& Layer::get() {
-    static Layer layer;
-    return layer;
+    // Never destroyed: a library may end the process with exit() while the app runs (Xlib does
+    // when the display goes), and no static destructor may then act on engine state.
+    static Layer* layer = new Layer;
+    return *layer;
 }
 
 Object* Layer::driver() {

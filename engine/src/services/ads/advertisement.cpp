@@ -17,8 +17,10 @@ struct SecondService {
 };
 
 SecondService& service() {
-    static SecondService s;
-    return s;
+    // Never destroyed: a library may end the process with exit() while the app runs (Xlib does
+    // when the display goes), and no static destructor may then act on engine state.
+    static SecondService* s = new SecondService;
+    return *s;
 }
 
 void load_placement() {

@@ -4,8 +4,10 @@
 namespace engine::ads {
 
 std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::instance() {
-    static const std::shared_ptr<RewardBasedVideoAd> shared(new RewardBasedVideoAd());
-    return shared;
+    // Never destroyed: a library may end the process with exit() while the app runs (Xlib does
+    // when the display goes), and no static destructor may then act on engine state.
+    static const auto* shared = new std::shared_ptr<RewardBasedVideoAd>(new RewardBasedVideoAd());
+    return *shared;
 }
 
 RewardBasedVideoAd::RewardBasedVideoAd() : m_state(std::make_shared<detail::AdState>(detail::Service::Rewarded)) {}
