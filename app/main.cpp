@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     engine::AppInfo info;
     info.window_title = FLASHCARDS_DISPLAY_NAME;
     info.version = FLASHCARDS_VERSION;
+    info.desktop_id = FLASHCARDS_APP_ID;
     info.first_scene = Const::SCENE_HOME;
     // The content: named on the command line or in the environment, else installed beside the
     // program (share/<app id>/resources), else this checkout's own.

@@ -276,6 +276,7 @@ Engine::Engine(Options options, AppInfo info)
                             ? d.options.height
                             : (d.options.headless ? default_headless_height : default_window_height);
         config.title = d.info.window_title;
+        config.app_id = d.info.desktop_id;
         d.platform = platform::Platform::create(config);
         if (!d.info.regular_font.empty())
             d.platform->renderer().set_fonts(

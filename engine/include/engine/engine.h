@@ -43,6 +43,7 @@ struct AppInfo {
     std::string name = "flashcards";
     std::string window_title = "Flashcards";
     std::string version; // printed by --version after the window title
+    std::string desktop_id; // the window's class / app id, the name of the app's desktop entry
     std::string first_scene = "Home";
     // Where the resource root is looked for when --resources is not given, in this order:
     std::string resources_variable;            // an environment variable naming the folder

@@ -37,6 +37,7 @@ struct Config {
     bool headless = false;
     int width = 540, height = 960;
     std::string title;
+    std::string app_id; // the window's class (X11) and app id (Wayland); empty: the program's name
 };
 
 class Platform {

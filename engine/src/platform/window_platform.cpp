@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 
 namespace engine::platform {
@@ -40,6 +41,12 @@ const char* key_name(SDL_Keycode key) {
 class WindowPlatform final : public Platform {
 public:
     explicit WindowPlatform(const Config& config) {
+        // The desktop matches the window to the app's desktop entry (its icon, its name in the
+        // dock) by this id. A value already in the environment is the user's and stays.
+        if (!config.app_id.empty()) {
+            ::setenv("SDL_VIDEO_X11_WMCLASS", config.app_id.c_str(), 0);
+            ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.app_id.c_str(), 0);
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw Error(std::string("window: cannot start SDL video (") + SDL_GetError() + ")");
         m_wake_type = SDL_RegisterEvents(1);
