@@ -12,6 +12,7 @@
 #include <engine/registry.h>
 #include <engine/ui/image.h>
 #include <engine/ui/text.h>
+#include <engine/world.h>
 
 namespace {
 const bool registered = [] {
@@ -62,6 +63,25 @@ void UIHomeScene::awake() {
     if (!Game::instance->GetIsSoundInit())
         Game::instance->GetSoundManager().Init();
     ShowSoundSwitches();
+    if (!engine::app::can_quit())
+        HideExit();
+}
+
+void UIHomeScene::HideExit() {
+    engine::Object* exit = engine::find("BtnExit");
+    if (!exit || !exit->parent())
+        return;
+    exit->set_active(false);
+    // The buttons left in the bar move over by half a slot (the step from one button to the
+    // next), so they stay centred in it.
+    const engine::Object& bar = *exit->parent();
+    float slot = 0.0f;
+    for (std::size_t i = 1; i < bar.child_count(); ++i)
+        if (&bar.child(i) == exit)
+            slot = exit->rect_transform().anchored_position.x - bar.child(i - 1).rect_transform().anchored_position.x;
+    for (std::size_t i = 0; i < bar.child_count(); ++i)
+        if (engine::Object& button = bar.child(i); &button != exit)
+            button.edit_rect_transform().anchored_position.x += slot * 0.5f;
 }
 
 void UIHomeScene::CalulateContentSize() {

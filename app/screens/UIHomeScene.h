@@ -28,4 +28,6 @@ public:
 
 private:
     void ShowSoundSwitches();
+    // Where the app cannot end itself (a browser page), the exit button goes.
+    void HideExit();
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "platform/platform.h"
+#include "platform/web_page.h"
 
 #include <algorithm>
 #include <cctype>
@@ -76,6 +77,10 @@ bool allowed_url(std::string_view url) {
 void quit() {
     if (auto* s = services())
         s->quit = true;
+}
+
+bool can_quit() {
+    return !platform::page::in_browser();
 }
 
 bool quit_requested() {

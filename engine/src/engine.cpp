@@ -4,6 +4,7 @@
 #include "audio/audio_device.h"
 #include "automation/automation.h"
 #include "automation/command_source.h"
+#include "automation/page_commands.h"
 #include "automation/reply_channel.h"
 #include "engine/app.h"
 #include "engine/error.h"
@@ -18,6 +19,7 @@
 #include "platform/loaders.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
+#include "platform/web_page.h"
 #include "stop_signals.h"
 #include "ui/ui_system.h"
 #include "wake_sources.h"
@@ -133,6 +135,12 @@ struct Engine::Impl {
     void shut_down();
 
     int run_window(Engine& engine);
+    int run_browser(Engine& engine);
+    // One turn of the page's frame loop (see run_browser).
+    void browser_turn(Engine& engine);
+    double browser_last = 0;
+    double browser_allowed_dt = max_frame_dt;
+    bool first_frame_told = false;
     int run_headless(Engine& engine);
     int run_synchronous(Engine& engine);
 };
@@ -234,8 +242,13 @@ Engine::Engine(Options options, AppInfo info)
         auto& d = *m_impl;
         d.options = std::move(options);
         d.info = std::move(info);
-        const bool commands = d.options.automation || d.options.script.has_value();
-        if (commands)
+        // A page always takes commands from its own scripts (window.flashcards.command).
+        const bool commands =
+            d.options.automation || d.options.script.has_value() || platform::page::in_browser();
+        if (platform::page::in_browser() && !d.options.script)
+            d.replies = std::make_unique<automation::ReplyChannel>(
+                [](const std::string& line) { platform::page::send_reply(line); });
+        else if (commands)
             d.replies = std::make_unique<automation::ReplyChannel>();
         if (d.options.log_file)
             log::open_file(*d.options.log_file);
@@ -283,8 +296,10 @@ Engine::Engine(Options options, AppInfo info)
                 root / d.info.regular_font,
                 root / (d.info.bold_font.empty() ? d.info.regular_font : d.info.bold_font));
         audio::open(d.options.headless);
-        // After the platform and audio, whose start-up may install handlers of their own.
-        d.stop = std::make_unique<StopSignals>([p = d.platform.get()] { p->wake(); });
+        // After the platform and audio, whose start-up may install handlers of their own. A page
+        // gets no signals (and has no threads to watch for them).
+        if (!platform::page::in_browser())
+            d.stop = std::make_unique<StopSignals>([p = d.platform.get()] { p->wake(); });
 
         d.world = std::make_unique<World>(*d.resources);
         World::set_current(d.world.get());
@@ -300,8 +315,10 @@ Engine::Engine(Options options, AppInfo info)
         if (commands) {
             if (d.options.script)
                 d.commands = std::make_unique<automation::ScriptFile>(*d.options.script);
+            else if (platform::page::in_browser())
+                d.commands = std::make_unique<automation::PageCommands>();
             else if (d.options.headless)
-                d.commands = std::make_unique<automation::BlockingStdin>(d.stop->notify_fd());
+                d.commands = std::make_unique<automation::BlockingStdin>(d.stop ? d.stop->notify_fd() : -1);
             else
                 d.commands =
                     std::make_unique<automation::ThreadedStdin>([p = d.platform.get()] { p->wake(); });
@@ -388,6 +405,8 @@ void Engine::frame(double dt) {
 
 int Engine::run() {
     auto& d = *m_impl;
+    if (platform::page::in_browser() && !d.options.headless)
+        return d.run_browser(*this);
     if (d.automation && d.options.headless)
         return d.run_synchronous(*this);
     return d.options.headless ? d.run_headless(*this) : d.run_window(*this);
@@ -464,6 +483,48 @@ int Engine::Impl::run_window(Engine& engine) {
     return exit_status();
 }
 
+// In a page: the browser calls browser_turn() on its animation frames, and the call returns at
+// once. The page cannot be quit (a page is closed, not ended), so a quit request is dropped.
+int Engine::Impl::run_browser(Engine& engine) {
+    browser_last = platform::now_seconds();
+    engine.frame(0.0);
+    platform::page::run_frames([this, &engine] { browser_turn(engine); });
+    return 0;
+}
+
+void Engine::Impl::browser_turn(Engine& engine) {
+    if (drawn_once && !first_frame_told) {
+        first_frame_told = true;
+        platform::page::first_frame_drawn();
+    }
+    if (automation) {
+        automation->after_frame();
+        take_commands(false);
+    }
+    if (services.quit) {
+        log::write("engine: a page cannot be quit; it stays open");
+        services.quit = false;
+    }
+    const double now = platform::now_seconds();
+    if (!busy() && !platform->events_pending()) {
+        auto next = next_wake();
+        if (!next || now - browser_last + wake_margin < *next) {
+            // Idle: no frame is drawn until an event, a command or the next timer wakes the page.
+            platform::page::sleep_frames(next ? std::optional<double>(*next - (now - browser_last) + wake_margin)
+                                              : std::nullopt);
+            browser_allowed_dt = next ? std::max(max_frame_dt, *next + 2 * wake_margin) : max_frame_dt;
+            if (!next)
+                browser_last = -1; // the time asleep is not app time
+            return;
+        }
+    }
+    if (browser_last < 0)
+        browser_last = now - frame_interval;
+    engine.frame(std::min(now - browser_last, browser_allowed_dt));
+    browser_last = now;
+    browser_allowed_dt = max_frame_dt;
+}
+
 int run_main(int argc, const char* const* argv, AppInfo info, std::function<void()> before_shutdown) {
     const std::string program =
         argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : info.name;
@@ -494,6 +555,19 @@ int run_main(int argc, const char* const* argv, AppInfo info, std::function<void
         std::cerr << "Name the folder with --resources DIR"
                   << (info.resources_variable.empty() ? "" : " or " + info.resources_variable) << ".\n";
         return 2;
+    }
+    if (platform::page::in_browser()) {
+        try {
+            // The page runs the frames after main() has returned, so the engine lives on the heap
+            // for the page's lifetime. It is never shut down: closing a page ends it at once, and
+            // whatever must last is saved when it changes.
+            Engine* engine = new Engine(std::move(*options), std::move(info));
+            return engine->run();
+        } catch (const std::exception& e) {
+            log::write(std::string("engine: cannot start: ") + e.what());
+            platform::page::start_failed(e.what());
+            return dynamic_cast<const StartRefused*>(&e) ? 2 : 1;
+        }
     }
     try {
         Engine engine(std::move(*options), std::move(info));

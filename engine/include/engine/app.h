@@ -12,6 +12,9 @@ namespace engine::app {
 // Ends the app after the current frame.
 void quit();
 bool quit_requested();
+// Whether the app can end itself: false in a browser page, which only the user closes (an app
+// hides its exit button there).
+bool can_quit();
 // Hands the link to the system (SDL_OpenURL; never a shell). Only http, https, mailto and file
 // links are handed over; anything else is refused and logged. Returns whether it was handed over.
 bool open_url(std::string_view url);

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/detail/coroutine.h"
 #include "engine/handle.h"
 
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -20,9 +20,9 @@ class Task {
 public:
     struct promise_type {
         std::exception_ptr error;
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
     };
@@ -38,14 +38,14 @@ public:
 
 private:
     friend class Tasks;
-    explicit Task(std::coroutine_handle<promise_type> h) : m_handle(h) {}
-    std::coroutine_handle<promise_type> m_handle;
+    explicit Task(coro::coroutine_handle<promise_type> h) : m_handle(h) {}
+    coro::coroutine_handle<promise_type> m_handle;
 };
 
 // Awaitable: resume after the current frame has been drawn.
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_suspend(coro::coroutine_handle<>) const noexcept {}
     void await_resume() const noexcept {}
 };
 inline EndOfFrame end_of_frame() { return {}; }

@@ -27,6 +27,14 @@ struct Loaded {
 
 Loaded load() {
     Loaded out;
+#ifdef __EMSCRIPTEN__
+    // A page cannot load libraries at run time: SDL_mixer is linked into the program there.
+#define ENGINE_MIXER_TAKE(name) out.functions.name = &::Mix_##name;
+    ENGINE_MIXER_FUNCTIONS(ENGINE_MIXER_TAKE)
+#undef ENGINE_MIXER_TAKE
+    out.ok = true;
+    return out;
+#endif
     void* object = SDL_LoadObject(library_file);
     if (!object) {
         log::write(std::string("audio: cannot load ") + library_file + " (" + SDL_GetError() + "), running silent");

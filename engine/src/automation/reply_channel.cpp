@@ -42,6 +42,10 @@ bool ReplyChannel::write(const nlohmann::ordered_json& reply) {
     // Invalid UTF-8 (a file name, an object name) is replaced rather than thrown on.
     const std::string line =
         reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (m_sink) {
+        m_sink(line.substr(0, line.size() - 1));
+        return true;
+    }
     if (std::fwrite(line.data(), 1, line.size(), m_out) != line.size() || std::fflush(m_out) != 0)
         m_broken = true;
     return !m_broken;

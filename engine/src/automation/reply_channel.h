@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 namespace engine::automation {
 
@@ -12,6 +14,9 @@ namespace engine::automation {
 class ReplyChannel {
   public:
     ReplyChannel();
+    // Replies handed to `sink`, one line each without its newline (standard output untouched).
+    explicit ReplyChannel(std::function<void(const std::string&)> sink)
+        : m_sink(std::move(sink)) {}
     ~ReplyChannel();
     ReplyChannel(const ReplyChannel&) = delete;
     ReplyChannel& operator=(const ReplyChannel&) = delete;
@@ -21,6 +26,7 @@ class ReplyChannel {
     bool broken() const { return m_broken; }
 
   private:
+    std::function<void(const std::string&)> m_sink;
     std::FILE* m_out = nullptr;
     int m_saved_stdout = -1;
     bool m_broken = false;

@@ -2,6 +2,7 @@
 
 #include "core/file_kind.h"
 #include "engine/log.h"
+#include "platform/web_page.h"
 
 #include <nlohmann/json.hpp>
 
@@ -291,6 +292,8 @@ bool Prefs::write_file(std::string& why) {
         ::fsync(dir);
         ::close(dir);
     }
+    // In a page the file lives in memory until it is written through to the browser's storage.
+    platform::page::sync_data();
     return true;
 }
 

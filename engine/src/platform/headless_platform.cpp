@@ -52,6 +52,11 @@ public:
         return out;
     }
 
+    bool events_pending() override {
+        std::lock_guard lock(m_mutex);
+        return !m_queue.empty() || m_woken;
+    }
+
     void wait_events(std::optional<double> timeout_seconds) override {
         std::unique_lock lock(m_mutex);
         auto ready = [this] { return !m_queue.empty() || m_woken; };

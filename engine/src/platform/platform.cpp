@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/web_page.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -40,6 +42,9 @@ Platform* Platform::current() {
 }
 
 std::filesystem::path data_folder(const std::string& organisation, const std::string& app) {
+    // In a page the folder kept across visits is the one mounted on the browser's storage.
+    if (page::in_browser())
+        return page::data_folder() / app;
     if (char* pref = SDL_GetPrefPath(organisation.c_str(), app.c_str())) {
         std::filesystem::path path(pref);
         SDL_free(pref);
@@ -55,6 +60,8 @@ std::filesystem::path data_folder(const std::string& organisation, const std::st
 }
 
 std::filesystem::path cache_folder(const std::string& app) {
+    if (page::in_browser())
+        return std::filesystem::path("/tmp") / app;
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / app;
     return home_folder() / ".cache" / app;

@@ -57,6 +57,9 @@ public:
     virtual std::vector<Event> poll_events() = 0;
     // Blocks until an event arrives or the timeout (seconds) passes; no timeout waits forever.
     virtual void wait_events(std::optional<double> timeout_seconds) = 0;
+    // Whether poll_events() has something to give now; never blocks (a loop that the browser
+    // drives asks this instead of waiting).
+    virtual bool events_pending() = 0;
     // Queues a synthetic event (automation taps go through the same path as a user's).
     virtual void inject(const Event& event) = 0;
     // Thread-safe: wakes a wait_events() (the automation reader calls it).

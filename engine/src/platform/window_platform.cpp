@@ -4,6 +4,7 @@
 #include "platform/display_loss.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
+#include "platform/web_page.h"
 
 #include <SDL.h>
 
@@ -37,6 +38,34 @@ const char* key_name(SDL_Keycode key) {
         return nullptr;
     }
 }
+
+#ifdef __EMSCRIPTEN__
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The path of a file:// link ("file:///tmp/shared%20img.png" -> "/tmp/shared img.png").
+std::string file_path_of(const std::string& url) {
+    std::string path;
+    for (std::size_t i = 7; i < url.size(); ++i) {
+        const int high = url[i] == '%' && i + 2 < url.size() ? hex_digit(url[i + 1]) : -1;
+        const int low = high >= 0 ? hex_digit(url[i + 2]) : -1;
+        if (low >= 0) {
+            path += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
+}
+#endif
 
 class WindowPlatform final : public Platform {
 public:
@@ -80,6 +109,15 @@ public:
             throw Error("window: cannot make a renderer (" + error + ")");
         }
         m_renderer = std::make_unique<Renderer>(m_sdl, true);
+#ifdef __EMSCRIPTEN__
+        // The page's frames stop while the app is idle; any event the page hands SDL starts them.
+        SDL_AddEventWatch(
+            [](void*, SDL_Event*) {
+                page::wake();
+                return 0;
+            },
+            nullptr);
+#endif
     }
 
     ~WindowPlatform() override {
@@ -104,6 +142,10 @@ public:
         out.insert(out.end(), m_injected.begin(), m_injected.end());
         m_injected.clear();
         return out;
+    }
+
+    bool events_pending() override {
+        return !m_injected.empty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
     void wait_events(std::optional<double> timeout_seconds) override {
@@ -134,9 +176,22 @@ public:
         return m_renderer->read_pixels_rgb24(x, y, w, h, out);
     }
 
-    bool set_clipboard(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+    bool set_clipboard(const std::string& text) override {
+#ifdef __EMSCRIPTEN__
+        // A page may write the clipboard but not read it back without asking the user.
+        if (!page::write_clipboard(text))
+            return false;
+        m_clipboard = text;
+        return true;
+#else
+        return SDL_SetClipboardText(text.c_str()) == 0;
+#endif
+    }
 
     std::string clipboard() const override {
+#ifdef __EMSCRIPTEN__
+        return m_clipboard;
+#endif
         char* text = SDL_GetClipboardText();
         std::string out = text ? text : "";
         SDL_free(text);
@@ -144,6 +199,13 @@ public:
     }
 
     bool open_url(const std::string& url) override {
+#ifdef __EMSCRIPTEN__
+        // A page has no viewer to hand a file to: the picture is offered as a download instead.
+        // Other links open in a new tab, so the app stays where it was.
+        if (url.rfind("file://", 0) == 0)
+            return page::download_file(file_path_of(url));
+        return page::open_link(url);
+#endif
         if (SDL_OpenURL(url.c_str()) == 0)
             return true;
         log::write("open url: " + url + " failed (" + SDL_GetError() + ")");
@@ -226,6 +288,9 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     std::deque<Event> m_injected;
     std::uint32_t m_wake_type = 0;
+#ifdef __EMSCRIPTEN__
+    std::string m_clipboard;
+#endif
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "platform/web_page.h"
 #include "services/share/share_sheet.h"
 
 #include <system_error>
@@ -37,6 +38,15 @@ void NativeShare::share() {
         log::write("share: no engine is running; \"" + m_subject + "\" was not shared");
         return;
     }
+    // A browser that can share the picture gets it through its own share sheet; the engine's
+    // sheet (with a download of the picture and the copy button) is there for the others, and
+    // for a browser whose sheet then fails to open.
+    if (!m_files.empty() &&
+        platform::page::share_files(m_files, m_subject, m_text, [request = *this] {
+            if (World::current())
+                ShareSheet::open(request);
+        }))
+        return;
     ShareSheet::open(*this);
 }
 

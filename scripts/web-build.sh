@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the browser site into build-web/site (or $WEB_BUILD/site): installs what is missing,
+# builds the WebAssembly toolchain prefix once (scripts/web-toolchain.sh, cached outside the
+# tree), then configures and builds with emcmake.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${WEB_BUILD:-$root/build-web}"
+jobs="${JOBS:-8}"
+[ "$jobs" -gt 8 ] && jobs=8
+
+"$root/scripts/setup.sh" --only python3 python3-fonttools >&2
+eval "$(JOBS=$jobs "$root/scripts/web-toolchain.sh" --env)"
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DFLASHCARDS_WEB_PREFIX="$FLASHCARDS_WEB_PREFIX" -DFLASHCARDS_WEB_PYTHON=/usr/bin/python3 >/dev/null
+cmake --build "$build" -j "$jobs"
+echo "web: the site is in $build/site (make serve shows it on http://127.0.0.1:8080/)" >&2

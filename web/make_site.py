@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Puts the page, icons, web app manifest and service worker next to the linked program in the
+site folder, and a gzip copy beside each file that compresses (web/serve.py, and most hosts,
+send those to browsers that accept them).
+
+    make_site.py WEB_SOURCE SITE
+"""
+import gzip
+import hashlib
+import json
+import shutil
+import sys
+from pathlib import Path
+
+COMPRESSED = {".html", ".js", ".wasm", ".data", ".webmanifest", ".json"}
+
+MANIFEST = {
+    "name": "English Flashcards",
+    "short_name": "Flashcards",
+    "description": "Picture flashcards that teach English words, with spoken words and a picture quiz.",
+    "start_url": "./",
+    "scope": "./",
+    "display": "standalone",
+    "orientation": "portrait",
+    "background_color": "#2EC4B6",
+    "theme_color": "#2EC4B6",
+    "icons": [
+        {"src": "icons/icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any maskable"},
+        {"src": "icons/icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any maskable"},
+    ],
+}
+
+
+def main() -> int:
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    web, site = Path(sys.argv[1]), Path(sys.argv[2])
+    shutil.copy2(web / "index.html", site / "index.html")
+    (site / "icons").mkdir(exist_ok=True)
+    for icon in sorted((web / "icons").glob("*.png")):
+        shutil.copy2(icon, site / "icons" / icon.name)
+    (site / "manifest.webmanifest").write_text(json.dumps(MANIFEST, indent=2) + "\n")
+
+    for stale in site.rglob("*.gz"):
+        stale.unlink()
+    files = sorted(p for p in site.rglob("*") if p.is_file() and p.name != "sw.js")
+    digest = hashlib.sha256()
+    for path in files:
+        digest.update(path.relative_to(site).as_posix().encode() + b"\0")
+        digest.update(path.read_bytes())
+    names = ["./"] + [p.relative_to(site).as_posix() for p in files]
+    worker = (web / "sw.js").read_text()
+    worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(names))
+    (site / "sw.js").write_text(worker)
+
+    for path in files + [site / "sw.js"]:
+        if path.suffix in COMPRESSED:
+            data = path.read_bytes()
+            packed = gzip.compress(data, compresslevel=9, mtime=0)
+            if len(packed) < len(data) * 0.95:
+                (path.parent / (path.name + ".gz")).write_bytes(packed)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
