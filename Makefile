@@ -4,7 +4,7 @@ TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: run build test bench assets screenshots package setup clean
+.PHONY: run build test bench assets screenshots package setup clean web serve
 
 setup:
 	@scripts/setup.sh
@@ -51,5 +51,12 @@ package:
 	@cmake --build $(BUILD) -j $(JOBS)
 	@cd $(BUILD) && cpack -G DEB
 
+# The browser build: the site in build-web/site, and a local server for it.
+web:
+	@JOBS=$(JOBS) scripts/web-build.sh
+
+serve: web
+	@python3 web/serve.py build-web/site 8080
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) build-web

@@ -37,8 +37,9 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${_web_json}")
 
 # The engine reports its failures with exceptions, which emcc leaves out unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+set(FLASHCARDS_WEB_EXCEPTIONS -fexceptions CACHE STRING "How the page build compiles exceptions")
+add_compile_options(${FLASHCARDS_WEB_EXCEPTIONS})
+add_link_options(${FLASHCARDS_WEB_EXCEPTIONS})
 
 # The resources are packed at this root of the page's file system.
 set(FLASHCARDS_WEB_RESOURCES_SOURCE "${FLASHCARDS_RESOURCES_DIR}")

@@ -58,6 +58,12 @@ Module['preRun'].push(function() {
     var loading = document.getElementById('loading');
     if (loading) loading.remove();
     markReady();
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+  };
+
+  // When the program and its files are in, just before main() (a figure for the load's parts).
+  Module['onRuntimeInitialized'] = function() {
+    window['flashcards']['runtimeMs'] = performance.now();
   };
 
   Module['flashcardsStartFailed'] = function(why) {
@@ -87,7 +93,8 @@ Module['preRun'].push(function() {
         else idle.push(resolve);
       });
     },
-    'firstFrameMs': null
+    'firstFrameMs': null,
+    'runtimeMs': null
   };
 
   // The browser's back gesture is the app's back key. The page keeps one entry of its own in

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Serves the site folder on the local machine, with the types browsers want for WebAssembly
-and the manifest, the gzip copy of a file to a browser that accepts it, and no caching by the
-browser (the service worker does the site's caching).
+and the manifest, the gzip copy of a file to a browser that accepts it, and an ETag with which
+the browser asks again whether a file changed before it uses a copy (the service worker keeps
+the site for offline use).
 
     serve.py SITE [PORT] [HOST]      (default port 8080 on 127.0.0.1; port 0 picks a free one and
                                       prints it as "serving http://HOST:PORT/")
@@ -23,27 +24,48 @@ TYPES = {
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Browsers use an ETag only from an HTTP/1.1 server (every reply here has a length).
+    protocol_version = "HTTP/1.1"
+
     def guess_type(self, path):
         return TYPES.get(os.path.splitext(path)[1], super().guess_type(path))
 
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
+            if not self.path.split("?", 1)[0].endswith("/"):
+                return super().send_head()  # the redirect to the folder's own address
             path = os.path.join(path, "index.html")
+        if not os.path.isfile(path):
+            return super().send_head()
         packed = path + ".gz"
-        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
-        if accepts and os.path.isfile(path) and os.path.isfile(packed):
-            try:
-                f = open(packed, "rb")
-            except OSError:
-                return super().send_head()
-            self.send_response(200)
-            self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", "gzip")
-            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(packed):
+            packed = None
+        body = packed or path
+        try:
+            f = open(body, "rb")
+        except OSError:
+            self.send_error(404, "File not found")
+            return None
+        stat = os.fstat(f.fileno())
+        # A validator, so a browser (and the service worker's store) asks again with a small
+        # request instead of fetching a file it already has.
+        tag = '"%x-%x%s"' % (stat.st_mtime_ns, stat.st_size, "-gz" if packed else "")
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            f.close()
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Content-Length", "0")
             self.end_headers()
-            return f
-        return super().send_head()
+            return None
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        if packed:
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(stat.st_size))
+        self.send_header("ETag", tag)
+        self.end_headers()
+        return f
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")

@@ -1,20 +1,17 @@
 // The site's service worker: on the first visit it stores every file of the site, and from then
-// on serves them from that store, so the app opens without a network. The page, icons and
-// manifest are stored when the worker installs; the program and its resources, which the page
-// starts loading once the worker has taken over, are stored as they pass through, so nothing is
-// fetched twice. A new version of the site comes with a new version and list, stored afresh; the
-// old store is removed once the new worker takes over.
+// on serves them from that store, so the app opens without a network. The files the page has
+// just loaded come from the browser's own cache (after a small request that asks whether they
+// changed), so the first visit fetches nothing twice. A new version of the site comes with a new
+// version and list, stored afresh; the old store is removed once the new worker takes over.
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
-const PASSING = ['flashcards.js', 'flashcards.wasm', 'flashcards.data'];
 const STORE = 'flashcards-' + VERSION;
 const SITE = new Set(FILES.map((file) => new URL(file, self.location).href));
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
     caches.open(STORE)
-      .then((store) => store.addAll(FILES.filter((file) => !PASSING.includes(file))
-        .map((file) => new Request(file, {cache: 'reload'}))))
+      .then((store) => store.addAll(FILES.map((file) => new Request(file, {cache: 'no-cache'}))))
       .then(() => self.skipWaiting()));
 });
 

@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""End-to-end test of the browser build: serves the site from this machine and drives headless
+Chromium over its DevTools protocol, in real time, as a phone would use the page (a 360x740
+screen at twice the pixel density, touch input).
+
+    web_test.py SITE [--figures FILE]
+
+Checks: the home screen shows its ten tiles (in the page's dump and in a screenshot), at the
+device's pixel density, without the exit button; a tap on a tile opens its grid; a preference
+set in one visit is there after a reload; the browser's back gesture closes a panel; and with
+the server gone the page opens again from the service worker. Prints the figures of the run
+(bytes of the first load, time to the first home frame, tap to grid)."""
+import argparse
+import functools
+import http.server
+import importlib.util
+import json
+import os
+import struct
+import sys
+import threading
+import time
+import zlib
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import cdp  # noqa: E402
+
+ROOT = Path(__file__).resolve().parents[2]
+WIDTH, HEIGHT, DENSITY = 360, 740, 2
+TILES = "FlashcardMenu"
+
+
+def load_serve():
+    spec = importlib.util.spec_from_file_location("serve", ROOT / "web" / "serve.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class Server:
+    """The site on a free local port, counting the bytes it sends."""
+
+    def __init__(self, site):
+        serve = load_serve()
+        counter = self
+
+        class Counting(serve.Handler):
+            def log_message(self, format, *args):
+                pass
+
+            def copyfile(self, source, output):
+                data = source.read()
+                counter.sent += len(data)
+                output.write(data)
+
+        self.sent = 0
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Counting, directory=site))
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def png_pixels(data):
+    """(width, height, rows of RGB bytes) of an 8-bit RGB or RGBA PNG."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6), "unexpected PNG format"
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        previous = line
+        rows.append(bytes(line[j] for j in range(stride) if j % channels < 3))
+    return width, height, rows
+
+
+def colours_in(rows, rect):
+    """How many distinct colours the rectangle (x, y, w, h) of the picture holds."""
+    x, y, w, h = (int(v) for v in rect)
+    seen = set()
+    for row in rows[max(0, y):y + h]:
+        for i in range(max(0, x), min(len(row) // 3, x + w), 2):
+            seen.add(row[3 * i:3 * i + 3])
+    return len(seen)
+
+
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("children", []))
+
+
+class Page:
+    def __init__(self, browser):
+        self.browser = browser
+
+    def setup(self):
+        self.browser.open_page()
+        self.browser.call("Emulation.setDeviceMetricsOverride",
+                          {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": DENSITY, "mobile": True})
+        self.browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+
+    def wait_ready(self, timeout=60):
+        return self.browser.wait_for("!window.leaving && window.flashcards && window.flashcards.firstFrameMs",
+                                     timeout=timeout, what="the app's first frame")
+
+    def reload(self, timeout=60):
+        """Reloads the page and waits for the new visit's first frame."""
+        self.browser.evaluate("window.leaving = true")
+        self.browser.reload()
+        return self.wait_ready(timeout)
+
+    def command(self, line):
+        reply = self.browser.evaluate("flashcards.command(%s)" % json.dumps(line))
+        if not reply.get("ok"):
+            raise AssertionError("command %r failed: %s" % (line, reply))
+        return reply
+
+    def objects(self, name=None):
+        dump = self.command("dump")
+        found = [o for o in walk(dump["objects"]) if name is None or o["name"] == name]
+        return dump["scene"], found
+
+    def wait_scene(self, scene, timeout=10):
+        deadline = time.monotonic() + timeout
+        while True:
+            current, _ = self.objects()
+            if current == scene:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("the page shows %r, not %r" % (current, scene))
+            time.sleep(0.02)
+
+    def tap(self, obj):
+        """A finger tap at the centre of a dumped object (its rectangle is in canvas pixels)."""
+        x, y, w, h = obj["rect"]
+        self.browser.touch_tap((x + w / 2) / DENSITY, (y + h / 2) / DENSITY)
+
+    def prefs(self):
+        return self.command("prefs")["prefs"]
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+
+    def check(self, ok, what):
+        print(("ok    " if ok else "FAIL  ") + what, flush=True)
+        if not ok:
+            self.failures.append(what)
+
+
+def run(site, figures_file):
+    chromium = cdp.find_chromium()
+    if not chromium:
+        print("web test: no Chromium on PATH (scripts/web-test.sh installs it)", file=sys.stderr)
+        return 1
+    server = Server(site)
+    log = os.environ.get("FLASHCARDS_CHROMIUM_LOG")
+    browser = cdp.Browser(chromium, log=log)
+    page = Page(browser)
+    checks = Checks()
+    figures = {}
+    try:
+        page.setup()
+        browser.navigate(server.url)
+        figures["first_home_frame_ms"] = round(page.wait_ready())
+        # Every file of the site is in the service worker's store after the first visit (the
+        # program and resources are put there as they pass through).
+        site_files = len([p for p in Path(site).rglob("*") if p.is_file() and p.suffix != ".gz" and p.name != "sw.js"]) + 1
+        stored = browser.wait_for(
+            "caches.keys().then(n => n.find(x => x.startsWith('flashcards-')))"
+            ".then(n => n ? caches.open(n).then(s => s.keys()).then(k => k.length >= %d && k.length) : 0)"
+            % site_files, timeout=20, what="the service worker's store")
+        checks.check(stored >= site_files, "the service worker stored all %d files of the site" % site_files)
+        figures["first_load_bytes"] = server.sent
+
+        # The home screen: ten tiles in the dump, each drawn with its picture.
+        scene, tiles = page.objects(TILES)
+        checks.check(scene == "Home" and len(tiles) == 10, "home screen dump has ten tiles (%d)" % len(tiles))
+        shot = browser.screenshot()
+        width, height, rows = png_pixels(shot)
+        checks.check((width, height) == (WIDTH * DENSITY, HEIGHT * DENSITY),
+                     "screenshot is %dx%d device pixels" % (width, height))
+        canvas = browser.evaluate("[canvas.width, canvas.height]")
+        checks.check(canvas == [WIDTH * DENSITY, HEIGHT * DENSITY],
+                     "canvas is drawn at the device pixel ratio (%s)" % canvas)
+        visible = [t for t in tiles if t["rect"][1] + t["rect"][3] <= height and t["active"]]
+        pictured = [t for t in visible if colours_in(rows, t["rect"]) >= 8]
+        checks.check(len(visible) >= 4 and len(pictured) == len(visible),
+                     "screenshot shows the %d tiles on screen with their pictures (%d)" % (len(visible),
+                                                                                           len(pictured)))
+        _, exits = page.objects("BtnExit")
+        checks.check(all(not e["active"] for e in exits), "the exit button is hidden in a page")
+
+        # A preference set by a tap on the music switch; it is stored before the reload.
+        before = page.prefs().get("KEY_BG_MUSIC", 0)
+        _, switches = page.objects("BtnMusic")
+        page.tap(switches[0])
+        deadline = time.monotonic() + 5
+        while page.prefs().get("KEY_BG_MUSIC", 0) == before and time.monotonic() < deadline:
+            time.sleep(0.02)
+        after = page.prefs().get("KEY_BG_MUSIC", 0)
+        checks.check(after != before, "a tap on the music switch changes KEY_BG_MUSIC (%s -> %s)" % (before, after))
+        browser.evaluate("flashcards.synced()")
+
+        # A tile tap opens its grid.
+        _, tiles = page.objects(TILES)
+        start = time.monotonic()
+        page.tap(tiles[0])
+        page.wait_scene("Flashcards")
+        figures["tap_to_grid_ms"] = round((time.monotonic() - start) * 1000)
+        _, cards = page.objects("FlashcardPreview")
+        checks.check(len(cards) > 0, "a tap on the first tile opens its grid (%d cards)" % len(cards))
+
+        # The preference is still there after a reload.
+        page.reload()
+        kept = page.prefs().get("KEY_BG_MUSIC", 0)
+        checks.check(kept == after, "KEY_BG_MUSIC is kept across a reload (%s)" % kept)
+
+        # The browser's back gesture is the back key: it closes the credits panel.
+        _, credits_buttons = page.objects("BtnCredits")
+        page.tap(credits_buttons[0])
+        deadline = time.monotonic() + 5
+        while not page.objects("UICredits")[1] and time.monotonic() < deadline:
+            time.sleep(0.02)
+        opened = bool(page.objects("UICredits")[1])
+        browser.evaluate("history.back()")
+        deadline = time.monotonic() + 5
+        while page.objects("UICredits")[1] and time.monotonic() < deadline:
+            time.sleep(0.05)
+        checks.check(opened and not page.objects("UICredits")[1], "the back gesture closes the credits panel")
+
+        # Offline: the server is gone and the network cut; the page opens from the worker's store.
+        server.stop()
+        browser.call("Network.enable")
+        browser.call("Network.emulateNetworkConditions",
+                     {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        page.reload(timeout=30)
+        scene, tiles = page.objects(TILES)
+        checks.check(scene == "Home" and len(tiles) == 10, "offline, the page opens with its ten tiles")
+    except (cdp.CdpError, AssertionError) as e:
+        checks.check(False, str(e))
+    finally:
+        for event in browser.events:
+            if event.get("method") == "Runtime.exceptionThrown":
+                details = event["params"]["exceptionDetails"]
+                print("page error: " + str(details.get("exception", {}).get("description") or details.get("text")))
+        browser.close()
+        try:
+            server.stop()
+        except Exception:
+            pass
+    for name, value in figures.items():
+        print("figure %s %s" % (name, value))
+    if figures_file:
+        Path(figures_file).write_text(json.dumps(figures, indent=2) + "\n")
+    if checks.failures:
+        print("web test: %d check(s) failed" % len(checks.failures))
+        return 1
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("site")
+    parser.add_argument("--figures")
+    args = parser.parse_args()
+    return run(args.site, args.figures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
