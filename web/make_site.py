@@ -22,11 +22,11 @@ MANIFEST = {
     "scope": "./",
     "display": "standalone",
     "orientation": "portrait",
-    "background_color": "#2EC4B6",
-    "theme_color": "#2EC4B6",
+    "background_color": "#FF8C42",
+    "theme_color": "#FF8C42",
     "icons": [
-        {"src": "icons/icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any maskable"},
-        {"src": "icons/icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any maskable"},
+        {"src": "icons/icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+        {"src": "icons/icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
     ],
 }
 
@@ -36,10 +36,15 @@ def main() -> int:
         print(__doc__, file=sys.stderr)
         return 2
     web, site = Path(sys.argv[1]), Path(sys.argv[2])
+    for stale in ("icons",):
+        shutil.rmtree(site / stale, ignore_errors=True)
     shutil.copy2(web / "index.html", site / "index.html")
+    # The app's own icon: the desktop's 512 pixel one, and a 192 pixel one drawn from the same
+    # picture (rsvg-convert -w 192 -h 192 data/icons/<app id>.svg).
     (site / "icons").mkdir(exist_ok=True)
-    for icon in sorted((web / "icons").glob("*.png")):
-        shutil.copy2(icon, site / "icons" / icon.name)
+    shutil.copy2(web / "icons" / "icon-192.png", site / "icons" / "icon-192.png")
+    shutil.copy2(web.parent / "data" / "icons" / "512x512" / "org.englishflashcards.Flashcards.png",
+                 site / "icons" / "icon-512.png")
     (site / "manifest.webmanifest").write_text(json.dumps(MANIFEST, indent=2) + "\n")
 
     for stale in site.rglob("*.gz"):
