@@ -16,8 +16,10 @@ import http.server
 import importlib.util
 import json
 import os
+import shutil
 import struct
 import sys
+import tempfile
 import threading
 import time
 import zlib
@@ -159,6 +161,16 @@ class Page:
                 raise AssertionError("the page shows %r, not %r" % (current, scene))
             time.sleep(0.02)
 
+    def wait_object(self, name, timeout=10):
+        deadline = time.monotonic() + timeout
+        while True:
+            _, found = self.objects(name)
+            if found:
+                return found[0]
+            if time.monotonic() > deadline:
+                raise AssertionError("no %s appeared" % name)
+            time.sleep(0.05)
+
     def tap(self, obj):
         """A finger tap at the centre of a dumped object (its rectangle is in canvas pixels)."""
         x, y, w, h = obj["rect"]
@@ -240,6 +252,30 @@ def run(site, figures_file):
         figures["tap_to_grid_ms"] = round((time.monotonic() - start) * 1000)
         _, cards = page.objects("FlashcardPreview")
         checks.check(len(cards) > 0, "a tap on the first tile opens its grid (%d cards)" % len(cards))
+
+        # Share from the quiz: headless Chromium on Linux has no share sheet of its own, so the
+        # app's sheet opens with the picture, and its picture button downloads the screenshot.
+        downloads = tempfile.mkdtemp(prefix="flashcards-downloads-")
+        browser.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads,
+                                                     "eventsEnabled": True}, session=False)
+        _, quiz_buttons = page.objects("BtnQuiz")
+        page.tap(quiz_buttons[0])
+        page.wait_scene("Quiz")
+        _, share_buttons = page.objects("BtnShare")
+        page.tap([b for b in share_buttons if b["active"]][0])
+        sheet = page.wait_object("ShareSheet")
+        preview = [o for o in walk([sheet]) if o["name"] == "ImgSharePreview"]
+        checks.check(bool(preview) and preview[0]["active"],
+                     "Share opens the share sheet with the screenshot")
+        opener = [o for o in walk([sheet]) if o["name"] == "BtnOpenShare"][0]
+        page.tap(opener)
+        deadline = time.monotonic() + 10
+        while not any(n.endswith(".png") for n in os.listdir(downloads)) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        saved = [n for n in os.listdir(downloads) if n.endswith(".png")]
+        checks.check(bool(saved) and png_pixels(Path(downloads, saved[0]).read_bytes())[0] > 0,
+                     "the sheet's picture button downloads the screenshot (%s)" % (saved[0] if saved else "none"))
+        shutil.rmtree(downloads, ignore_errors=True)
 
         # The preference is still there after a reload.
         page.reload()
