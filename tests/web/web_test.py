@@ -270,7 +270,13 @@ def run(site, figures_file):
         opener = [o for o in walk([sheet]) if o["name"] == "BtnOpenShare"][0]
         page.tap(opener)
         deadline = time.monotonic() + 10
-        while not any(n.endswith(".png") for n in os.listdir(downloads)) and time.monotonic() < deadline:
+
+        def download_done():
+            browser.call("Browser.getVersion", session=False)  # takes in the events meanwhile
+            return any(e.get("method") == "Browser.downloadProgress" and e["params"].get("state") == "completed"
+                       for e in browser.events)
+
+        while not download_done() and time.monotonic() < deadline:
             time.sleep(0.05)
         saved = [n for n in os.listdir(downloads) if n.endswith(".png")]
         checks.check(bool(saved) and png_pixels(Path(downloads, saved[0]).read_bytes())[0] > 0,
