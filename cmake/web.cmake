@@ -4,7 +4,7 @@
 # in <build>/site: index.html, the program (.js, .wasm), its packed resources (.data), the web
 # app manifest, the service worker and the icons.
 set(FLASHCARDS_WEB_PREFIX "" CACHE PATH "The WebAssembly prefix made by scripts/web-toolchain.sh")
-set(FLASHCARDS_WEB_PYTHON python3 CACHE FILEPATH "The Python that has fontTools (for the staged fonts)")
+set(FLASHCARDS_WEB_PYTHON python3 CACHE FILEPATH "The Python that writes the site's files")
 if(NOT EXISTS "${FLASHCARDS_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "web build: FLASHCARDS_WEB_PREFIX (${FLASHCARDS_WEB_PREFIX}) holds no libSDL2.a; "
                       "build it with scripts/web-toolchain.sh")
@@ -49,24 +49,15 @@ set(FLASHCARDS_RESOURCES_DIR "/resources")
 function(flashcards_web_site)
   set(site "${CMAKE_BINARY_DIR}/site")
   set(web "${CMAKE_SOURCE_DIR}/web")
-  set(staged "${CMAKE_BINARY_DIR}/web-resources")
+  # The resources are packed whole (flashcards.data); a changed file packs them again.
   file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS "${FLASHCARDS_WEB_RESOURCES_SOURCE}/*")
-  # The resources as the page gets them (the fonts cut down to the characters the app writes).
-  add_custom_command(
-    OUTPUT "${staged}.stamp"
-    COMMAND "${FLASHCARDS_WEB_PYTHON}" "${web}/stage_resources.py" "${FLASHCARDS_WEB_RESOURCES_SOURCE}" "${staged}"
-    COMMAND ${CMAKE_COMMAND} -E touch "${staged}.stamp"
-    DEPENDS ${resource_files} "${web}/stage_resources.py"
-    COMMENT "Staging the resources for the page")
-  add_custom_target(flashcards_web_resources DEPENDS "${staged}.stamp")
-  add_dependencies(flashcards flashcards_web_resources)
 
   # SDL's audio resumes the page's sound on the first tap with these (their "$" names are kept
   # away from make's quoting in a file).
   file(WRITE "${CMAKE_BINARY_DIR}/web-library-funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set_target_properties(flashcards PROPERTIES OUTPUT_NAME flashcards SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}")
   target_link_options(flashcards PRIVATE
-    "SHELL:--preload-file ${staged}@/resources"
+    "SHELL:--preload-file ${FLASHCARDS_WEB_RESOURCES_SOURCE}@/resources"
     "SHELL:--pre-js ${web}/pre.js"
     -lidbfs.js
     -sENVIRONMENT=web
@@ -74,7 +65,7 @@ function(flashcards_web_site)
     -sINITIAL_MEMORY=67108864
     -sEXPORTED_RUNTIME_METHODS=ccall
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json")
-  set_property(TARGET flashcards APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" "${staged}.stamp")
+  set_property(TARGET flashcards APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" ${resource_files})
 
   # The page, manifest, service worker and icons around the program, with a cache version
   # taken from the site's contents.

@@ -8,7 +8,7 @@ build="${WEB_BUILD:-$root/build-web}"
 jobs="${JOBS:-8}"
 [ "$jobs" -gt 8 ] && jobs=8
 
-"$root/scripts/setup.sh" --only python3 python3-fonttools >&2
+"$root/scripts/setup.sh" --only python3 >&2
 eval "$(JOBS=$jobs "$root/scripts/web-toolchain.sh" --env)"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DFLASHCARDS_WEB_PREFIX="$FLASHCARDS_WEB_PREFIX" -DFLASHCARDS_WEB_PYTHON=/usr/bin/python3 >/dev/null
