@@ -33,3 +33,28 @@
 
 ;; Human body
 (lex.add.entry '("penis" n (((p iy) 1) ((n ax s) 0))))
+
+;; Short words the voice blurs on their own, spoken with the same sounds more carefully: a
+;; diphthong spelt out as its two vowels (eye, owl), a long vowel held (knee, moose, boots, toast),
+;; a final consonant released in its own beat (pig, fish, drum, abs, cap, shirt, shoes, thief), the
+;; weak vowel as a schwa (skull, doughnut), and no word accent where it made the word another one
+;; (cow, sheep).
+(lex.add.entry '("abs" n (((ae) 1) ((b z) 0))))
+(lex.add.entry '("boots" n (((b uw uw t s) 1))))
+(lex.add.entry '("cap" n (((k ae) 1) ((p) 0))))
+(lex.add.entry '("cow" n (((k aw) 0))))
+(lex.add.entry '("doughnut" n (((d ow) 1) ((n ax t) 0))))
+(lex.add.entry '("drum" n (((d r ah) 1) ((m) 0))))
+(lex.add.entry '("eye" n (((aa ih) 1))))
+(lex.add.entry '("fish" n (((f ih) 1) ((sh) 0))))
+(lex.add.entry '("knee" n (((n iy iy) 1))))
+(lex.add.entry '("moose" n (((m uw uw s) 1))))
+(lex.add.entry '("owl" n (((aa uh l) 1))))
+(lex.add.entry '("pig" n (((p ih) 1) ((g) 0))))
+(lex.add.entry '("sheep" n (((sh iy p) 0))))
+(lex.add.entry '("shirt" n (((sh er) 1) ((t) 0))))
+(lex.add.entry '("shoes" n (((sh uw) 1) ((z) 0))))
+(lex.add.entry '("skirt" n (((s k ah r t) 1))))
+(lex.add.entry '("skull" n (((s k ax l) 1))))
+(lex.add.entry '("thief" n (((th iy) 1) ((f) 0))))
+(lex.add.entry '("toast" n (((t ow ow s t) 1))))

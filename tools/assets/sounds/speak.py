@@ -35,7 +35,7 @@ OUT = os.path.join(ROOT, "resources", "Sounds")
 
 VOICE = "voice_cmu_us_slt_arctic_hts"
 OUT_RATE = 22050
-ONE_SYLLABLE_RATE = 0.8       # speed of the voice for words of one syllable (1 is its own)
+ONE_SYLLABLE_RATE = 0.85      # speed of the voice for words of one syllable (1 is its own)
 VORBIS_QUALITY = "3"
 
 # Trimming. Windows of 5 ms: longer ones average a final plosive ("k" of "Truck") into the
