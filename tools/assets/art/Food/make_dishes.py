@@ -91,7 +91,23 @@ def snack():
     return svg(inside, back, front, bowl, rim, view="0 0 32 32")
 
 
-CARDS = {"chinese-food": chinese_food, "kebab": kebab, "snack": snack}
+def vinegar():
+    """A clear glass bottle of apple vinegar with a screw cap and a label showing an apple."""
+    glass = ("M13.8 3.6h4.4v5.2c0 1.2.6 2 1.6 2.9c1.9 1.6 3.2 3.6 3.2 6.4v10.4c0 1.5-1.2 2.7-2.7 2.7"
+             "h-8.6c-1.5 0-2.7-1.2-2.7-2.7V18.1c0-2.8 1.3-4.8 3.2-6.4c1-.9 1.6-1.7 1.6-2.9z")
+    liquid = ("M8.9 15.6h14.2c.1.8.2 1.6.2 2.5v10.4c0 1.1-.9 2-2 2h-10.6c-1.1 0-2-.9-2-2V18.1"
+              "c0-.9.1-1.7.2-2.5z")
+    body = (P("#eaf6fb", glass) + P("#f7dc8c", liquid) + P("#eec868", "M19.6 15.6h3.5c.1.8.2 1.6.2 2.5v10.4"
+            "c0 1.1-.9 2-2 2h-1.7z")
+            + R("#ffffff", 10.6, 16.8, 1.2, 11.4, .6, ' fill-opacity=".7"')
+            + P("none", glass, ' stroke="#8fbfd1" stroke-width=".5" stroke-linejoin="round"'))
+    cap = R("#e8322f", 13.4, 1.2, 5.2, 3.2, .6) + R("#c41f1c", 13.4, 3.6, 5.2, .8, .3)
+    label = (R("#fff8e8", 8.5, 18.6, 15, 8.4, .4) + R("#e8322f", 8.5, 18.6, 15, 1, 0)
+             + R("#e8322f", 8.5, 26, 15, 1, 0) + icon("red-apple", 13.1, 19.8, 5.8))
+    return svg(body, label, cap, view="0 0 32 32")
+
+
+CARDS = {"chinese-food": chinese_food, "kebab": kebab, "snack": snack, "vinegar": vinegar}
 
 
 def main(argv):
