@@ -482,17 +482,28 @@ def postman():
 
 
 def diver():
+    """A scuba diver in a wetsuit: a clear mask over the eyes, a snorkel, the tank on the back,
+    bubbles rising."""
     h = Head("person", "medium-dark", hair="#2d242d")
-    water = C("#bfe9ff", 16, 16, 15.6)
     suit = P("#2d2d3a", TORSO) + P("#00a6ed", "M7.4 20.4l2.8-2.3l.4 11.9H7.9zm17.2 0l-2.8-2.3l-.4 11.9h2.7z")
-    tank = R("#fcd53f", 23.2, 15.5, 3.4, 9, 1.6)
-    hose = P("none", "M24 15.8c-1.6-2.6-3.4-2.6-5.2-1.2", ' stroke="#2d2d3a" stroke-width=".8" stroke-linecap="round"')
-    mask = G(fluent("diving-mask"), "translate(8.1 5.3) scale(.5)")
-    bubbles = (f'<circle cx="25.5" cy="4.5" r="1.3" fill="#ffffff" fill-opacity=".8" stroke="#7fc4ee" stroke-width=".3"/>'
-               f'<circle cx="27.6" cy="8" r=".9" fill="#ffffff" fill-opacity=".8" stroke="#7fc4ee" stroke-width=".3"/>'
-               f'<circle cx="24.3" cy="1.7" r=".7" fill="#ffffff" fill-opacity=".8" stroke="#7fc4ee" stroke-width=".3"/>')
-    fish = icon("tropical-fish", 1.2, 20.6, 7)
-    return svg(water, h.back, tank, suit, h.front, mask, bubbles, fish)
+    hood_neck = P("#2d2d3a", "M12.2 15.6c1 1.4 2.3 2.1 3.8 2.1s2.8-.7 3.8-2.1l.6 1.4c-1.2 1.5-2.7 2.3-4.4 2.3"
+                  "s-3.2-.8-4.4-2.3z")
+    tank = R("#fcd53f", 23.2, 14.2, 3.6, 10.4, 1.7) + R("#9b9b9b", 24.2, 12.6, 1.6, 1.8, .4)
+    hose = P("none", "M24.6 13.2c-.6-1.6-2-2.2-3.4-1.6", ' stroke="#1b1b24" stroke-width=".7" stroke-linecap="round"')
+    strap = (P("#1b1b24", "M9.9 9.2h1.4v1.8H9.9z") + P("#1b1b24", "M20.7 9.2h1.4v1.8h-1.4z"))
+    # The glass is clear, so the eyes show through it.
+    frame = ("M11.3 8.6c0-.7.5-1.2 1.2-1.2h7c.7 0 1.2.5 1.2 1.2v2.8c0 .8-.6 1.4-1.4 1.4h-1.8c-.5 0-.9-.3-1.1-.7"
+             "l-.4-.8l-.4.8c-.2.4-.6.7-1.1.7h-1.8c-.8 0-1.4-.6-1.4-1.4z")
+    glass = ("M12.2 8.9c0-.4.3-.6.6-.6h6.4c.3 0 .6.2.6.6v2.4c0 .4-.3.7-.7.7h-1.6c-.3 0-.5-.2-.6-.4l-.9-1.6"
+             "l-.9 1.6c-.1.2-.3.4-.6.4h-1.6c-.4 0-.7-.3-.7-.7z")
+    mask = (P("#f8312f", frame + glass, ' fill-rule="evenodd"') + P("#bfe9ff", glass, ' fill-opacity=".35"')
+            + P("#ffffff", "M12.8 8.9h1.6l-1.6 1.6z", ' fill-opacity=".7"'))
+    snorkel = (P("none", "M16.9 13.8c1.6.4 3.4.2 4.4-.8c.7-.7.9-1.7.9-2.9V2.6",
+                 ' stroke="#fcd53f" stroke-width="1.2" stroke-linecap="round"')
+               + R("#f8312f", 21.4, .8, 1.6, 2.4, .5) + R("#1b1b24", 15.2, 13.1, 2.6, 1.4, .6))
+    bubbles = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" fill-opacity=".8" stroke="#7fc4ee" '
+                      f'stroke-width=".3"/>' for x, y, r in ((25.6, 4.6, 1.2), (27.4, 7.6, .8), (24.6, 1.8, .7)))
+    return svg(h.back, tank, hose, suit, hood_neck, h.front, strap, mask, snorkel, bubbles)
 
 
 def guide():
@@ -655,11 +666,46 @@ def secretary():
     return svg(h.back, bun, blazer, blouse, lapel, h.front, glasses, desk, calendar, pad, padlines, pen)
 
 
+def athlete():
+    """A runner in a race: a number pinned on the vest and a gold medal flying from the neck."""
+    runner = fluent("woman-running-facing-right-medium")
+    bib = G(R("#ffffff", -2.3, -1.9, 4.6, 3.8, .3, ' stroke="#c9c9c9" stroke-width=".2"')
+            + R("#f8312f", -2.3, -1.9, 4.6, .8, .2)
+            + P("none", "M-1.2-.2l.5-.4v2.4M.3-.4c.2-.3.5-.4.8-.4c.4 0 .7.3.7.7c0 .8-1.5 1.2-1.5 2h1.6",
+                ' stroke="#1b1b24" stroke-width=".38" stroke-linecap="round" stroke-linejoin="round"')
+            + C("#9b9b9b", -1.8, -1.4, .18) + C("#9b9b9b", 1.8, -1.4, .18), "translate(17.3 14.3) rotate(8)")
+    ribbon = (P("#00a6ed", "M18.2 8.4l1.6 3.8l.9-.3l-1.4-3.7z") + P("#f8312f", "M20.6 8.4l.2 3.9l-.9.1l-.3-3.9z"))
+    medal = (C("#ffb02e", 20.6, 13.2, 1.5) + C("#fcd53f", 20.6, 13.2, 1.05)
+             + P("#e19747", "M20.6 12.4l.25.5l.55.08l-.4.4l.1.55l-.5-.26l-.5.26l.1-.55l-.4-.4l.55-.08z"))
+    return svg(runner, bib, ribbon, medal)
+
+
+def office_worker():
+    """A worker in a suit at an office desk, a computer turned towards them, keyboard, mouse and mug."""
+    person = fluent("man-office-worker-light")
+    desk = R("#b7c2cf", 0, 24.6, 32, 7.4) + R("#d3dbe4", 0, 24.6, 32, 1.1) + R("#9aa6b4", 0, 31, 32, 1)
+    # The screen is turned half towards the worker: its near edge is taller than its far one.
+    stand = P("#5c6470", "M6.6 21.6h1.6l.4 2.6H6.2z") + E("#5c6470", 7.4, 24.8, 3, .7)
+    monitor = (P("#3a3f4f", "M1.2 11.6l11 2.2c.5.1.8.5.8 1v7.4c0 .5-.4.9-.9.9l-10.9.2c-.5 0-.9-.4-.9-.9V12.5"
+                 "c0-.6.4-1 .9-.9z")
+               + P("#26c9fc", "M1.9 12.8l10.1 2v6.9l-10.1.2z")
+               + P("#ffffff", "M3 14.6l5.6 1.1v.9L3 15.5z") + P("#ffffff", "M3 16.6l7.6 1.5v.8L3 17.5z")
+               + P("#00a6ed", "M3 18.6l4.2.8v1.8H3z"))
+    keyboard = (P("#e6e6e6", "M11.2 25.8h10.6l1 2.6H10.2z", ' stroke="#9b9b9b" stroke-width=".3"')
+                + "".join(R("#9b9b9b", 11.6 + i * 1.3, 26.4, .8, .5, .15) for i in range(8))
+                + "".join(R("#9b9b9b", 11.2 + i * 1.3, 27.3, .8, .5, .15) for i in range(9)))
+    mouse = E("#e6e6e6", 24.6, 27.2, .9, 1.2, ' stroke="#9b9b9b" stroke-width=".3"')
+    mug = (R("#f8312f", 26.4, 20.8, 3.6, 4.4, .6) + P("none", "M30 21.8c1.4 0 1.4 2.4 0 2.4",
+                                                      ' stroke="#f8312f" stroke-width=".7"')
+           + E("#8a4a20", 28.2, 21.1, 1.5, .35))
+    return svg(person, desk, stand, monitor, keyboard, mouse, mug)
+
+
 CARDS = {
-    "air-hostess": air_hostess, "butler": butler, "captain": captain, "cooker": cooker,
+    "air-hostess": air_hostess, "athlete": athlete, "butler": butler, "captain": captain, "cooker": cooker,
     "courier": courier, "diver": diver, "engineer": engineer, "guide": guide, "hacker": hacker,
     "hunter": hunter, "lumberjack": lumberjack, "mafia": mafia, "maid": maid, "military": military,
-    "nun": nun, "nurse": nurse, "photographer": photographer, "postman": postman, "priest": priest,
+    "nun": nun, "nurse": nurse, "office-worker": office_worker, "photographer": photographer, "postman": postman, "priest": priest,
     "racer": racer, "sailor": sailor, "secretary": secretary, "soldier": soldier, "surgeon": surgeon,
     "taxi-driver": taxi_driver, "telemarketer": telemarketer, "thief": thief, "waiter": waiter,
     "welder": welder,
