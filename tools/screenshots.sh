@@ -11,10 +11,12 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 grid="Canvas/Scroll View/Viewport/Content"
-# A fixed seed and a fresh data folder: the same quiz question and no rate-us prompt every time.
-"$binary" --headless --automation --size 720x1280 --seed 7 --ad-fill none \
+# A fixed seed and a fresh data folder: the same quiz question and no rate-us prompt every time;
+# the banner shows its test ad in its place at the bottom, as it does for a user.
+"$binary" --headless --automation --size 720x1280 --seed 7 --ad-fill banner \
   --resources "$root/resources" --data-dir "$scratch/data" --cache-dir "$scratch/cache" >"$scratch/replies" <<COMMANDS
 frames 3
+wait 1.5
 screenshot $out/home.png
 tap $grid/FlashcardMenu[0]
 wait 1
