@@ -243,6 +243,9 @@ def run(site, figures_file):
         after = page.prefs().get("KEY_BG_MUSIC", 0)
         checks.check(after != before, "a tap on the music switch changes KEY_BG_MUSIC (%s -> %s)" % (before, after))
         browser.evaluate("flashcards.synced()")
+        sound = browser.wait_for("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state == 'running'"
+                                 " && Module.SDL2.audioContext.state", timeout=5, what="the sound output")
+        checks.check(sound == "running", "the page's sound output runs after the first tap (%s)" % sound)
 
         # A tile tap opens its grid.
         _, tiles = page.objects(TILES)

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""The browser build's figures beside the desktop build's, in real time on this machine:
+
+- bytes the first visit transfers (counted by the local server, gzip where the browser takes it);
+- the first home frame after navigation, in headless Chromium from the local server (fresh
+  profile each run, so nothing is cached);
+- a tile tap to its grid: the automation command `tap` on the first tile, answered once the
+  Flashcards scene is in place, in the page and in the desktop build's window (under Xvfb when
+  there is no display), each paced by its own 60 Hz frames.
+
+    web_figures.py [--site build-web/site] [--desktop build/flashcards] [--runs 5]
+
+Prints the median of the runs of each figure. A benchmark, not a test: the machine is shared."""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(ROOT / "tests" / "web"))
+import cdp  # noqa: E402
+import web_test  # noqa: E402
+
+TILE = "Canvas/Scroll View/Viewport/Content/FlashcardMenu[0]"
+
+
+def timed_tap(send):
+    start = time.monotonic()
+    reply = send("tap " + TILE)
+    took = (time.monotonic() - start) * 1000
+    if not reply.get("ok"):
+        raise RuntimeError("tap failed: %s" % reply)
+    return took
+
+
+def web_run(site):
+    server = web_test.Server(site)
+    browser = cdp.Browser(cdp.find_chromium())
+    page = web_test.Page(browser)
+    try:
+        page.setup()
+        browser.navigate(server.url)
+        first = page.wait_ready()
+        sent = server.sent
+        page.command("wait 0.5")
+        tap = timed_tap(lambda line: browser.evaluate("flashcards.command(%s)" % json.dumps(line)))
+        return first, sent, tap
+    finally:
+        browser.close()
+        server.stop()
+
+
+def desktop_run(binary):
+    tmp = tempfile.mkdtemp(prefix="flashcards-bench-")
+    command = [binary, "--automation", "--data-dir", tmp + "/d", "--cache-dir", tmp + "/c"]
+    if not os.environ.get("DISPLAY") and not os.environ.get("WAYLAND_DISPLAY"):
+        command = ["xvfb-run", "-a"] + command
+    app = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                           text=True)
+
+    def send(line):
+        app.stdin.write(line + "\n")
+        app.stdin.flush()
+        return json.loads(app.stdout.readline())
+
+    try:
+        send("wait 0.5")
+        return timed_tap(send)
+    finally:
+        try:
+            send("quit")
+        except (BrokenPipeError, ValueError):
+            pass
+        app.wait(timeout=20)
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--site", default=str(ROOT / "build-web" / "site"))
+    parser.add_argument("--desktop", default=str(ROOT / "build" / "flashcards"))
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    firsts, sents, web_taps, desktop_taps = [], [], [], []
+    for _ in range(args.runs):
+        first, sent, tap = web_run(args.site)
+        firsts.append(first)
+        sents.append(sent)
+        web_taps.append(tap)
+        desktop_taps.append(desktop_run(args.desktop))
+    median = statistics.median
+    frame = 1000 / 60
+    print("median of %d runs (load average %.1f):" % (args.runs, os.getloadavg()[0]))
+    print("  first visit transfers:       %.2f MB (%d bytes)" % (median(sents) / 1e6, median(sents)))
+    print("  first home frame (browser):  %d ms after navigation" % median(firsts))
+    print("  tile tap to grid, browser:   %d ms" % median(web_taps))
+    print("  tile tap to grid, desktop:   %d ms" % median(desktop_taps))
+    print("  difference:                  %.1f frames of 60 Hz" % ((median(web_taps) - median(desktop_taps)) / frame))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
