@@ -34,7 +34,8 @@ echo "assets: synthesising the recordings, effects and music"
 "$here/make_sounds.sh"
 
 echo "assets: listening to the recordings (pocketsphinx, closed set of the catalogue's words)"
-/usr/bin/python3 "$here/sounds/recognise.py"
+/usr/bin/python3 "$here/sounds/recognise.py" --min-category 99 --min-all 96 ||
+  echo "assets: warning: fewer recordings recognised than wanted (99 % within the category, 96 % among all)" >&2
 
 echo "assets: drawing the contact sheets (tools/assets/out/)"
 /usr/bin/env python3 "$here/contact_sheet.py"

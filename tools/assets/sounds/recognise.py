@@ -135,12 +135,16 @@ def main():
     with tempfile.TemporaryDirectory(prefix="recognise-") as tmp:
         dic = os.path.join(tmp, "words.dict")
         dictionary(tokens, dic)
-        name_of = {}
+        name_of = {(folder, slug): f"{folder}_{slug}" for _, folder, _, slug in chosen}
+        missing = [f"{folder}/{slug}.ogg" for _, folder, _, slug in chosen
+                   if not os.path.isfile(os.path.join(SOUNDS, folder, f"{slug}.ogg"))]
+        if missing:
+            sys.exit(f"recognise: no recording {', '.join(missing)} in {os.path.relpath(SOUNDS, ROOT)}")
         with ThreadPoolExecutor(os.cpu_count() or 2) as pool:
-            for category, folder, word, slug in chosen:
-                name = f"{folder}_{slug}"
-                name_of[(folder, slug)] = name
-                pool.submit(prepare, os.path.join(SOUNDS, folder, f"{slug}.ogg"), os.path.join(tmp, f"{name}.raw"))
+            for done in [pool.submit(prepare, os.path.join(SOUNDS, folder, f"{slug}.ogg"),
+                                     os.path.join(tmp, f"{name_of[(folder, slug)]}.raw"))
+                         for _, folder, _, slug in chosen]:
+                done.result()
         jobs = {}
         with ThreadPoolExecutor(min(8, os.cpu_count() or 2)) as pool:
             all_gram = os.path.join(tmp, "all.gram")
