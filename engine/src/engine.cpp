@@ -6,6 +6,7 @@
 #include "automation/command_source.h"
 #include "automation/page_commands.h"
 #include "automation/reply_channel.h"
+#include "core/data_folder_lock.h"
 #include "engine/app.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -99,6 +100,7 @@ struct Engine::Impl {
     // Constructed first and destroyed last: it takes standard output before anything may print.
     std::unique_ptr<automation::ReplyChannel> replies;
     std::unique_ptr<Resources> resources;
+    std::unique_ptr<DataFolderLock> data_lock; // held while the run uses the data folder
     std::unique_ptr<Prefs> prefs;
     std::unique_ptr<Tasks> tasks;
     std::unique_ptr<platform::Platform> platform;
@@ -230,6 +232,7 @@ void Engine::Impl::shut_down() {
     platform.reset();
     set_current_prefs(nullptr);
     prefs.reset();
+    data_lock.reset();
     Resources::set_current(nullptr);
     resources.reset();
     replies.reset();
@@ -272,6 +275,14 @@ Engine::Engine(Options options, AppInfo info)
             d.options.data_dir.empty() ? platform::data_folder(d.info.organisation, d.info.name)
                                        : d.options.data_dir,
             "data");
+        // One run per data folder: a second one would undo the first one's changes.
+        d.data_lock = std::make_unique<DataFolderLock>(data_dir);
+        if (!d.data_lock->acquired())
+            throw Error("another run of the app" +
+                        (d.data_lock->holder_pid() ? " (process " + std::to_string(d.data_lock->holder_pid()) + ")"
+                                                   : std::string()) +
+                        " is using the data folder " + data_dir.string() +
+                        "; close it first, or give this run a folder of its own with --data-dir DIR");
         d.prefs = std::make_unique<Prefs>(data_dir / "prefs.json");
         set_current_prefs(d.prefs.get());
 

@@ -69,6 +69,39 @@ TEST(Start, RefusesWithoutItsFirstScene) {
     }
 }
 
+// One run per data folder: a second run on the folder says so and exits 1, while the first goes
+// on; a run with a folder of its own is unaffected, and the folder is free again once the first
+// run ends, however it ends.
+TEST(SingleInstance, ASecondRunOnTheSameDataFolderRefusesToStart) {
+    e2e::Driver::Config config;
+    config.binary = E2E_FIXTURE_APP;
+    config.args = {"--headless", "--automation"};
+    e2e::Driver first(config);
+    ASSERT_EQ(first.send("set-pref shape_key 4")["ok"], true);
+    const auto log = first.folder() / "second.log";
+    auto second_run = [&](const std::filesystem::path& data) {
+        return e2e::Driver::run(E2E_FIXTURE_APP, {"--headless", "--script", "/dev/null", "--data-dir", data.string(),
+                                                  "--cache-dir", (first.folder() / "cache2").string(), "--log",
+                                                  log.string()});
+    };
+    const auto second = second_run(first.data_dir());
+    EXPECT_EQ(second.exit_status, 1) << second.err;
+    EXPECT_EQ(count_of(second.err, "another run of the app"), 1u) << second.err;
+    for (const std::string& piece : std::vector<std::string>{"(process " + std::to_string(first.pid()) + ")",
+                                                             first.data_dir().string(), "--data-dir"})
+        EXPECT_NE(second.err.find(piece), std::string::npos) << piece << " in:\n" << second.err;
+    EXPECT_EQ(count_of(read_text(log), "another run of the app"), 1u);
+
+    const auto own = second_run(first.folder() / "own-data");
+    EXPECT_EQ(own.exit_status, 0) << own.err;
+    EXPECT_EQ(first.send("prefs")["prefs"], nlohmann::json({{"shape_key", 4}})) << "the first run goes on";
+
+    // Killed, the first run lets go of the folder.
+    first.kill();
+    const auto after = second_run(first.data_dir());
+    EXPECT_EQ(after.exit_status, 0) << after.err;
+}
+
 #ifdef FLASHCARDS_BINARY
 
 // An X server of the test's own, on a display number it picks itself (-displayfd).
