@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -300,6 +301,22 @@ TEST_F(PrefsTest, TwoWritersOnOneFileNeverPublishAHalfWrittenStore) {
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
     EXPECT_EQ(refused.load(), 0);
     EXPECT_TRUE(leftovers(file.parent_path()).empty());
+}
+
+TEST_F(PrefsTest, TemporaryFilesOfRunsThatDiedAreRemovedAtTheNextStart) {
+    // A process that has ended: a child that exits at once.
+    const pid_t dead = ::fork();
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const auto stale = dir.write("data/prefs.json.tmp-" + std::to_string(dead) + "-3", "{\"half");
+    const auto live = dir.write("data/prefs.json.tmp-" + std::to_string(::getpid()) + "-9", "{\"being written");
+    const auto other = dir.write("data/prefs.json.tmp-notes", "not ours");
+    Prefs p(file);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a live writer's file is left alone";
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(log.lines().empty()) << log.joined();
 }
 
 TEST_F(PrefsTest, EntriesThatAreNotIntegersAreDroppedWithOneLine) {

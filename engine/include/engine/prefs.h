@@ -31,6 +31,7 @@ public:
 
 private:
     void read_file();
+    void remove_stale_temp_files() const;
     void save();
     bool write_file(std::string& why);
     std::filesystem::path m_file;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,8 +111,29 @@ std::map<std::string, int, std::less<>> scan_pairs(std::string_view text) {
 
 Prefs::Prefs(std::filesystem::path file)
     : m_file(std::move(file)) {
-    if (!m_file.empty())
-        read_file();
+    if (m_file.empty())
+        return;
+    remove_stale_temp_files();
+    read_file();
+}
+
+void Prefs::remove_stale_temp_files() const {
+    // A run killed in the middle of a write leaves its temporary file, named after its process:
+    // one whose process is gone is removed; a live writer's is left alone.
+    const std::string prefix = m_file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(m_file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        long pid = 0;
+        const char* digits = name.data() + prefix.size();
+        const auto [ptr, err] = std::from_chars(digits, name.data() + name.size(), pid);
+        if (err != std::errc{} || ptr == digits || *ptr != '-' || pid <= 0)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH && it->is_regular_file(ec))
+            ::unlink(it->path().c_str());
+    }
 }
 
 void Prefs::read_file() {
