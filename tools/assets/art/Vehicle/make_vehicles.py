@@ -55,10 +55,10 @@ def hoverboard():
     parts = paths(fluent("person-standing-medium"))
     # The figure's own legs stand together; on the board the feet go onto the two pads.
     figure = "".join(p for p in parts if 'fill="#9b9b9b"' not in p and 'fill="#533566"' not in p)
-    legs = P("#3f6fc4", "M12.59 15.6h5.98l1.4 13h-2.5l-1.87-10.2l-1.87 10.2h-2.5z")
-    shoes = (P("#533566", "M10.4 30.1c0-1 .8-1.7 1.8-1.7h1.4c.9 0 1.5.7 1.5 1.7z")
-             + P("#533566", "M16.8 30.1c0-1 .6-1.7 1.5-1.7h1.4c1 0 1.8.7 1.8 1.7z"))
-    rider = G(legs + figure + shoes, "translate(4.3 2.3) scale(.75)")
+    legs = P("#3f6fc4", "M12.59 15.6h5.98l3.2 13h-2.6l-3.18-10.2l-3.18 10.2h-2.6z")
+    shoes = (P("#533566", "M8.4 30.1c0-1 .8-1.7 1.8-1.7h1.4c.9 0 1.5.7 1.5 1.7z")
+             + P("#533566", "M18.6 30.1c0-1 .6-1.7 1.5-1.7h1.4c1 0 1.8.7 1.8 1.7z"))
+    rider = G(legs + figure + shoes, "translate(6.33 6.24) scale(.62)")
     shadow = E("#000000", 16.6, 30.6, 10.8, 1.2, ' fill-opacity=".1"')
     far_wheel = E("#2b2d33", 8.3, 27.2, 1.4, 2.6)
     # The top leans back from the viewer, its far end a little higher than its near end.
