@@ -20,8 +20,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def chinese_food():
     """A take-away box opened up, noodles heaped in it and a pair of chopsticks stuck in them."""
     lid, pail, emblem = paths(fluent("takeout-box"))
-    flaps = (P("#f0f0f0", "M7.3 16.2L3.6 11.6l3.8-1.2l2.4 5.8z", ' stroke="#c9c9c9" stroke-width=".3"')
-             + P("#f0f0f0", "M24.7 16.2l3.7-4.6l-3.8-1.2l-2.4 5.8z", ' stroke="#c9c9c9" stroke-width=".3"'))
+    flaps = (P("#f0f0f0", "M7.3 16.2L3.6 11.6l3.8-1.2l2.4 5.8z", ' stroke="#b4b4b4" stroke-width=".3"')
+             + P("#f0f0f0", "M24.7 16.2l3.7-4.6l-3.8-1.2l-2.4 5.8z", ' stroke="#b4b4b4" stroke-width=".3"'))
     heap = P("#f9c23c", "M7.6 16.4c-.2-2.6 1.4-4.3 3.4-4.8c.8-1.8 2.9-2.7 5-2.4c2.2-.3 4.1.6 5 2.4"
              "c2 .5 3.6 2.2 3.4 4.8z")
     strands = "".join(S("#e0a21c", d, .5) for d in (
@@ -32,6 +32,8 @@ def chinese_food():
             + R("#44911b", 19.4, 11.2, 1.2, .7, .3, ' transform="rotate(25 20 11.5)"')
             + R("#f8312f", 14.6, 12.8, 1.1, .7, .3) + R("#f8312f", 20.8, 14.2, 1.1, .7, .3))
     sticks = icon("chopsticks", 13.6, -1.6, 19.2)
+    # The cards are white: a grey edge keeps the white box from melting into them.
+    pail = pail.replace("/>", ' stroke="#b4b4b4" stroke-width=".4" stroke-linejoin="round"/>')
     return svg(flaps, sticks, heap, strands, bits, pail, emblem, view="0 -2 32 34")
 
 
@@ -57,7 +59,7 @@ def kebab():
     toast = "".join(E("#e5a957", x, y, .7, .4) for x, y in ((11, 18), (14.6, 17.4), (19.6, 18.2), (22, 16.8)))
     # The paper goes round the bottom of the pocket, its top cut on the slant.
     wrap = P("#ffffff", "M8.1 21.2l16.1-3.4c-.6 7-3.4 12.2-8.2 12.2c-4.6 0-7.2-4-7.9-8.8z",
-             ' stroke="#d6d6d6" stroke-width=".3"')
+             ' stroke="#b4b4b4" stroke-width=".4" stroke-linejoin="round"')
     band = P("#e8322f", "M8.6 23.9l15.3-3.3l-.3 1.5l-14.6 3.2z")
     return svg(back, lettuce, meat, sauce, tomato, front, lip, toast, wrap, band, view="0 0 32 32",
                credit=False)
@@ -71,8 +73,9 @@ def snack():
                  f"translate({x} {y}) rotate({a}) scale({s})")
 
     def popcorn(x, y):
-        return (C("#fff1cf", x - 1.2, y + .4, 1.4) + C("#fff1cf", x + 1.2, y + .4, 1.4)
-                + C("#ffffff", x, y - .8, 1.5) + C("#f9c23c", x + .3, y + .8, .6))
+        edge = ' stroke="#e2c48c" stroke-width=".25"'
+        return (C("#fff1cf", x - 1.2, y + .4, 1.4, edge) + C("#fff1cf", x + 1.2, y + .4, 1.4, edge)
+                + C("#ffffff", x, y - .8, 1.5, edge) + C("#f9c23c", x + .3, y + .8, .6))
 
     def cracker(x, y, a):
         return G(R("#f0a040", -2.2, -2.2, 4.4, 4.4, .6) + C("#c87a22", -.9, -.9, .3) + C("#c87a22", .9, -.9, .3)
