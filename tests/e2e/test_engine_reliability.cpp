@@ -1,5 +1,6 @@
 // How the app behaves when what it stands on is missing or goes away: a start without its first
 // scene (the fixture app), the display going away under a window (the real app).
+#include "app_steps.h"
 #include "driver.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,46 @@ TEST(SingleInstance, ASecondRunOnTheSameDataFolderRefusesToStart) {
 }
 
 #ifdef FLASHCARDS_BINARY
+
+// A store cut short by a crash keeps what the user chose: the app starts on what can still be
+// read (not asking to rate again, effects still off), keeps the damaged file aside, and a start
+// that changes nothing writes nothing.
+TEST(DamagedStore, TheAppStartsOnWhatCanStillBeRead) {
+    const auto folder = e2e::Driver::make_temp_folder();
+    std::filesystem::create_directories(folder / "data");
+    const std::string cut = R"({"KEY_ALREADY_RATE_US":1,"KEY_RATE_US_COUNT":7,"KEY_SOUND_EFFECT":0,"KEY_BG_MUS)";
+    std::ofstream(folder / "data" / "prefs.json") << cut;
+    {
+        e2e::Driver app(e2e::app_config(), folder);
+        e2e::ok(app, "frames 5");
+        EXPECT_EQ(e2e::ok(app, "prefs")["prefs"], nlohmann::json({{"KEY_ALREADY_RATE_US", 1},
+                                                              {"KEY_RATE_US_COUNT", 7},
+                                                              {"KEY_SOUND_EFFECT", 0},
+                                                              {"KEY_BG_MUSIC", 1}}));
+        EXPECT_EQ(e2e::text_at(e2e::ok(app, "dump"), "Canvas/Header/BtnEffects/State"), "OFF");
+        EXPECT_EQ(count_of(app.log(), "is corrupt"), 1u) << app.log();
+        EXPECT_NE(app.log().find("3 values recovered"), std::string::npos) << app.log();
+        e2e::ok(app, "quit");
+        EXPECT_EQ(app.finish(), 0);
+        app.keep_folder();
+    }
+    EXPECT_EQ(read_text(folder / "data" / "prefs.json.corrupt"), cut);
+    // The next start finds a whole file and changes nothing: the file is not written.
+    const std::string whole = read_text(folder / "data" / "prefs.json");
+    const auto written = std::filesystem::last_write_time(folder / "data" / "prefs.json");
+    {
+        e2e::Driver again(e2e::app_config(), folder);
+        e2e::ok(again, "frames 5");
+        // The log holds both runs: the first one's line, and nothing new about the store.
+        EXPECT_EQ(count_of(again.log(), "prefs:"), 1u) << again.log();
+        e2e::ok(again, "quit");
+        EXPECT_EQ(again.finish(), 0);
+        again.keep_folder();
+    }
+    EXPECT_EQ(read_text(folder / "data" / "prefs.json"), whole);
+    EXPECT_EQ(std::filesystem::last_write_time(folder / "data" / "prefs.json"), written);
+    std::filesystem::remove_all(folder);
+}
 
 // An X server of the test's own, on a display number it picks itself (-displayfd).
 class OwnXvfb {
