@@ -59,14 +59,15 @@ void UICredits::awake() {
     engine::Resources* resources = engine::Resources::current();
     if (!licenses || !resources)
         return;
-    const auto file = resources->file("LICENSES", ".md");
-    if (!file)
-        return;
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    // The fine print ends with the app's name and version.
-    licenses->set_text(ShortForm(text.str()) + "\n\n" FLASHCARDS_DISPLAY_NAME " " FLASHCARDS_VERSION);
+    // The fine print ends with the app's name and version, shown even without the licence file.
+    std::string fine_print;
+    if (const auto file = resources->file("LICENSES", ".md")) {
+        std::ifstream in(*file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        fine_print = ShortForm(text.str()) + "\n\n";
+    }
+    licenses->set_text(fine_print + FLASHCARDS_DISPLAY_NAME " " FLASHCARDS_VERSION);
 }
 
 void UICredits::update() {
