@@ -28,6 +28,7 @@ namespace engine {
 // that is playing. Each event fires once each time the clip passes its time.
 class Animator : public Component {
 public:
+    Animator() { join(Step::Animate); }
     void set_bool(std::string_view name, bool value);
     bool get_bool(std::string_view name) const;
     const std::string& current_clip() const { return m_current; }
@@ -36,6 +37,10 @@ public:
 
     // Frame step 4: advances the clip and fires its events (guarded).
     void advance(float dt);
+    bool animate(float dt) override {
+        advance(dt);
+        return animating();
+    }
 
     // The animated values, read by drawing and hit testing.
     float scale() const { return m_scale; }

@@ -18,10 +18,13 @@ public:
 
     struct Backend; // the platform's encoded file and, once played, its samples
     Backend* backend() const { return m_backend.get(); }
-    AudioClip(std::unique_ptr<Backend> backend, float length);
+    // The audio layer that reads a sound makes its backend and says how to free it, so the
+    // engine's core can hold clips without knowing the audio layer.
+    using BackendPtr = std::unique_ptr<Backend, void (*)(Backend*)>;
+    AudioClip(BackendPtr backend, float length);
 
 private:
-    std::unique_ptr<Backend> m_backend;
+    BackendPtr m_backend;
     float m_length = 0.0f;
 };
 

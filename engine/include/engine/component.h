@@ -1,5 +1,8 @@
 #pragma once
 #include "engine/handle.h"
+#include "engine/math.h"
+
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -24,6 +27,24 @@ public:
     virtual void update() {}
     virtual void on_destroy() {}
 
+    // Frame steps besides update() that a component takes part in only when its type joins them
+    // (see join()); the engine runs each over the active objects in tree order.
+    enum class Step : std::uint8_t {
+        Animate = 1, // after update(): animate(dt)
+    };
+    // Moves the component's animation on by dt seconds (step Animate); true while it still
+    // moves, so that the engine keeps drawing frames.
+    virtual bool animate(float dt) {
+        (void)dt;
+        return false;
+    }
+    bool joined(Step step) const { return (m_steps & static_cast<std::uint8_t>(step)) != 0; }
+
+    // The size in canvas units over which a root object carrying this component is laid out,
+    // whatever the root's own rectangle says (a canvas gives its reference resolution); none
+    // for most components. The first component of a root that gives one decides.
+    virtual const Vec2* root_size() const { return nullptr; }
+
     // The object this component is attached to; lives exactly as long as the component.
     Object& object() const { return *m_object; }
     ObjectHandle handle() const;
@@ -33,6 +54,8 @@ public:
 
 protected:
     Component() = default;
+    // Takes part in a frame step from now on (a type that needs one calls it in its constructor).
+    void join(Step step) { m_steps |= static_cast<std::uint8_t>(step); }
 
 private:
     friend class Object;
@@ -42,6 +65,7 @@ private:
     std::string m_type_name;
     bool m_started = false;
     bool m_awoken = false;
+    std::uint8_t m_steps = 0;
 };
 
 }

@@ -62,7 +62,7 @@ public:
     // before step 3; advance_timers fires the timed destructions that are due at time().
     void apply_scene_load();                  // step 1
     void start_and_update();                  // step 3
-    bool advance_animators(float dt);         // step 4: every active Animator; true while one moves
+    bool advance_animators(float dt);         // step 4: Component::Step::Animate; true while one moves
     void advance_timers(float dt);            // step 4 (timed destructions)
     void flush_destroyed();                   // step 7
 

@@ -11,10 +11,4 @@ AudioClip::Backend::~Backend() {
         audio::mixer_library()->FreeChunk(chunk);
 }
 
-AudioClip::AudioClip(std::unique_ptr<Backend> backend, float length)
-    : m_backend(std::move(backend))
-    , m_length(length) {}
-
-AudioClip::~AudioClip() = default;
-
 }

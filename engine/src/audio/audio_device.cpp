@@ -326,7 +326,7 @@ bool audible() {
 }
 
 std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
-    auto backend = std::make_unique<AudioClip::Backend>();
+    AudioClip::BackendPtr backend(new AudioClip::Backend, [](AudioClip::Backend* b) { delete b; });
     backend->file = file.string();
     backend->bytes = read_file(file);
     if (!backend->bytes) {

@@ -3,7 +3,6 @@
 #include "core/diagnostics.h"
 #include "core/slot_table.h"
 #include "core/world_impl.h"
-#include "engine/ui/canvas.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,8 +22,12 @@ struct Frame {
 
 Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
-const Canvas* root_canvas(const Object& object) {
-    return object.parent() ? nullptr : object.get_component<Canvas>();
+// The size a component fixes for a root object (a canvas's reference resolution), if any.
+const Vec2* fixed_root_size(const Object& root) {
+    for (const auto& c : root.components())
+        if (const Vec2* size = c->root_size())
+            return size;
+    return nullptr;
 }
 
 // The rectangle's size and the pivot's position relative to the parent's pivot, for a parent of
@@ -45,8 +48,8 @@ Placement place(const RectTransform& rt, Vec2 parent_size, Vec2 parent_pivot) {
 Frame frame_of(const Object& object) {
     const RectTransform& rt = object.rect_transform();
     if (!object.parent()) {
-        if (const Canvas* canvas = root_canvas(object)) {
-            const Vec2 ref = canvas->reference_resolution;
+        if (const Vec2* size = fixed_root_size(object)) {
+            const Vec2 ref = *size;
             return {mul(rt.pivot, ref), {1.0f, 1.0f}, ref, rt.pivot};
         }
         // A root without a canvas is placed against a zero-size parent at the canvas origin.

@@ -3,7 +3,6 @@
 #include "core/diagnostics.h"
 #include "core/scene_builder.h"
 #include "core/world_impl.h"
-#include "engine/anim.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/template.h"
@@ -326,10 +325,8 @@ bool World::advance_animators(float dt) {
         Object* o = call.object.get();
         if (!o || !o->active_in_hierarchy())
             continue;
-        if (auto* animator = dynamic_cast<Animator*>(call.component)) {
-            animator->advance(dt);
-            moving = moving || animator->animating();
-        }
+        if (call.component->joined(Component::Step::Animate))
+            moving = call.component->animate(dt) || moving;
     }
     return moving;
 }

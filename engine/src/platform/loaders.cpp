@@ -71,7 +71,7 @@ std::shared_ptr<Sprite> load_sprite_file(const std::filesystem::path& file) {
         log::write_once(file.string(), "sprite: cannot convert " + file.string() + " (" + SDL_GetError() + ")");
         return nullptr;
     }
-    auto backend = std::make_unique<Sprite::Backend>();
+    Sprite::BackendPtr backend(new Sprite::Backend, [](Sprite::Backend* b) { delete b; });
     backend->levels.push_back(surface);
     const int w = surface->w, h = surface->h;
     return std::make_shared<Sprite>(std::move(backend), w, h);

@@ -81,11 +81,4 @@ Sprite::Backend::~Backend() {
         SDL_FreeSurface(s);
 }
 
-Sprite::Sprite(std::unique_ptr<Backend> backend, int width, int height)
-    : m_backend(std::move(backend))
-    , m_width(width)
-    , m_height(height) {}
-
-Sprite::~Sprite() = default;
-
 }

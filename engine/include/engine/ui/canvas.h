@@ -16,6 +16,8 @@ public:
     // Colour of the letterbox bars and of the canvas background (drawn before its children);
     // alpha 0 draws nothing.
     Color background{0, 0, 0, 0};
+
+    const Vec2* root_size() const override { return &reference_resolution; }
 };
 
 }
