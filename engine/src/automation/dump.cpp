@@ -1,9 +1,7 @@
 #include "automation/dump.h"
 
 #include "engine/object.h"
-#include "engine/sprite.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/ui/widget.h"
 #include "engine/world.h"
 #include "ui/ui_system.h"
 
@@ -17,6 +15,20 @@ double pixels(float v) {
     return std::round(static_cast<double>(v) * 100.0) / 100.0;
 }
 
+// What the widgets of an object add to its entry; the first value of a key stays.
+class Fields final : public DumpFields {
+public:
+    explicit Fields(nlohmann::ordered_json& out)
+        : m_out(out) {}
+    void add(std::string_view key, const std::string& value) override {
+        if (!m_out.contains(key))
+            m_out[std::string(key)] = value;
+    }
+
+private:
+    nlohmann::ordered_json& m_out;
+};
+
 nlohmann::ordered_json describe(const Object& object, UiSystem& ui) {
     nlohmann::ordered_json out;
     out["name"] = object.name();
@@ -27,10 +39,10 @@ nlohmann::ordered_json describe(const Object& object, UiSystem& ui) {
         if (!c->type_name().empty())
             components.push_back(c->type_name());
     out["components"] = std::move(components);
-    if (const auto* text = object.get_component<Text>())
-        out["text"] = text->text();
-    if (const auto* image = object.get_component<Image>(); image && image->sprite())
-        out["sprite"] = image->sprite()->resource_path();
+    Fields fields(out);
+    for (const auto& c : object.components())
+        if (const auto* widget = dynamic_cast<const Widget*>(c.get()))
+            widget->describe(fields);
     const Rect r = ui.screen_rect(object);
     out["rect"] = {pixels(r.x), pixels(r.y), pixels(r.w), pixels(r.h)};
     auto children = nlohmann::ordered_json::array();

@@ -4,6 +4,7 @@
 #include "engine/object.h"
 #include "engine/registry.h"
 #include "engine/world.h"
+#include "ui/painter.h"
 #include "ui/widget_dirty.h"
 
 namespace engine {
@@ -28,6 +29,15 @@ void Button::click() {
             if (!Registry::instance().invoke(*component, b.handler, b.argument))
                 log::write("Button " + where + ": " + b.component + " has no handler " + b.handler);
         });
+    }
+}
+
+void Button::look(SubtreeLook& look) const {
+    // A pressed button shrinks its subtree by this much about its centre.
+    constexpr float pressed_scale = 0.95f;
+    if (m_pressed && interactable) {
+        look.scale *= pressed_scale;
+        look.tint = ui_detail::mul(look.tint, pressed_tint);
     }
 }
 

@@ -10,6 +10,8 @@ namespace {
 
 // Speed under which inertia stops, in canvas units per second.
 constexpr float rest_speed = 10.0f;
+// A press on a list still moving faster than this (canvas units a second) only stops it.
+constexpr float stopping_speed = 60.0f;
 
 struct Axis {
     float view_min, view_size, content_min, content_size, pivot;
@@ -102,6 +104,27 @@ void ScrollRect::set_vertical_normalized_position(float value) {
     if (std::fabs(target - cr.y) > 1e-4f)
         c->set_position(c->position() + Vec2{0.0f, target - cr.y});
     m_velocity.y = 0.0f;
+}
+
+const Object* ScrollRect::scroll_viewport() const {
+    const Object* v = viewport.get();
+    return v ? v : &object();
+}
+
+bool ScrollRect::on_press() {
+    const bool fling = length(m_velocity) > stopping_speed;
+    stop();
+    return fling;
+}
+
+void ScrollRect::bring_into_view(const Object& target) {
+    // Only a descendant of the content can be scrolled to.
+    Object* c = content.get();
+    for (const Object* o = target.parent(); c && o; o = o->parent())
+        if (o == c) {
+            scroll_into_view(target);
+            return;
+        }
 }
 
 void ScrollRect::scroll_into_view(const Object& target) {

@@ -2,13 +2,10 @@
 
 #include "engine/anim.h"
 #include "engine/object.h"
-#include "engine/sprite.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/layout.h"
-#include "engine/ui/text.h"
+#include "engine/ui/widget.h"
 #include "engine/world.h"
+#include "ui/painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,20 +14,7 @@ namespace engine::ui_detail {
 
 namespace {
 
-// A pressed button shrinks its subtree by this much about its centre.
-constexpr float pressed_scale = 0.95f;
 const Vec2 default_reference{720.0f, 1280.0f};
-
-std::uint8_t mul8(std::uint8_t a, std::uint8_t b) {
-    return static_cast<std::uint8_t>((a * b + 127) / 255);
-}
-Color mul(Color a, Color b) {
-    return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b), mul8(a.a, b.a)};
-}
-Color with_opacity(Color c, float opacity) {
-    c.a = static_cast<std::uint8_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * c.a));
-    return c;
-}
 
 Rect intersect(Rect a, Rect b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -42,48 +26,42 @@ bool drawn(const Object& o) {
     return o.active_self() && !o.destroy_pending();
 }
 
-TextStyle style_of(const Text& text, float px_per_unit) {
-    TextStyle s;
-    s.size_px = text.font_size * px_per_unit;
-    s.min_size_px = std::min(text.min_font_size, text.font_size) * px_per_unit;
-    s.bold = text.bold;
-    s.color = text.color;
-    switch (text.align) {
-    case Text::Align::UpperLeft:
-        s.align_h = TextAlignH::Left;
-        s.align_v = TextAlignV::Top;
-        break;
-    case Text::Align::UpperCenter:
-        s.align_h = TextAlignH::Center;
-        s.align_v = TextAlignV::Top;
-        break;
-    case Text::Align::MiddleLeft:
-        s.align_h = TextAlignH::Left;
-        s.align_v = TextAlignV::Middle;
-        break;
-    case Text::Align::MiddleCenter:
-        s.align_h = TextAlignH::Center;
-        s.align_v = TextAlignV::Middle;
-        break;
-    case Text::Align::LowerCenter:
-        s.align_h = TextAlignH::Center;
-        s.align_v = TextAlignV::Bottom;
-        break;
-    }
-    return s;
+// Calls fn on each widget of the object, in component order.
+template<class Fn>
+void for_each_widget(const Object& o, Fn&& fn) {
+    for (const auto& c : o.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get()))
+            fn(*w);
 }
 
-Rect fit(Rect box, float w, float h) {
-    if (w <= 0 || h <= 0 || box.w <= 0 || box.h <= 0)
-        return box;
-    const float k = std::min(box.w / w, box.h / h);
-    const float fw = w * k, fh = h * k;
-    return {box.x + (box.w - fw) * 0.5f, box.y + (box.h - fh) * 0.5f, fw, fh};
+// Whether the object's rectangle catches presses: the first widget that says Stop or Ignore
+// decides; otherwise one that catches by default (a button) makes it catch.
+bool catches_pointer(const Object& o) {
+    bool by_default = false;
+    std::optional<bool> decided;
+    for_each_widget(o, [&](const Widget& w) {
+        if (decided)
+            return;
+        switch (w.pointer_filter()) {
+        case PointerFilter::Stop:
+            decided = true;
+            break;
+        case PointerFilter::Ignore:
+            decided = false;
+            break;
+        case PointerFilter::Default:
+            by_default = true;
+            break;
+        case PointerFilter::None:
+            break;
+        }
+    });
+    return decided.value_or(by_default);
 }
 
-// The animation of one object: its animator about its pivot, then a pressed button's shrink
-// about its centre.
-Transform local_transform(const Object& o, const CanvasMap& map, Rect rect_px, bool with_press,
+// The animation of one object: its animator about its pivot, then what its widgets do to the
+// look of its subtree (a pressed button's shrink about its centre and its tint).
+Transform local_transform(const Object& o, const CanvasMap& map, Rect rect_px, bool with_looks,
                           float& opacity, Color& tint) {
     Transform t;
     if (const auto* animator = o.get_component<Animator>()) {
@@ -91,13 +69,16 @@ Transform local_transform(const Object& o, const CanvasMap& map, Rect rect_px, b
         t = scale_about(map.to_screen(o.position()), animator->scale(), offset);
         opacity *= std::clamp(animator->alpha(), 0.0f, 1.0f);
     }
-    if (with_press)
-        if (const auto* button = o.get_component<Button>();
-            button && button->pressed() && button->interactable) {
+    if (with_looks) {
+        SubtreeLook look;
+        for_each_widget(o, [&](const Widget& w) { w.look(look); });
+        if (look.scale != 1.0f) {
             const Vec2 centre{rect_px.x + rect_px.w * 0.5f, rect_px.y + rect_px.h * 0.5f};
-            t = t.then(scale_about(centre, pressed_scale));
-            tint = mul(tint, button->pressed_tint);
+            t = t.then(scale_about(centre, look.scale));
         }
+        if (!(look.tint == Color{}))
+            tint = mul(tint, look.tint);
+    }
     return t;
 }
 
@@ -140,50 +121,6 @@ private:
         m_frame.hits.push_back({o.handle(), rect, ctx.clip, ctx.scroll, m_map});
     }
 
-    void draw_image(const Image& image, Rect rect, const Context& ctx) {
-        const float units = m_map.scale * ctx.transform.scale;
-        const Sprite* sprite = image.sprite().get();
-        const Rect dest = sprite && image.preserve_aspect ? fit(rect, static_cast<float>(sprite->width()),
-                                                                static_cast<float>(sprite->height()))
-                                                          : rect;
-        const float radius = sprite ? 0.0f : image.corner_radius * units;
-        const Color color = with_opacity(mul(image.color(), ctx.tint), ctx.opacity);
-        if (image.shadow > 0.0f) {
-            const float s = image.shadow * units;
-            DrawCommand c = DrawCommand::make(DrawCommand::Kind::Shadow, {dest.x, dest.y + s, dest.w, dest.h},
-                                              with_opacity(image.shadow_color, ctx.opacity));
-            c.radius = radius;
-            c.blur = s;
-            if (!sprite && color.a == 255)
-                c.covered = dest;
-            push(std::move(c));
-        }
-        if (sprite) {
-            DrawCommand c = DrawCommand::make(DrawCommand::Kind::Sprite, dest, color);
-            c.sprite = sprite;
-            c.sprite_alive = image.sprite();
-            push(std::move(c));
-        } else if (radius > 0.0f) {
-            DrawCommand c = DrawCommand::make(DrawCommand::Kind::Rounded, dest, color);
-            c.radius = radius;
-            push(std::move(c));
-        } else {
-            push(DrawCommand::make(DrawCommand::Kind::Fill, dest, color));
-        }
-    }
-
-    void draw_text(const Object& o, const Text& text, Rect rect, const Context& ctx) {
-        if (text.text().empty())
-            return;
-        // Rasterised at the size it has on screen before any animation, so it is sharp at rest.
-        const float px_per_unit = m_map.scale * std::fabs(o.lossy_scale().y);
-        DrawCommand c = DrawCommand::make(DrawCommand::Kind::Text, rect, with_opacity(ctx.tint, ctx.opacity));
-        c.text = text.text();
-        c.style = style_of(text, px_per_unit);
-        c.draw_scale = ctx.transform.scale;
-        push(std::move(c));
-    }
-
     void visit(const Object& o, const Context& parent) {
         if (!drawn(o))
             return;
@@ -192,11 +129,19 @@ private:
         ctx.transform = parent.transform.then(local_transform(o, m_map, raw, true, ctx.opacity, ctx.tint));
         const Rect rect = ctx.transform.apply(raw);
 
-        // A scroll view: its viewport clips the content, and the viewport catches presses in the
-        // gaps between items so a drag anywhere in it scrolls.
+        // A scroll viewport clips what lies under it, and catches presses in the gaps between
+        // items so that a drag anywhere in it scrolls. The viewports named by this object and
+        // its ancestors are on the stack, the nearest last.
+        const std::size_t viewports_before = m_viewports.size();
+        for_each_widget(o, [&](const Widget& w) {
+            if (const Object* viewport = w.scroll_viewport())
+                m_viewports.push_back({viewport, &o});
+        });
         bool clipping = false;
-        for (const Object* scroll_object : m_scroll_here(o)) {
-            ctx.scroll = scroll_object->handle();
+        for (auto it = m_viewports.rbegin(); it != m_viewports.rend(); ++it) {
+            if (it->viewport != &o)
+                continue;
+            ctx.scroll = it->scroll->handle();
             ctx.clip = ctx.clip ? intersect(*ctx.clip, rect) : rect;
             if (m_draw && !clipping)
                 push(DrawCommand::make(DrawCommand::Kind::PushClip, *ctx.clip, {}));
@@ -204,37 +149,27 @@ private:
             hit(o, rect, ctx);
         }
 
-        if (const auto* image = o.get_component<Image>()) {
-            if (m_draw)
-                draw_image(*image, rect, ctx);
-            if (image->raycast_target)
-                hit(o, rect, ctx);
+        if (m_draw) {
+            Painter painter(m_frame, o, rect, m_map, ctx.transform.scale, ctx.opacity, ctx.tint);
+            for_each_widget(o, [&](const Widget& w) { w.draw(painter); });
         }
-        if (const auto* text = o.get_component<Text>(); text && m_draw)
-            draw_text(o, *text, rect, ctx);
-        if (o.get_component<Button>() && !o.get_component<Image>())
+        if (catches_pointer(o))
             hit(o, rect, ctx);
 
         for (std::size_t i = 0; i < o.child_count(); ++i)
             visit(o.child(i), ctx);
         if (clipping && m_draw)
             push(DrawCommand::make(DrawCommand::Kind::PopClip, {}, {}));
+        m_viewports.resize(viewports_before);
     }
 
-    // The scroll views whose viewport is this object (usually none, at most one).
-    std::vector<const Object*> m_scroll_here(const Object& o) const {
-        std::vector<const Object*> out;
-        for (const Object* a = &o; a; a = a->parent())
-            for (auto& c : a->components())
-                if (const auto* s = dynamic_cast<const ScrollRect*>(c.get())) {
-                    const Object* viewport = s->viewport.get();
-                    if ((viewport ? viewport : a) == &o)
-                        out.push_back(a);
-                }
-        return out;
-    }
+    struct Viewport {
+        const Object* viewport; // the object that clips
+        const Object* scroll;   // the object of the scroll view that names it
+    };
 
     UiFrame& m_frame;
+    std::vector<Viewport> m_viewports;
     bool m_draw;
     CanvasMap m_map;
 };
@@ -242,14 +177,10 @@ private:
 void layout_object(Object& o) {
     if (!drawn(o))
         return;
-    for (auto& c : o.components())
-        if (auto* grid = dynamic_cast<GridLayout*>(c.get()))
-            grid->arrange();
+    for_each_widget(o, [](Widget& w) { w.layout(); });
     for (std::size_t i = 0; i < o.child_count(); ++i)
         layout_object(o.child(i));
-    for (auto& c : o.components())
-        if (auto* scroll = dynamic_cast<ScrollRect*>(c.get()); scroll && !scroll->dragging())
-            scroll->clamp_content();
+    for_each_widget(o, [](Widget& w) { w.layout_after_children(); });
 }
 
 }

@@ -16,7 +16,6 @@ class World;
 class Object;
 class Canvas;
 class Sprite;
-class ScrollRect;
 }
 
 namespace engine::ui_detail {

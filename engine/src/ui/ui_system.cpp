@@ -1,9 +1,8 @@
 #include "ui/ui_system.h"
 
 #include "engine/object.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/layout.h"
+#include "engine/ui/widget.h"
 #include "engine/world.h"
 #include "platform/renderer.h"
 #include "ui/ui_frame.h"
@@ -19,19 +18,31 @@ using namespace ui_detail;
 
 // A press that moves further than this (screen pixels) inside a scroll view becomes a drag.
 constexpr float drag_threshold_px = 10.0f;
-// A press on a list still moving faster than this (canvas units a second) only stops it.
-constexpr float stopping_speed = 60.0f;
 
-Button* button_of(Object* o) {
-    for (; o; o = o->parent())
-        if (auto* b = o->get_component<Button>())
-            return b;
+template<class Want>
+Widget* widget_where(Object* o, Want want) {
+    if (o)
+        for (auto& c : o->components())
+            if (auto* w = dynamic_cast<Widget*>(c.get()); w && want(*w))
+                return w;
     return nullptr;
 }
 
-ScrollRect* scroll_of(const HitTarget& hit) {
-    Object* o = hit.scroll.get();
-    return o ? o->get_component<ScrollRect>() : nullptr;
+// The nearest tap target at or above the object.
+Widget* tap_target_of(Object* o) {
+    for (; o; o = o->parent())
+        if (Widget* w = widget_where(o, [](const Widget& w) { return w.tap_target(); }))
+            return w;
+    return nullptr;
+}
+
+// The widget of a scroll view's object that takes the drags seen through its viewport.
+Widget* scroll_widget(Object* o) {
+    return widget_where(o, [](const Widget& w) { return w.scroll_viewport() != nullptr; });
+}
+
+Widget* scroll_of(const HitTarget& hit) {
+    return scroll_widget(hit.scroll.get());
 }
 
 }
@@ -40,7 +51,9 @@ struct UiSystem::Impl {
     World& world;
     platform::Platform& platform;
 
-    UiFrame last; // the last frame drawn (its hit targets serve taps until the next)
+    // The last frame drawn: a new frame that would draw exactly the same is not drawn. Taps
+    // and drags are hit-tested against a fresh picture of the world (current_hits()).
+    UiFrame last;
     bool drawn_once = false;
     bool redraw = true; // a resize or an uncovered window asks for a full redraw
 
@@ -48,7 +61,7 @@ struct UiSystem::Impl {
         bool active = false;
         Vec2 start{};
         ObjectHandle target; // what the press landed on
-        Ref<Button> button;  // the button it presses, if any
+        Ref<Widget> button;  // the tap target it presses, if any
         ObjectHandle scroll; // the scroll view it may drag
         CanvasMap map;
         bool dragging = false;
@@ -81,9 +94,9 @@ struct UiSystem::Impl {
         return build_frame(world, platform.width(), platform.height(), false);
     }
 
-    static Button* pressable(Object* target) {
-        Button* b = button_of(target);
-        return b && b->interactable && b->object().active_in_hierarchy() ? b : nullptr;
+    static Widget* pressable(Object* target) {
+        Widget* b = tap_target_of(target);
+        return b && b->tap_enabled() && b->object().active_in_hierarchy() ? b : nullptr;
     }
 
     void pointer_down(Vec2 p) {
@@ -97,44 +110,41 @@ struct UiSystem::Impl {
             return;
         press.target = hit->object;
         press.map = hit->map;
-        ScrollRect* scroll = scroll_of(*hit);
-        bool stopped_a_fling = false;
+        Widget* scroll = scroll_of(*hit);
+        bool ended = false;
         if (scroll) {
             press.scroll = hit->scroll;
-            const Vec2 v = scroll->velocity();
-            stopped_a_fling = std::hypot(v.x, v.y) > stopping_speed;
-            scroll->stop();
+            ended = scroll->on_press();
         }
-        if (!stopped_a_fling)
-            if (Button* b = pressable(hit->object.get())) {
-                press.button = Ref<Button>(b);
-                b->set_pressed(true);
+        if (!ended)
+            if (Widget* b = pressable(hit->object.get())) {
+                press.button = Ref<Widget>(b);
+                b->show_pressed(true);
             }
     }
 
     void pointer_move(Vec2 p) {
         if (!press.active)
             return;
-        Object* scroll_object = press.scroll.get();
-        ScrollRect* scroll = scroll_object ? scroll_object->get_component<ScrollRect>() : nullptr;
+        Widget* scroll = scroll_widget(press.scroll.get());
         if (!press.dragging && scroll &&
             std::hypot(p.x - press.start.x, p.y - press.start.y) > drag_threshold_px) {
             press.dragging = true;
-            if (Button* b = press.button.get())
-                b->set_pressed(false);
+            if (Widget* b = press.button.get())
+                b->show_pressed(false);
             press.button = {};
-            scroll->begin_drag(press.map.to_canvas(press.start));
+            scroll->on_drag_begin(press.map.to_canvas(press.start));
         }
         if (press.dragging) {
             if (scroll)
-                scroll->drag_to(press.map.to_canvas(p), 0.0f);
+                scroll->on_drag(press.map.to_canvas(p));
             return;
         }
-        if (Button* b = press.button.get()) {
+        if (Widget* b = press.button.get()) {
             // The pressed look follows the pointer: it shows only while over the button.
             const UiFrame frame = current_hits();
             const HitTarget* hit = hit_test(frame, p);
-            b->set_pressed(hit && pressable(hit->object.get()) == b);
+            b->show_pressed(hit && pressable(hit->object.get()) == b);
         }
     }
 
@@ -142,18 +152,17 @@ struct UiSystem::Impl {
         if (!press.active)
             return;
         if (press.dragging) {
-            if (Object* o = press.scroll.get())
-                if (auto* scroll = o->get_component<ScrollRect>())
-                    scroll->end_drag();
+            if (Widget* scroll = scroll_widget(press.scroll.get()))
+                scroll->on_drag_end();
         } else if (press.target) {
             const UiFrame frame = current_hits();
             const HitTarget* hit = hit_test(frame, p);
-            Button* pressed = press.button.get();
+            Widget* pressed = press.button.get();
             if (pressed) {
                 if (hit && pressable(hit->object.get()) == pressed)
                     taps.push_back({pressed->object().handle(), true});
             } else if (hit && hit->object == press.target) {
-                // Caught by a raycast target that is no button (an overlay's background).
+                // Caught by a raycast target that is no tap target (an overlay's background).
                 taps.push_back({hit->object, false});
             }
         }
@@ -161,24 +170,24 @@ struct UiSystem::Impl {
     }
 
     void release_press() {
-        if (Button* b = press.button.get())
-            b->set_pressed(false);
+        if (Widget* b = press.button.get())
+            b->show_pressed(false);
         if (press.dragging)
-            if (Object* o = press.scroll.get())
-                if (auto* scroll = o->get_component<ScrollRect>())
-                    scroll->end_drag();
+            if (Widget* scroll = scroll_widget(press.scroll.get()))
+                scroll->on_drag_end();
         press = Press{};
     }
 
     void wheel(Vec2 p, float steps) {
         const UiFrame frame = current_hits();
         if (const HitTarget* hit = hit_test(frame, p))
-            if (ScrollRect* scroll = scroll_of(*hit))
-                scroll->scroll_wheel(steps);
+            if (Widget* scroll = scroll_of(*hit))
+                scroll->on_wheel(steps);
     }
 
-    std::vector<ScrollRect*> scroll_rects() {
-        std::vector<ScrollRect*> out;
+    // Every widget of the active objects. Transient.
+    std::vector<Widget*> widgets() {
+        std::vector<Widget*> out;
         std::vector<Object*> stack;
         for (Object* root : world.roots())
             stack.push_back(root);
@@ -188,8 +197,8 @@ struct UiSystem::Impl {
             if (!o->active_self() || o->destroy_pending())
                 continue;
             for (auto& c : o->components())
-                if (auto* s = dynamic_cast<ScrollRect*>(c.get()))
-                    out.push_back(s);
+                if (auto* w = dynamic_cast<Widget*>(c.get()))
+                    out.push_back(w);
             for (std::size_t i = 0; i < o->child_count(); ++i)
                 stack.push_back(&o->child(i));
         }
@@ -238,8 +247,8 @@ void UiSystem::deliver_clicks() {
         ++m_impl->tap_count;
         m_impl->last_tapped = o->path();
         if (tap.click)
-            if (Button* b = o->get_component<Button>(); b && b->interactable)
-                b->click();
+            if (Widget* b = widget_where(o, [](const Widget& w) { return w.tap_target(); }); b && b->tap_enabled())
+                b->on_tap();
     }
 }
 
@@ -253,8 +262,8 @@ std::uint64_t UiSystem::tap_count() const {
 
 bool UiSystem::advance(float dt) {
     bool moving = false;
-    for (ScrollRect* s : m_impl->scroll_rects())
-        moving = s->advance(dt) || moving;
+    for (Widget* w : m_impl->widgets())
+        moving = w->advance(dt) || moving;
     return moving;
 }
 
@@ -274,10 +283,8 @@ bool UiSystem::draw(bool force) {
         bool same = true;
         for (std::size_t i = 0; same && i < frame.commands.size(); ++i)
             same = same_drawing(frame.commands[i], d.last.commands[i]);
-        if (same) {
-            d.last.hits = std::move(frame.hits);
+        if (same)
             return false;
-        }
     }
     render(d.platform.renderer(), frame);
     d.platform.present();
@@ -299,14 +306,8 @@ Vec2 UiSystem::tap_point(Object& object) {
     // Scroll every scroll view holding the object so that it shows, innermost first.
     for (Object* a = object.parent(); a; a = a->parent())
         for (auto& c : a->components())
-            if (auto* scroll = dynamic_cast<ScrollRect*>(c.get())) {
-                Object* content = scroll->content.get();
-                for (Object* o = object.parent(); content && o; o = o->parent())
-                    if (o == content) {
-                        scroll->scroll_into_view(object);
-                        break;
-                    }
-            }
+            if (auto* w = dynamic_cast<Widget*>(c.get()))
+                w->bring_into_view(object);
     const Rect r = screen_rect(object);
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }

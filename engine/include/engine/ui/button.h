@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
+#include "engine/ui/widget.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +12,7 @@ namespace engine {
 // A tappable area over the object's rectangle. A tap (press and release over it) calls its bound
 // handlers in order, after the input step; each call is guarded. While pressed it draws its
 // object darker (pressed_tint) and slightly smaller.
-class Button : public Component {
+class Button : public Widget {
 public:
     struct Binding {
         ObjectHandle target;
@@ -28,6 +28,15 @@ public:
     void click();
     bool pressed() const { return m_pressed; }
     void set_pressed(bool pressed);
+
+    // While pressed (and interactable) its subtree is drawn darker and slightly smaller.
+    void look(SubtreeLook& look) const override;
+    // It catches presses over its rectangle unless an image of its object says otherwise.
+    PointerFilter pointer_filter() const override { return PointerFilter::Default; }
+    bool tap_target() const override { return true; }
+    bool tap_enabled() const override { return interactable; }
+    void show_pressed(bool pressed) override { set_pressed(pressed); }
+    void on_tap() override { click(); }
 
 private:
     bool m_pressed = false;

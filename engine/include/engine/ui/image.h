@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/widget.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class Sprite;
 // color. corner_radius rounds the corners of a plain-colour image; shadow draws a soft shadow
 // below it. preserve_aspect fits the sprite inside the rectangle. With raycast_target the image
 // catches taps (so a full-screen panel background stops taps meant for what lies below).
-class Image : public Component {
+class Image : public Widget {
 public:
     const std::shared_ptr<Sprite>& sprite() const { return m_sprite; }
     void set_sprite(std::shared_ptr<Sprite> sprite);
@@ -24,6 +24,12 @@ public:
     float corner_radius = 0.0f;
     float shadow = 0.0f; // shadow offset and blur in canvas units; 0 for none
     Color shadow_color{0, 0, 0, 60};
+
+    void draw(Painter& painter) const override;
+    PointerFilter pointer_filter() const override {
+        return raycast_target ? PointerFilter::Stop : PointerFilter::Ignore;
+    }
+    void describe(DumpFields& fields) const override;
 
 private:
     std::shared_ptr<Sprite> m_sprite;

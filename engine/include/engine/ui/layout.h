@@ -1,14 +1,14 @@
 #pragma once
-#include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
+#include "engine/ui/widget.h"
 
 namespace engine {
 
 // Places the active children in a grid of fixed-size cells, in child order, row by row from
 // the top-left corner, with a fixed column count. Children get anchors and pivot at the
 // top-left and the cell size. Runs in the layout step of every frame in which something changed.
-class GridLayout : public Component {
+class GridLayout : public Widget {
 public:
     Vec2 cell_size{100.0f, 100.0f};
     Vec2 spacing{0.0f, 0.0f};
@@ -17,12 +17,13 @@ public:
     bool center_horizontally = true; // centre the block of columns in the rectangle's width
 
     void arrange();
+    void layout() override { arrange(); }
 };
 
 // A scrolling viewport. `content` is a child of `viewport`; dragging, the mouse wheel and
 // inertia move it; the viewport clips what lies outside. Normalised positions: 0 is the left
 // (bottom) end, 1 the right (top) end, as in the usual UI toolkits.
-class ScrollRect : public Component {
+class ScrollRect : public Widget {
 public:
     ObjectHandle content;
     ObjectHandle viewport;
@@ -46,7 +47,7 @@ public:
     void end_drag();
     void scroll_wheel(float steps);
     // Per-frame inertia; true while still moving. While dragging it measures the drag's speed.
-    bool advance(float dt);
+    bool advance(float dt) override;
 
     bool dragging() const { return m_dragging; }
     // Canvas units per second of the inertia (or of the drag while dragging).
@@ -55,6 +56,20 @@ public:
     void stop() { m_velocity = {}; }
     // Puts the content back inside its limits (after the content or the viewport changed size).
     void clamp_content();
+
+    // As a widget: its viewport (or its own object) clips the content and catches the drags; a
+    // press stops a fling; the content is kept in its limits after layout, except while dragged.
+    const Object* scroll_viewport() const override;
+    bool on_press() override;
+    void on_drag_begin(Vec2 at) override { begin_drag(at); }
+    void on_drag(Vec2 at) override { drag_to(at, 0.0f); }
+    void on_drag_end() override { end_drag(); }
+    void on_wheel(float steps) override { scroll_wheel(steps); }
+    void bring_into_view(const Object& target) override;
+    void layout_after_children() override {
+        if (!m_dragging)
+            clamp_content();
+    }
 
 private:
     Rect viewport_rect() const;

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/widget.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@ namespace engine {
 // A text label in the bundled font, rasterised at the screen's real pixel size (never scaled
 // as a bitmap, so it stays sharp at every window size). Long texts wrap at the rectangle's width
 // and shrink (down to min_font_size) until they fit its height.
-class Text : public Component {
+class Text : public Widget {
 public:
     enum class Align { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, LowerCenter };
 
@@ -21,6 +21,9 @@ public:
     bool bold = false;
     Color color{40, 40, 40, 255};
     Align align = Align::MiddleCenter;
+
+    void draw(Painter& painter) const override;
+    void describe(DumpFields& fields) const override;
 
 private:
     std::string m_text;
