@@ -36,10 +36,11 @@ file(COPY "${FLASHCARDS_JSON_INCLUDE}/nlohmann" DESTINATION "${_web_json}")
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${_web_json}")
 
-# The engine reports its failures with exceptions, which emcc leaves out unless asked.
-set(FLASHCARDS_WEB_EXCEPTIONS -fexceptions CACHE STRING "How the page build compiles exceptions")
-add_compile_options(${FLASHCARDS_WEB_EXCEPTIONS})
-add_link_options(${FLASHCARDS_WEB_EXCEPTIONS})
+# The engine reports its failures with exceptions, which emcc leaves out unless asked. They are
+# WebAssembly's own (in every browser since early 2022): the older kind made of JavaScript calls
+# around every call that may throw made the home screen and the grids start half as fast.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # The resources are packed at this root of the page's file system.
 set(FLASHCARDS_WEB_RESOURCES_SOURCE "${FLASHCARDS_RESOURCES_DIR}")

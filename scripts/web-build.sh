@@ -10,7 +10,7 @@ jobs="${JOBS:-8}"
 
 "$root/scripts/setup.sh" --only python3 >&2
 eval "$(JOBS=$jobs "$root/scripts/web-toolchain.sh" --env)"
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel \
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DFLASHCARDS_WEB_PREFIX="$FLASHCARDS_WEB_PREFIX" -DFLASHCARDS_WEB_PYTHON=/usr/bin/python3 >/dev/null
 cmake --build "$build" -j "$jobs"
 echo "web: the site is in $build/site (make serve shows it on http://127.0.0.1:8080/)" >&2

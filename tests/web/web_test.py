@@ -230,6 +230,25 @@ def run(site, figures_file):
         checks.check(len(visible) >= 4 and len(pictured) == len(visible),
                      "screenshot shows the %d tiles on screen with their pictures (%d)" % (len(visible),
                                                                                            len(pictured)))
+        # Turned to landscape, the canvas follows the window and the portrait screen sits in the
+        # middle of it, letterboxed.
+        browser.call("Emulation.setDeviceMetricsOverride",
+                     {"width": HEIGHT, "height": WIDTH, "deviceScaleFactor": DENSITY, "mobile": True})
+        turned = browser.wait_for("canvas.width == %d && canvas.height == %d && [canvas.width, canvas.height]"
+                                  % (HEIGHT * DENSITY, WIDTH * DENSITY), timeout=5, what="the turned canvas")
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            screen = [o for o in page.objects()[1] if o["path"] == "Canvas"][0]["rect"]
+            if screen[0] > 0:
+                break
+            time.sleep(0.05)
+        x, y, w, h = screen
+        checks.check(turned and x > 0 and abs(x + w / 2 - HEIGHT * DENSITY / 2) <= 1 and h == WIDTH * DENSITY
+                     and w < h, "turned to landscape, the screen is letterboxed in the middle (%s)" % screen)
+        browser.call("Emulation.setDeviceMetricsOverride",
+                     {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": DENSITY, "mobile": True})
+        browser.wait_for("canvas.width == %d" % (WIDTH * DENSITY), timeout=5, what="the canvas turned back")
+
         _, exits = page.objects("BtnExit")
         checks.check(all(not e["active"] for e in exits), "the exit button is hidden in a page")
 
