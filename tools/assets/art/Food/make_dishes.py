@@ -66,9 +66,9 @@ def kebab():
 
 
 def snack():
-    """A bowl of mixed nibbles: crisps, pretzels, popcorn, crackers and nuts."""
+    """A bowl of mixed nibbles: crisps, a pretzel, popcorn, crackers, nuts and sweets."""
     def crisp(x, y, a, s=1.0):
-        return G(E("#f9c23c", 0, 0, 2.7, 1.8) + P("#e5a21c", "M-2.5.5c1.6 1.4 3.6 1.4 5 0c-1.4.6-3.4.6-5 0z")
+        return G(E("#f9c23c", 0, 0, 2.7, 1.8, ' stroke="#e5a21c" stroke-width=".3"') + P("#e5a21c", "M-2.5.5c1.6 1.4 3.6 1.4 5 0c-1.4.6-3.4.6-5 0z")
                  + E("#ffe08a", -.6, -.5, 1, .4) + S("#e9ad2c", "M-1.8.1c.6-.5 1.2-.5 1.8 0s1.2.5 1.8 0", .25),
                  f"translate({x} {y}) rotate({a}) scale({s})")
 
@@ -81,15 +81,21 @@ def snack():
         return G(R("#f0a040", -2.2, -2.2, 4.4, 4.4, .6) + C("#c87a22", -.9, -.9, .3) + C("#c87a22", .9, -.9, .3)
                  + C("#c87a22", -.9, .9, .3) + C("#c87a22", .9, .9, .3), f"translate({x} {y}) rotate({a})")
 
-    back = (crisp(8.6, 14.6, -25, 1.4) + crisp(23.6, 14, 25, 1.4) + popcorn(16.2, 8.6)
-            + icon("pretzel", 4.6, 6.2, 11, rotate=-15) + cracker(20.4, 10.2, 20)
-            + crisp(13.6, 11.8, 10, 1.4) + icon("peanuts", 19.8, 10.4, 9.4, rotate=20))
-    front = (popcorn(10.4, 15.8) + cracker(25, 17, -15) + crisp(16.4, 16, -6, 1.5) + popcorn(21.2, 17.2)
-             + popcorn(13, 9.4))
+    def sweet(x, y, fill, shine):
+        return E(fill, x, y, 1.05, .85) + E(shine, x - .3, y - .3, .35, .2)
+
+    # A baked pretzel is darker than the crisps round it.
+    pretzel = G(fluent("pretzel").replace('fill="#ffb02e"', 'fill="#b8652a"').replace('fill="#d3883e"', 'fill="#8a4a1c"')
+                .replace('fill="#ffdea7"', 'fill="#ffffff"'), "translate(3.2 5.6) scale(.35) rotate(-15 16 16)")
+    back = (icon("peanuts", 17.8, 4.2, 10.4, rotate=20) + popcorn(12, 7.8) + cracker(25, 11.6, 20)
+            + crisp(16.4, 11.4, 10, 1.5) + crisp(8.6, 14.4, -25, 1.5) + popcorn(21, 10.6))
+    front = (crisp(22.4, 15.2, 25, 1.45) + pretzel
+             + sweet(13.6, 15.8, "#f8312f", "#ff8a80") + sweet(19.2, 14.2, "#00a6ed", "#7fd3f7")
+             + sweet(26.6, 16.2, "#44911b", "#9bd86a") + sweet(15.6, 8.8, "#ffb02e", "#ffd98a"))
     inside = E("#1f62b3", 16, 18.6, 13.2, 2.2)
-    bowl = (P("#2f7fd8", "M2.8 18.6h26.4c0 5.8-5.6 10.4-12.4 10.4h-1.6c-6.8 0-12.4-4.6-12.4-10.4z")
-            + P("#5aa3f0", "M5.6 21.8c1.4 3 5 5.2 9.4 5.4l-.2 1.1c-4.8-.2-8.8-2.8-10.2-6.2z")
-            + R("#1f62b3", 11, 28.8, 10, 1.4, .7))
+    bowl = (P("#2f7fd8", "M2.8 18.6h26.4c0 4.6-5.6 8.4-12.4 8.4h-1.6c-6.8 0-12.4-3.8-12.4-8.4z")
+            + P("#5aa3f0", "M5.6 21.4c1.4 2.4 5 4 9.4 4.2l-.2 1c-4.8-.2-8.8-2.2-10.2-5z")
+            + R("#1f62b3", 11, 26.8, 10, 1.4, .7))
     rim = P("none", "M2.8 18.6c0 1.2 5.9 2.2 13.2 2.2s13.2-1 13.2-2.2", ' stroke="#5aa3f0" stroke-width=".7"')
     return svg(inside, back, front, bowl, rim, view="0 0 32 32")
 
