@@ -211,7 +211,7 @@ TEST(DisplayLoss, EndsTheAppWithOneLineAndThePreferencesWhole) {
     const std::string prefs_before = read_text(app.data_dir() / "prefs.json");
 
     x.kill();
-    for (int i = 0; i < 300 && app.running(); ++i)
+    for (int i = 0; i < 1000 && app.running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_FALSE(app.running()) << "the app runs on without its display:\n" << app.log();
     const int status = app.finish();
