@@ -284,6 +284,8 @@ Engine::Engine(Options options, AppInfo info)
                         " is using the data folder " + data_dir.string() +
                         "; close it first, or give this run a folder of its own with --data-dir DIR");
         d.prefs = std::make_unique<Prefs>(data_dir / "prefs.json");
+        // In a page the file lives in memory until it is written through to the browser's storage.
+        d.prefs->set_after_write([] { platform::page::sync_data(); });
         set_current_prefs(d.prefs.get());
 
         if (d.options.seed)

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ public:
     const std::filesystem::path& file() const { return m_file; }
     // Whether every value is on disk: false after a write the disk refused, until one succeeds.
     bool saved() const { return !m_unsaved; }
+    // Runs after every write that reached the file (the engine gives the browser build's write
+    // through to the page's storage); nothing by default.
+    void set_after_write(std::function<void()> after_write) { m_after_write = std::move(after_write); }
 
 private:
     void read_file();
@@ -36,6 +40,7 @@ private:
     bool write_file(std::string& why);
     std::filesystem::path m_file;
     std::map<std::string, int, std::less<>> m_values;
+    std::function<void()> m_after_write;
     bool m_refused = false;   // not a regular file at the path: never written
     bool m_set_aside = false; // a corrupt or unreadable file to move aside before the first write
     bool m_unsaved = false;   // the last write failed

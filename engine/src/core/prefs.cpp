@@ -2,7 +2,6 @@
 
 #include "core/file_kind.h"
 #include "engine/log.h"
-#include "platform/web_page.h"
 
 #include <nlohmann/json.hpp>
 
@@ -314,8 +313,8 @@ bool Prefs::write_file(std::string& why) {
         ::fsync(dir);
         ::close(dir);
     }
-    // In a page the file lives in memory until it is written through to the browser's storage.
-    platform::page::sync_data();
+    if (m_after_write)
+        m_after_write();
     return true;
 }
 
