@@ -28,6 +28,7 @@ const bool registered = [] {
         .field("txtScore", &UIQuizGameEnd::txtScore)
         .field("imageTitle", &UIQuizGameEnd::imageTitle)
         .field("txtCategory", &UIQuizGameEnd::txtCategory)
+        .field("txtTitle", &UIQuizGameEnd::txtTitle)
         .handler("OnClickClose", &UIQuizGameEnd::OnClickClose)
         .handler("OnClickMenu", &UIQuizGameEnd::OnClickMenu)
         .handler("OnClickRePlay", &UIQuizGameEnd::OnClickRePlay)
@@ -56,6 +57,11 @@ void UIQuizGameEnd::start() {
     engine::Object* quiz = engine::find(Const::PREFAB_NAME_UI_QUIZGAME_SCENE);
     uiQuizGameScene = quiz ? quiz->handle() : engine::ObjectHandle{};
     txtScore->set_text(ScoreText());
+    if (engine::Text* title = txtTitle.get()) {
+        const UIQuizScene* quiz = quiz_of(uiQuizGameScene);
+        const DBFlashcards* db = Game::Instance().FlashcardsDB.get();
+        title->set_text(TitleText(quiz ? quiz->Score : 0, db ? static_cast<int>(db->GetDB().size()) : 0));
+    }
     const Game& game = Game::Instance();
     const DBFlashcards* db = game.FlashcardsDB.get();
     const std::optional<std::string> first = db ? db->GetImage(0) : std::nullopt;
@@ -70,6 +76,18 @@ std::string UIQuizGameEnd::ScoreText() const {
     const int score = quiz ? quiz->Score : 0;
     const int count = db ? static_cast<int>(db->GetDB().size()) : 0;
     return std::to_string(score) + "/" + std::to_string(count);
+}
+
+std::string UIQuizGameEnd::TitleText(int score, int count) {
+    // Whole-number comparisons, so that 9 of 10 is exactly 90 %.
+    const long right = score, all = count;
+    if (all > 0 && right * 10 >= all * 9)
+        return "Excellent!";
+    if (all > 0 && right * 10 >= all * 6)
+        return "Well done!";
+    if (all > 0 && right * 10 >= all * 3)
+        return "Good try!";
+    return "Keep practising!";
 }
 
 bool UIQuizGameEnd::Close() {

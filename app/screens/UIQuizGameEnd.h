@@ -23,6 +23,8 @@ public:
     engine::ObjectHandle uiQuizGameScene;
     // Shows the category's caption.
     engine::Ref<engine::Text> txtCategory;
+    // The panel's heading, which follows the score.
+    engine::Ref<engine::Text> txtTitle;
 
     void start() override;
 
@@ -38,6 +40,9 @@ public:
 
     // The score as the panel shows it and the share text says it: right answers "/" questions.
     std::string ScoreText() const;
+    // The heading for `score` right answers of `count`: "Excellent!" from 90 %, "Well done!" from
+    // 60 %, "Good try!" from 30 %, else "Keep practising!".
+    static std::string TitleText(int score, int count);
 
 private:
     // Starts the closing animation; false when the panel is already closing, so that a second

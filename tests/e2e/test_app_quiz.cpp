@@ -230,4 +230,28 @@ TEST(AppQuiz, ShareIntoACacheFolderThatCannotTakeTheFileSharesNothingAndGoesOn) 
     EXPECT_TRUE(app.running());
 }
 
+TEST(AppQuiz, ThePanelTitleFollowsTheScore) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    // Eight quizzes count more than enough answers for the rate-us prompt: it has been answered.
+    ok(app, "set-pref KEY_ALREADY_RATE_US 1");
+    open_quiz(app, 6);
+    // Twelve zodiac questions: the first `right` answered rightly, each run replayed in place.
+    const struct {
+        int right;
+        const char* title;
+    } cases[] = {{12, "Excellent!"}, {11, "Excellent!"}, {10, "Well done!"}, {8, "Well done!"},
+                 {7, "Good try!"},   {4, "Good try!"},   {3, "Keep practising!"}, {0, "Keep practising!"}};
+    for (const auto& c : cases) {
+        for (int i = 0; i < 12; ++i)
+            answer(app, i < c.right);
+        ok(app, "wait 0.5");
+        const json dump = ok(app, "dump");
+        EXPECT_EQ(text_at(dump, "UIQuizGameEnd/Panel/TxtScore"), std::to_string(c.right) + "/12");
+        EXPECT_EQ(text_at(dump, "UIQuizGameEnd/Panel/Title"), c.title) << c.right << "/12";
+        ok(app, "tap UIQuizGameEnd/Panel/BtnRePlay");
+        ok(app, "wait 0.5");
+    }
+}
+
 #endif
