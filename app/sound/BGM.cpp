@@ -1,5 +1,6 @@
 #include "sound/BGM.h"
 
+#include <engine/audio.h>
 #include <engine/object.h>
 #include <engine/registry.h>
 #include <engine/world.h>
@@ -14,9 +15,15 @@ const bool registered = [] {
 }
 
 void BGM::awake() {
-    if (_instance)
+    if (_instance) {
+        // The copy that a reloaded scene brings never sounds: its source, which wakes after this
+        // component, is told not to start, and one already started is stopped.
+        if (engine::AudioSource* source = object().get_component<engine::AudioSource>()) {
+            source->play_on_awake = false;
+            source->stop();
+        }
         engine::destroy(object());
-    else
+    } else
         _instance = engine::Ref<BGM>(this);
     engine::dont_destroy_on_load(object());
 }

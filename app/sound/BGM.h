@@ -2,7 +2,8 @@
 #include <engine/component.h>
 #include <engine/handle.h>
 
-// The music object's component. The first copy registers itself and stays alive across every
+// The music object's component, listed before the object's audio source so that it wakes first.
+// The first copy registers itself and stays alive across every
 // scene load; the copy that a reloaded scene brings removes its own object, so the music plays on
 // without a restart.
 class BGM : public engine::Component {

@@ -5,7 +5,11 @@
 #include "state/Const.h"
 #include "state/Game.h"
 
+#include "audio/audio_clip_backend.h"
+#include "audio/audio_device.h"
+
 #include <engine/audio.h>
+#include <engine/resources.h>
 
 #include <functional>
 
@@ -142,4 +146,35 @@ TEST_F(SoundTest, SwitchesToggleMutePersistAndApplyOnTheNextStart) {
     EXPECT_EQ(app->prefs().get_int(Const::KEY_BG_MUSIC), 1);
     sound().PlayAudioClip(SoundManager::CLICK);
     EXPECT_EQ(app->roots_named("EffectAudio").size(), 1u);
+}
+
+TEST_F(SoundTest, MusicCopyOfAReloadedSceneNeverSoundsAndTheMusicPlaysOn) {
+    // Music off, on an output that is heard: the scene's copy of the music object must not start
+    // its track, not even for the frame before it goes (the one stream belongs to the music that
+    // plays on, so a copy that started would decode the whole track and mix it on a channel).
+    start([](engine::Prefs& prefs) {
+        prefs.set_int(Const::KEY_BG_MUSIC, 0);
+        engine::audio::close();
+        engine::audio::open_heard_dummy();
+    });
+    ASSERT_TRUE(engine::audio::audible());
+    engine::AudioSource* music = music_source(*app);
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->is_playing());
+    EXPECT_EQ(music->volume(), 0.0f);
+    ASSERT_NE(music->clip, nullptr);
+    app->wait(0.5);
+    const float played = music->time();
+
+    for (const char* scene : {"Flashcards", "Quiz", "Home"}) {
+        engine::load_scene(scene);
+        app->frames(1);
+        EXPECT_EQ(engine::audio::status().channels_playing, 0) << scene;
+        EXPECT_EQ(music->clip->backend()->chunk, nullptr) << scene << ": the copy decoded the track to play it";
+        app->frames(2);
+        ASSERT_EQ(music_source(*app), music) << scene;
+    }
+    EXPECT_TRUE(music->is_playing());
+    EXPECT_GT(music->time(), played) << "the music started again";
+    engine::audio::close();
 }
