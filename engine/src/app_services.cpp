@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "platform/platform.h"
 #include "platform/web_page.h"
+#include "services/gate/parental_gate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,6 +73,14 @@ bool allowed_url(std::string_view url) {
     return false;
 }
 
+bool is_file_url(std::string_view url) {
+    if (url.size() < 5)
+        return false;
+    std::string scheme(url.substr(0, 5));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return scheme == "file:";
+}
+
 } // namespace detail
 
 void quit() {
@@ -97,6 +106,11 @@ bool open_url(std::string_view url) {
     }
     if (!s || !s->platform) {
         log::write("open_url: no engine is running, '" + std::string(url) + "' was not opened");
+        return false;
+    }
+    // A link that leaves the app waits for a grown-up; the user's own files open at once.
+    if (s->parental_gate && s->world && !detail::is_file_url(url)) {
+        gate::ParentalGate::open(std::string(url));
         return false;
     }
     return s->platform->open_url(std::string(url));

@@ -19,6 +19,8 @@ struct Services {
     std::filesystem::path cache_dir;
     bool quit = false;
     bool cache_created = false;
+    // Links that leave the app wait for the grown-up gate (off with --no-parental-gate).
+    bool parental_gate = true;
 };
 
 // Makes `services` the ones engine/app.h acts on (nullptr: none, every service is inert).
@@ -29,5 +31,7 @@ Services* installed();
 // Whether open_url() would hand this link over: http, https, mailto and file links without
 // control characters or spaces.
 bool allowed_url(std::string_view url);
+// Whether the link names a local file (the user's own picture, not a page outside the app).
+bool is_file_url(std::string_view url);
 
 } // namespace engine::app::detail

@@ -320,6 +320,7 @@ Engine::Engine(Options options, AppInfo info)
 
         d.services.platform = d.platform.get();
         d.services.world = d.world.get();
+        d.services.parental_gate = d.options.parental_gate;
         d.services.data_dir = data_dir;
         d.services.cache_dir =
             d.options.cache_dir.empty() ? platform::cache_folder(d.info.name) : d.options.cache_dir;

@@ -98,6 +98,11 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
         } else if (arg == "--automation") {
             if (!flag(options.automation))
                 return std::nullopt;
+        } else if (arg == "--no-parental-gate") {
+            bool off = false;
+            if (!flag(off))
+                return std::nullopt;
+            options.parental_gate = false;
         } else if (arg == "--help" || arg == "-h") {
             if (!flag(options.help))
                 return std::nullopt;
@@ -190,6 +195,8 @@ Options:
   --log FILE         also write the log to FILE
   --ad-fill LIST     which local ad services have an ad to give, a comma-separated subset
                      of banner,interstitial,rewarded,second, or none (default: all)
+  --no-parental-gate open links that leave the app (store pages, ads) without first asking
+                     the grown-up's question
   --help             show this help and exit
   --version          show the app's name and version and exit
 

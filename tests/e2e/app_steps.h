@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,26 @@ inline std::string first_under(const nlohmann::json& node, const char* key) {
 }
 inline std::string label_in(const nlohmann::json& node) { return first_under(node, "text"); }
 inline std::string sprite_in(const nlohmann::json& node) { return first_under(node, "sprite"); }
+
+// Answers the grown-up gate on screen ("What is A + B?" with three choices): taps the right sum
+// when `right`, another choice otherwise. Returns the path tapped, or "" when no gate shows.
+inline std::string answer_gate(Driver& app, bool right) {
+    const nlohmann::json dump = ok(app, "dump");
+    const nlohmann::json* question = find_in_dump(dump, "ParentalGate/Panel/TxtGateQuestion");
+    if (!question || !question->contains("text"))
+        return {};
+    int a = 0, b = 0;
+    if (std::sscanf(question->at("text").get<std::string>().c_str(), "What is %d + %d?", &a, &b) != 2)
+        return {};
+    const nlohmann::json* panel = find_in_dump(dump, "ParentalGate/Panel");
+    for (const nlohmann::json& button : panel ? panel->at("children") : nlohmann::json::array()) {
+        if (button.at("name") == "BtnGateAnswer" && (label_in(button) == std::to_string(a + b)) == right) {
+            const std::string path = button.at("path").get<std::string>();
+            ok(app, "tap " + path);
+            return path;
+        }
+    }
+    return {};
+}
 
 } // namespace e2e

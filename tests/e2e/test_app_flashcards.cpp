@@ -137,7 +137,12 @@ TEST(AppFlashcards, OkOnThePromptStoresTheAnswerAndTheCountStops) {
     ok(app, std::string("tap ") + card_path + "[0]");
     ok(app, "wait 0.5");
     ok(app, "tap UIRateUs/Panel/BtnOK");
+    // The store page waits for a grown-up, who answers the gate.
+    ok(app, "frames 1");
+    EXPECT_EQ(app.log().find("open url: http"), std::string::npos) << app.log();
+    EXPECT_NE(e2e::answer_gate(app, true), "") << app.log();
     ok(app, "wait 0.5");
+    EXPECT_NE(app.log().find("open url: https://play.google.com/store/apps/details?"), std::string::npos) << app.log();
     json prefs = ok(app, "prefs").at("prefs");
     EXPECT_EQ(prefs.value("KEY_ALREADY_RATE_US", -1), 1);
     EXPECT_EQ(prefs.value("KEY_RATE_US_COUNT", -1), 40);
@@ -188,10 +193,20 @@ TEST(AppFlashcards, WithOnlyTheSecondServiceBackShowsItsPlacement) {
     EXPECT_EQ(roots_named(dump, "AdPlacement"), 1u);
     EXPECT_EQ(roots_named(dump, "AdInterstitial"), 0u);
     EXPECT_EQ(roots_named(dump, "AdBanner"), 0u) << "no banner fill";
-    ok(app, "wait 5");
-    ok(app, "tap AdPlacement/Card/BtnCloseAd");
+    // The back key does nothing while the countdown runs, and closes the ad once it can be closed.
+    ok(app, "key escape");
     ok(app, "frames 2");
-    EXPECT_EQ(roots_named(ok(app, "dump"), "AdPlacement"), 0u);
+    dump = ok(app, "dump");
+    EXPECT_EQ(roots_named(dump, "AdPlacement"), 1u);
+    EXPECT_EQ(dump.value("scene", ""), "Home");
+    ok(app, "wait 5");
+    ASSERT_NE(e2e::find_in_dump(ok(app, "dump"), "AdPlacement/Card/BtnCloseAd"), nullptr);
+    ok(app, "key escape");
+    ok(app, "frames 2");
+    dump = ok(app, "dump");
+    EXPECT_EQ(roots_named(dump, "AdPlacement"), 0u);
+    EXPECT_EQ(dump.value("scene", ""), "Home");
+    EXPECT_TRUE(app.running()) << "the back key reached the home screen";
 }
 
 TEST(AppFlashcards, TheBannerSitsAtTheBottomClearOfEveryButton) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,7 +39,17 @@ const std::vector<std::string> pictures{
     "Flashcards/Zodiac/aquarius", "Flashcards/Vehicle/car", "Flashcards/Instrument/xylophone",
     "Flashcards/HumanBody/back"};
 
+// How many times the headless platform was handed a link that leaves the app.
+std::size_t links_opened(const e2e::Driver& app) {
+    std::size_t n = 0;
+    const std::string log = app.log();
+    for (auto at = log.find("open url: http"); at != std::string::npos; at = log.find("open url: http", at + 1))
+        ++n;
+    return n;
 }
+
+}
+
 
 TEST(AppHome, ShowsTheTenCategoryTilesWithCaptionsAndPictures) {
     e2e::Driver app(app_config());
@@ -178,6 +190,82 @@ TEST(AppMain, HelpVersionBadOptionsUnreadableScriptsAndNoResources) {
         EXPECT_FALSE(bad.err.empty()) << args.front();
         EXPECT_TRUE(bad.out.empty()) << bad.out;
     }
+}
+
+TEST(AppHome, StoreLinksWaitForTheGrownUpGate) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    // Rate Us brings the gate up over the home screen, and nothing is opened yet.
+    ok(app, "tap Canvas/ButtonBar/BtnRateUs");
+    ok(app, "frames 2");
+    json dump = ok(app, "dump");
+    ASSERT_NE(root_named(dump, "ParentalGate"), nullptr) << app.log();
+    EXPECT_EQ(links_opened(app), 0u);
+    const std::string question = text_at(dump, "ParentalGate/Panel/TxtGateQuestion");
+    int a = 0, b = 0;
+    ASSERT_EQ(std::sscanf(question.c_str(), "What is %d + %d?", &a, &b), 2) << question;
+    EXPECT_TRUE(a >= 10 && a <= 99 && b >= 10 && b <= 99 && a + b <= 99) << question;
+    // It takes the taps meant for the screen below.
+    EXPECT_TRUE(ok(app, std::string("tap ") + e2e::home_tiles + "[0]").value("tapped", "").starts_with("ParentalGate/"));
+    ok(app, "frames 2");
+    EXPECT_EQ(ok(app, "dump").value("scene", ""), "Home");
+
+    // Cancel, a wrong answer and the back key each close it and open nothing.
+    const std::vector<std::pair<std::string, std::string>> closes{
+        {"Canvas/ButtonBar/BtnRateUs", "tap ParentalGate/Panel/BtnGateCancel"},
+        {"Canvas/ButtonBar/BtnMoreGames", "wrong"},
+        {"Canvas/ButtonBar/BtnMoreGames", "key escape"}};
+    for (const auto& [button, close] : closes) {
+        if (!root_named(ok(app, "dump"), "ParentalGate"))
+            ok(app, "tap " + button);
+        if (close == "wrong")
+            EXPECT_NE(e2e::answer_gate(app, false), "");
+        else
+            ok(app, close);
+        ok(app, "frames 2");
+        dump = ok(app, "dump");
+        EXPECT_EQ(root_named(dump, "ParentalGate"), nullptr) << close;
+        EXPECT_EQ(dump.value("scene", ""), "Home") << close;
+        EXPECT_EQ(links_opened(app), 0u) << close << "\n" << app.log();
+    }
+    EXPECT_EQ(root_named(ok(app, "dump"), "UICredits"), nullptr);
+
+    // The right sum opens the link the button asked for.
+    for (const auto& [button, page] : std::vector<std::pair<std::string, std::string>>{
+             {"Canvas/ButtonBar/BtnRateUs", "/store/apps/details?"},
+             {"Canvas/ButtonBar/BtnMoreGames", "/store/apps/dev?"}}) {
+        const std::size_t before = links_opened(app);
+        const std::size_t mark = app.log().size();
+        ok(app, "tap " + button);
+        EXPECT_NE(e2e::answer_gate(app, true), "");
+        ok(app, "frames 2");
+        EXPECT_EQ(root_named(ok(app, "dump"), "ParentalGate"), nullptr);
+        EXPECT_EQ(links_opened(app), before + 1);
+        EXPECT_NE(app.log().find(page, mark), std::string::npos) << app.log();
+    }
+}
+
+TEST(AppHome, WithoutTheGateAStoreLinkOpensAtOnce) {
+    e2e::Driver app(app_config("none", {"--no-parental-gate"}));
+    ok(app, "frames 2");
+    ok(app, "tap Canvas/ButtonBar/BtnMoreGames");
+    ok(app, "frames 2");
+    EXPECT_EQ(root_named(ok(app, "dump"), "ParentalGate"), nullptr);
+    EXPECT_EQ(links_opened(app), 1u) << app.log();
+}
+
+TEST(AppHome, TheBannerClickThroughWaitsForTheGateToo) {
+    e2e::Driver app(app_config("banner"));
+    ok(app, "frames 2");
+    ok(app, "wait 1.5");
+    ASSERT_NE(root_named(ok(app, "dump"), "AdBanner"), nullptr) << app.log();
+    EXPECT_EQ(ok(app, "tap AdBanner/Strip").value("tapped", ""), "AdBanner/Strip");
+    ok(app, "frames 2");
+    ASSERT_NE(root_named(ok(app, "dump"), "ParentalGate"), nullptr) << app.log();
+    EXPECT_EQ(links_opened(app), 0u);
+    EXPECT_NE(e2e::answer_gate(app, true), "");
+    ok(app, "frames 2");
+    EXPECT_NE(app.log().find("open url: https://example.com/"), std::string::npos) << app.log();
 }
 
 #endif

@@ -16,7 +16,9 @@ bool quit_requested();
 // hides its exit button there).
 bool can_quit();
 // Hands the link to the system (SDL_OpenURL; never a shell). Only http, https, mailto and file
-// links are handed over; anything else is refused and logged. Returns whether it was handed over.
+// links are handed over; anything else is refused and logged. A link that leaves the app (not a
+// file) first shows the grown-up gate, and is handed over only when the gate is answered rightly;
+// cancelled, it is never opened. Returns whether it was handed over now.
 bool open_url(std::string_view url);
 // The app's cache folder (created on first use) and data folder (the preference store's).
 const std::filesystem::path& temporary_cache_path();

@@ -29,6 +29,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> log_file;
     std::string ad_fill = "all";
+    bool parental_gate = true; // --no-parental-gate turns it off
     bool help = false;
     bool version = false;
 

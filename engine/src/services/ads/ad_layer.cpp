@@ -193,7 +193,7 @@ void register_types() {
     if (!registry.find("AdDriver"))
         registry.add<AdDriver>("AdDriver");
     if (!registry.find("AdBannerView"))
-        registry.add<AdBannerView>("AdBannerView");
+        registry.add<AdBannerView>("AdBannerView").handler("click", &AdBannerView::click);
     if (!registry.find("AdFullScreen"))
         registry.add<AdFullScreen>("AdFullScreen").handler("close", &AdFullScreen::close);
 }

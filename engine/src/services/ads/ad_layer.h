@@ -123,6 +123,9 @@ public:
     void update() override;
     // Fits the canvas to the screen and the strip to its height; returns whether it changed.
     bool fit();
+    // The strip's handler: a tap on the banner opens the advertiser's page, through the link
+    // service (and so its grown-up gate).
+    void click();
 
 private:
     int m_width = -1, m_height = -1;

@@ -1,5 +1,6 @@
 // The local layer's test creatives, drawn with the engine's own UI components.
 #include "engine/anim.h"
+#include "engine/app.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui/button.h"
@@ -26,6 +27,8 @@ using overlay::add_label;
 // above the panels but below the share sheet, as a system sheet would cover it.
 constexpr int kBannerSortOrder = 800;
 constexpr int kFullScreenSortOrder = 1000;
+// Where the test banner leads, as a real banner leads to its advertiser's page.
+constexpr const char* kBannerClickThrough = "https://example.com/";
 
 using namespace overlay::palette;
 constexpr Color dim = with_alpha(dark, 0xF0);
@@ -69,6 +72,7 @@ Object& create_banner(const BannerState& banner) {
     const float y = top ? 1.0f : 0.0f;
     Object& strip = add_child(root, "Strip", {{0, y}, {1, y}, {0.5f, y}, {}, {0, 50}});
     add_box(strip, yellow, 0.0f, 0.0f, true);
+    strip.add_component<Button>().on_click.push_back({root.handle(), "AdBannerView", "click", std::nullopt});
     Object& badge = add_child(strip, "Badge", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {34, 22}});
     add_box(badge, purple, 6.0f, 0.0f, false);
     Object& mark = add_child(badge, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
@@ -94,6 +98,11 @@ bool AdBannerView::fit() {
     }
     object().world().mark_dirty();
     return true;
+}
+
+void AdBannerView::click() {
+    log::write("ads: the banner test ad was tapped");
+    app::open_url(kBannerClickThrough);
 }
 
 void AdBannerView::update() {
@@ -164,8 +173,12 @@ std::optional<double> AdFullScreen::next_tick() const {
 }
 
 void AdFullScreen::update() {
-    if (m_close_shown)
+    if (m_close_shown) {
+        // Once it can be closed, the back key closes it as its close button does.
+        if (input::detail::overlay_back_key_down())
+            close();
         return;
+    }
     const World* world = World::current();
     const double elapsed = world ? world->time() - shown_at : 0.0;
     const int left = static_cast<int>(std::ceil(static_cast<double>(seconds) - elapsed - 1e-6));
