@@ -301,6 +301,8 @@ Engine::Engine(Options options, AppInfo info)
         config.height = d.options.height > 0
                             ? d.options.height
                             : (d.options.headless ? default_headless_height : default_window_height);
+        config.fit_to_display = d.options.width <= 0 && !d.options.headless;
+        config.window_state_file = data_dir / "window.json";
         config.title = d.info.window_title;
         config.app_id = d.info.desktop_id;
         d.platform = platform::Platform::create(config);

@@ -186,7 +186,8 @@ Options:
                      real time and commands act between frames
   --script FILE      run the same commands from a file; stop at the first failed command
                      with exit status 1
-  --size WxH         screen size in pixels (default 540x960 in a window, 720x1280 headless)
+  --size WxH         screen size in pixels (default 720x1280 headless; a window opens at the
+                     size and place it was left at, or the largest 9:16 size that fits)
   --data-dir DIR     folder of the preference store (default: the user's data folder for
                      the app)
   --cache-dir DIR    temporary cache folder (default: the user's cache folder for the app)

@@ -448,4 +448,50 @@ TEST(WindowMode, AnswersTheSameCommandsUnderXvfb) {
     EXPECT_EQ(app.finish(), 0);
 }
 
+TEST(WindowMode, FirstWindowFitsTheScreenAndTheLastSizeComesBackWhileItFits) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    auto config = fixture({"--automation"});
+    // A laptop screen, which a 540x960 window would run off.
+    config.wrapper = {"xvfb-run", "-a", "-s", "-screen 0 1366x768x24"};
+    config.env = {"ASAN_OPTIONS=detect_leaks=0"};
+    const auto window_size = [](e2e::Driver& app) {
+        const auto file = app.folder() / "window.png";
+        EXPECT_EQ(app.send("screenshot " + file.string())["ok"], true);
+        int w = 0, h = 0;
+        EXPECT_TRUE(e2e::png_size(file, w, h));
+        EXPECT_EQ(app.send("quit")["ok"], true);
+        EXPECT_EQ(app.finish(), 0);
+        return std::make_pair(w, h);
+    };
+    std::filesystem::path folder;
+    {
+        e2e::Driver app(config);
+        app.keep_folder();
+        folder = app.folder();
+        EXPECT_EQ(window_size(app), std::make_pair(405, 720)) << "the largest 9:16 window that fits";
+    }
+    const auto state = folder / "data" / "window.json";
+    std::ifstream saved(state);
+    ASSERT_TRUE(saved) << "the window's size and place were not kept";
+    const json kept = json::parse(saved, nullptr, false);
+    EXPECT_EQ(kept.value("width", 0), 405);
+    EXPECT_EQ(kept.value("height", 0), 720);
+
+    // A size the user left that still fits comes back; one that no longer fits (another screen),
+    // or a damaged file, gives the fitted window again.
+    const std::pair<const char*, std::pair<int, int>> starts[] = {
+        {R"({"x": 300, "y": 40, "width": 450, "height": 700})", {450, 700}},
+        {R"({"x": 300, "y": 40, "width": 900, "height": 1600})", {405, 720}},
+        {"not json", {405, 720}},
+    };
+    for (const auto& [text, size] : starts) {
+        std::ofstream(state) << text;
+        e2e::Driver app(config, folder);
+        app.keep_folder();
+        EXPECT_EQ(window_size(app), size) << text;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace

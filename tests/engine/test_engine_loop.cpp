@@ -240,6 +240,7 @@ TEST(EngineOptions, ParsesEveryOptionAndRefusesBadValues) {
              EXPECT_EQ(o.width, 0);
              EXPECT_EQ(o.ad_fill, "all");
              EXPECT_FALSE(o.seed);
+             EXPECT_TRUE(o.parental_gate);
          }},
         {{"--headless", "--automation", "--size", "300x400", "--seed", "18446744073709551615", "--ad-fill",
           "banner,second", "--data-dir", "d", "--cache-dir", "c", "--resources", "r", "--log", "l"},
@@ -262,6 +263,8 @@ TEST(EngineOptions, ParsesEveryOptionAndRefusesBadValues) {
              EXPECT_EQ(o.script, std::filesystem::path("run.txt"));
              EXPECT_EQ(o.ad_fill, "none");
          }},
+        {{"--no-parental-gate"}, true, [](const Options& o) { EXPECT_FALSE(o.parental_gate); }},
+        {{"--no-parental-gate=1"}, false, {}},
         {{"--help"}, true, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {{"--seed", "18446744073709551616"}, false, {}},
         {{"--seed", "12abc"}, false, {}},

@@ -36,6 +36,12 @@ struct Event {
 struct Config {
     bool headless = false;
     int width = 540, height = 960;
+    // The size was not asked for: a window opens at its saved size and place if they still fit
+    // the screen, else at the largest portrait size that does.
+    bool fit_to_display = false;
+    // Where the window's last size and place are kept (written when the window closes); empty:
+    // nowhere.
+    std::filesystem::path window_state_file;
     std::string title;
     std::string app_id; // the window's class (X11) and app id (Wayland); empty: the program's name
 };

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/renderer.h"
 #include "platform/web_page.h"
+#include "platform/window_placement.h"
 
 #include <SDL.h>
 
@@ -67,6 +68,33 @@ std::string file_path_of(const std::string& url) {
 }
 #endif
 
+#ifndef __EMSCRIPTEN__
+// The usable area of every display (the screen without panels and docks).
+std::vector<WindowRect> usable_areas() {
+    std::vector<WindowRect> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+// Where the window opens: as asked (centred), at its saved place if that still fits a display,
+// or the largest portrait window that fits the first display.
+WindowRect initial_window(const Config& config) {
+    WindowRect asked{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height};
+    if (!config.fit_to_display)
+        return asked;
+    const std::vector<WindowRect> areas = usable_areas();
+    if (!config.window_state_file.empty())
+        if (const std::optional<WindowRect> saved = read_window_state(config.window_state_file))
+            if (still_fits(*saved, areas))
+                return *saved;
+    return areas.empty() ? asked : largest_portrait(areas.front());
+}
+#endif
+
 class WindowPlatform final : public Platform {
 public:
     explicit WindowPlatform(const Config& config) {
@@ -85,9 +113,13 @@ public:
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         if (driver && SDL_strcasecmp(driver, "software") == 0)
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        m_window =
-            SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             config.width, config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+#ifdef __EMSCRIPTEN__
+        const int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config.width, h = config.height;
+#else
+        m_state_file = config.window_state_file;
+        const auto [x, y, w, h] = initial_window(config);
+#endif
+        m_window = SDL_CreateWindow(config.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) {
             std::string error = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -121,6 +153,17 @@ public:
     }
 
     ~WindowPlatform() override {
+#ifndef __EMSCRIPTEN__
+        // The size and place the user left the window at, for the next start; not a full-screen or
+        // minimised one, which would not be a window to come back to.
+        if (!m_state_file.empty() &&
+            (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0) {
+            WindowRect r;
+            SDL_GetWindowPosition(m_window, &r.x, &r.y);
+            SDL_GetWindowSize(m_window, &r.w, &r.h);
+            write_window_state(m_state_file, r);
+        }
+#endif
         m_renderer.reset();
         SDL_DestroyRenderer(m_sdl);
         SDL_DestroyWindow(m_window);
@@ -213,6 +256,7 @@ public:
     }
 
 private:
+    std::filesystem::path m_state_file;
     // Window coordinates to output pixels (they differ on high-density screens).
     void to_pixels(float& x, float& y) const {
         int ww = 0, wh = 0;

@@ -1,0 +1,87 @@
+#include "platform/window_placement.h"
+
+#include "engine/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace engine::platform {
+
+namespace {
+constexpr int smallest_side = 160;
+
+int title_bar_for(int usable_height) {
+    return std::max(32, usable_height / 16);
+}
+}
+
+WindowRect largest_portrait(const WindowRect& usable) {
+    const int bar = title_bar_for(usable.h);
+    // k steps of 9 x 16 pixels.
+    const int k = std::max(1, std::min((usable.h - bar) / 16, usable.w / 9));
+    WindowRect r;
+    r.w = 9 * k;
+    r.h = 16 * k;
+    r.x = usable.x + (usable.w - r.w) / 2;
+    r.y = usable.y + bar + std::max(0, (usable.h - bar - r.h) / 2);
+    return r;
+}
+
+bool still_fits(const WindowRect& window, const std::vector<WindowRect>& usable_areas) {
+    if (window.w < smallest_side || window.h < smallest_side)
+        return false;
+    return std::any_of(usable_areas.begin(), usable_areas.end(), [&](const WindowRect& u) {
+        return window.x >= u.x && window.y >= u.y && window.x + window.w <= u.x + u.w &&
+               window.y + window.h <= u.y + u.h;
+    });
+}
+
+std::optional<WindowRect> read_window_state(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in)
+        return std::nullopt;
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object())
+        return std::nullopt;
+    WindowRect r;
+    for (const auto& [key, out] : {std::pair{"x", &r.x}, {"y", &r.y}, {"width", &r.w}, {"height", &r.h}}) {
+        const auto it = j.find(key);
+        if (it == j.end() || !it->is_number_integer())
+            return std::nullopt;
+        const auto value = it->get<long long>();
+        if (value < -100000 || value > 100000)
+            return std::nullopt;
+        *out = static_cast<int>(value);
+    }
+    return r;
+}
+
+bool write_window_state(const std::filesystem::path& file, const WindowRect& window) {
+    const nlohmann::json j = {{"x", window.x}, {"y", window.y}, {"width", window.w}, {"height", window.h}};
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << j.dump() << '\n';
+        out.flush();
+        if (!out) {
+            log::write("window: cannot write " + temporary.string());
+            std::error_code ec;
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        log::write("window: cannot write " + file.string() + ": " + ec.message());
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}
