@@ -290,6 +290,8 @@ def run(site, figures_file):
         checks.check(bool(preview) and preview[0]["active"],
                      "Share opens the share sheet with the screenshot")
         opener = [o for o in walk([sheet]) if o["name"] == "BtnOpenShare"][0]
+        label = [o.get("text") for o in walk([opener]) if o.get("text")]
+        checks.check(label == ["Save picture"], "the sheet offers to save the picture (%s)" % label)
         page.tap(opener)
         deadline = time.monotonic() + 10
 

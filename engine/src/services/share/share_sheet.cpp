@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "platform/loaders.h"
 #include "platform/platform.h"
+#include "platform/web_page.h"
 #include "services/overlay_builder.h"
 
 #include <system_error>
@@ -122,7 +123,9 @@ Object& ShareSheet::open(const NativeShare& request) {
 
     add_button(panel, root, "BtnCopyShare", "Copy text", copy_colour,
                {{0.5f, 0}, {0.5f, 0}, {1, 0}, {-8, 136}, {292, 96}}, "copy_text");
-    Object& open_button = add_button(panel, root, "BtnOpenShare", "Open picture", open_colour,
+    // A page has no picture viewer to hand the file to: there the button saves it as a download.
+    Object& open_button = add_button(panel, root, "BtnOpenShare",
+                                     platform::page::in_browser() ? "Save picture" : "Open picture", open_colour,
                                      {{0.5f, 0}, {0.5f, 0}, {0, 0}, {8, 136}, {292, 96}}, "open_file");
     if (sheet.m_file.empty())
         open_button.set_active(false);
