@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "content/DBFlashcards.h"
 #include "screens/ScreenshotShare.h"
+#include "screens/UIQuizBadge.h"
 #include "sound/SoundManager.h"
 #include "state/Const.h"
 #include "state/Game.h"
@@ -30,6 +31,7 @@ const bool registered = [] {
         .field("txtTitle", &UIQuizScene::txtTitle)
         .field("txtProgress", &UIQuizScene::txtProgress)
         .field("txtScoreNow", &UIQuizScene::txtScoreNow)
+        .field("badge", &UIQuizScene::badge)
         .handler("Quiz", &UIQuizScene::Quiz)
         .handler("OnClickAnswer", &UIQuizScene::OnClickAnswer)
         .handler("OnClickBack", &UIQuizScene::OnClickBack)
@@ -101,6 +103,10 @@ void UIQuizScene::RandomAnswers() {
 
 void UIQuizScene::OnClickAnswer(int btnIndex) {
     SoundManager& sound = Game::Instance().GetSoundManager();
+    if (UIQuizBadge* mark = badge.get()) {
+        const DBFlashcards* db = Game::Instance().FlashcardsDB.get();
+        mark->Show(btnIndex == indexCorrectAnswer, db ? db->GetText(Index).value_or("") : "");
+    }
     if (btnIndex == indexCorrectAnswer) {
         engine::log::write("correct");
         sound.PlayAudioClip(SoundManager::CORRECT);

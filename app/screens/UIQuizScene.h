@@ -12,6 +12,7 @@ class Button;
 class Image;
 class Text;
 }
+class UIQuizBadge;
 
 // The quiz screen: one question per card of the chosen category, in catalogue order. The card's
 // picture is shown and its word goes on one answer button picked at random; the other buttons
@@ -31,6 +32,8 @@ public:
     engine::Ref<engine::Text> txtTitle;
     engine::Ref<engine::Text> txtProgress;
     engine::Ref<engine::Text> txtScoreNow;
+    // The badge over the picture that says whether the last answer was right.
+    engine::Ref<UIQuizBadge> badge;
 
     void start() override;
 

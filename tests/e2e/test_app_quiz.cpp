@@ -254,4 +254,41 @@ TEST(AppQuiz, ThePanelTitleFollowsTheScore) {
     }
 }
 
+TEST(AppQuiz, ABadgeOverTheNextPictureSaysRightOrWrongAndFades) {
+    e2e::Driver app(app_config());
+    open_quiz(app, 6);
+    const auto badge = [&](const json& dump) {
+        const json* node = e2e::find_in_dump(dump, "Canvas/Card/Badge");
+        return node ? node->value("active", false) : false;
+    };
+    EXPECT_FALSE(badge(ok(app, "dump"))) << "no badge before the first answer";
+
+    // Right: a tick and "Right!" over the next card's picture, which is up at once.
+    answer(app, true);
+    json dump = ok(app, "dump");
+    EXPECT_EQ(sprite_at(dump, "Canvas/Card/ImgQuiz"), "Flashcards/Zodiac/aries");
+    EXPECT_TRUE(badge(dump));
+    EXPECT_EQ(sprite_at(dump, "Canvas/Card/Badge/Mark"), "Pictures/Marks/tick");
+    EXPECT_EQ(text_at(dump, "Canvas/Card/Badge/TxtBadge"), "Right!");
+    ok(app, "wait 0.5");
+    EXPECT_TRUE(badge(ok(app, "dump"))) << "still fading";
+    ok(app, "wait 0.4");
+    EXPECT_FALSE(badge(ok(app, "dump"))) << "gone after 0.8 s";
+
+    // Wrong: a cross and the word that was right; a quick next answer starts the badge afresh.
+    answer(app, false);
+    dump = ok(app, "dump");
+    EXPECT_TRUE(badge(dump));
+    EXPECT_EQ(sprite_at(dump, "Canvas/Card/Badge/Mark"), "Pictures/Marks/cross");
+    EXPECT_EQ(text_at(dump, "Canvas/Card/Badge/TxtBadge"), "It was: Aries");
+    ok(app, "wait 0.5");
+    answer(app, true);
+    ok(app, "wait 0.5");
+    dump = ok(app, "dump");
+    EXPECT_TRUE(badge(dump)) << "the second badge fades from its own answer";
+    EXPECT_EQ(text_at(dump, "Canvas/Card/Badge/TxtBadge"), "Right!");
+    ok(app, "wait 0.4");
+    EXPECT_FALSE(badge(ok(app, "dump")));
+}
+
 #endif

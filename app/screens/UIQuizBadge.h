@@ -1,0 +1,30 @@
+#pragma once
+#include <engine/component.h>
+#include <engine/handle.h>
+
+#include <string>
+
+namespace engine {
+class Animator;
+class Image;
+class Text;
+}
+
+// The badge over the quiz picture after each answer: a tick on green and "Right!" for a right
+// answer, a cross on orange and the word that was right for a wrong one, so that shape and words
+// say which, not colour alone. It fades out by itself while the next question is already up.
+class UIQuizBadge : public engine::Component {
+public:
+    engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::Image> imgBadge; // the coloured ground
+    engine::Ref<engine::Image> imgMark;  // the tick or the cross
+    engine::Ref<engine::Text> txtBadge;
+
+    // Shows the badge for an answer to the card whose word is `word`, starting its fade afresh.
+    void Show(bool right, const std::string& word);
+    // The fade's last event: the badge goes until the next answer.
+    void OnBadgeFaded();
+
+private:
+    bool m_second = false; // which of the two fade clips plays, so that each answer restarts it
+};
