@@ -5,14 +5,20 @@
 #include "state/Game.h"
 #include "state/Helper.h"
 
+#include <engine/audio.h>
+#include <engine/object.h>
 #include <engine/registry.h>
+#include <engine/resources.h>
+#include <engine/world.h>
 
 namespace {
 const bool registered = [] {
     auto type = engine::Registry::instance().add<UIFlashcardPreview>("UIFlashcardPreview");
     UIFlashcardTile::AddTileFields(type)
         .field("_index", &UIFlashcardPreview::_index)
-        .handler("OnClickPreview", &UIFlashcardPreview::OnClickPreview);
+        .field("speaker", &UIFlashcardPreview::speaker)
+        .handler("OnClickPreview", &UIFlashcardPreview::OnClickPreview)
+        .handler("ShowSpeaking", &UIFlashcardPreview::ShowSpeaking);
     return true;
 }();
 }
@@ -29,4 +35,23 @@ void UIFlashcardPreview::OnClickPreview() {
         if (const std::optional<std::string> sound = game.FlashcardsDB->GetSound(_index))
             game.GetSoundManager().PlayAudioClip(*sound);
     Helper::ShowRateUs();
+}
+
+void UIFlashcardPreview::ShowSpeaking() {
+    engine::Image* mark = speaker.get();
+    Game& game = *Game::instance;
+    if (!mark || !game.FlashcardsDB || !game.GetSoundManager().IsSoundEffectOn())
+        return;
+    const std::optional<std::string> sound = game.FlashcardsDB->GetSound(_index);
+    const std::shared_ptr<engine::AudioClip> clip = sound ? engine::load<engine::AudioClip>(*sound) : nullptr;
+    if (!clip)
+        return;
+    m_speaking_until = object().world().time() + clip->length();
+    mark->object().set_active(true);
+}
+
+void UIFlashcardPreview::update() {
+    engine::Image* mark = speaker.get();
+    if (mark && mark->object().active_self() && object().world().time() >= m_speaking_until)
+        mark->object().set_active(false);
 }

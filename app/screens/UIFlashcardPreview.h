@@ -8,7 +8,17 @@
 class UIFlashcardPreview : public UIFlashcardTile {
 public:
     int _index = 0;
+    // The speaker mark on the card, shown while its word plays.
+    engine::Ref<engine::Image> speaker;
 
     void Init(int index, const std::string& image_path, const std::string& txt);
     void OnClickPreview();
+    // Bound to the tap beside OnClickPreview: shows the speaker mark for as long as the word
+    // plays (not at all while the sound effects are off).
+    void ShowSpeaking();
+
+    void update() override;
+
+private:
+    double m_speaking_until = -1.0;
 };

@@ -279,4 +279,47 @@ TEST(AppFlashcards, ALongGridScrollsByDragAndATapScrollsTheLastCardIntoView) {
     EXPECT_NE(app.log().find("Rate us count1"), std::string::npos);
 }
 
+TEST(AppFlashcards, AHeldCardLooksPressedBouncesWhenLetGoAndShowsTheSpeakerWhileItSpeaks) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    open_category(app, 0);
+    const std::string card = std::string(card_path);
+    const auto field = [&](const std::string& path, const char* key) {
+        const json dump = ok(app, "dump");
+        const json* node = e2e::find_in_dump(dump, path);
+        return node ? node->value(key, std::string("-")) : std::string("<no ") + path + ">";
+    };
+    const auto speaker_shown = [&] {
+        const json dump = ok(app, "dump");
+        const json* node = e2e::find_in_dump(dump, card + "/Card/Speaker");
+        return node && node->value("active", false);
+    };
+    EXPECT_EQ(field(card, "pressed"), "false");
+    EXPECT_FALSE(speaker_shown());
+
+    ok(app, "press " + card);
+    ok(app, "frames 3");
+    EXPECT_EQ(field(card, "pressed"), "true") << "held";
+    EXPECT_EQ(field(card, "bounce"), "-");
+    EXPECT_FALSE(speaker_shown()) << "nothing plays before the finger is lifted";
+    EXPECT_EQ(ok(app, "release").value("tapped", ""), card);
+    EXPECT_EQ(field(card, "pressed"), "false");
+    EXPECT_EQ(field(card, "bounce"), "true") << "let go";
+    EXPECT_TRUE(speaker_shown()) << "the word plays";
+    ok(app, "wait 0.2");
+    EXPECT_EQ(field(card, "bounce"), "-") << "the bounce is over within 0.2 s";
+    ok(app, "wait 3");
+    EXPECT_FALSE(speaker_shown()) << "the word has ended";
+
+    // Buttons bounce too; with the effects off no word plays and no speaker shows.
+    ok(app, "tap Canvas/Header/BtnBack");
+    ok(app, "frames 3");
+    ok(app, "tap Canvas/Header/BtnEffects");
+    EXPECT_EQ(field("Canvas/Header/BtnEffects", "bounce"), "true");
+    ok(app, "wait 0.3");
+    open_category(app, 0);
+    ok(app, "tap " + card + "[1]");
+    EXPECT_FALSE(speaker_shown());
+}
+
 #endif

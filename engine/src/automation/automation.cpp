@@ -130,6 +130,7 @@ Automation::Reply Automation::run(const CommandLine& command) {
     static const std::map<std::string, Handler, std::less<>> commands{
         {"frames", &Automation::frames},         {"wait", &Automation::wait}, {"tap", &Automation::tap},
         {"tap-at", &Automation::tap_at},         {"drag", &Automation::drag}, {"key", &Automation::key},
+        {"press", &Automation::press},           {"release", &Automation::release},
         {"screenshot", &Automation::screenshot}, {"dump", &Automation::dump}, {"prefs", &Automation::prefs},
         {"set-pref", &Automation::set_pref},     {"quit", &Automation::quit},
     };
@@ -137,7 +138,8 @@ Automation::Reply Automation::run(const CommandLine& command) {
     if (found == commands.end())
         return fail(
             "unknown command '" + command.name +
-            "' (commands: frames, wait, tap, tap-at, drag, key, screenshot, dump, prefs, set-pref, quit)");
+            "' (commands: frames, wait, tap, tap-at, drag, press, release, key, screenshot, dump, prefs, set-pref, "
+            "quit)");
     return (this->*found->second)(command);
 }
 
@@ -247,6 +249,44 @@ Automation::Reply Automation::start_tap(Vec2 at, std::string what) {
         }
         Reply r = ok();
         r["tapped"] = *s.taken_by;
+        return r;
+    };
+    return {};
+}
+
+Automation::Reply Automation::press(const CommandLine& command) {
+    if (command.rest.empty())
+        return fail(usage_error(command, "press PATH"));
+    if (m_held)
+        return fail("press: the pointer is already held down (release it first)");
+    Object* object = m_host.world.find_path(command.rest);
+    if (!object)
+        return fail("press: no object at path '" + command.rest + "'");
+    if (!object->active_in_hierarchy())
+        return fail("press: the object at '" + command.rest + "' is not active");
+    const Vec2 at = m_host.ui.tap_point(*object);
+    if (!on_screen(at))
+        return fail("press: '" + command.rest + "' at " + point_text(at) + " is off the " + screen_text() + " screen");
+    // The press goes in this frame and stays down, as a finger held on the screen.
+    m_held = at;
+    m_host.platform.inject(pointer(platform::Event::Type::PointerDown, at));
+    m_pending = [this]() -> std::optional<Reply> { return frame_reply(); };
+    return {};
+}
+
+Automation::Reply Automation::release(const CommandLine& command) {
+    if (!command.args.empty())
+        return fail(usage_error(command, "release"));
+    if (!m_held)
+        return fail("release: the pointer is not held down (press first)");
+    const Vec2 at = *m_held;
+    m_held.reset();
+    m_host.platform.inject(pointer(platform::Event::Type::PointerUp, at));
+    const std::uint64_t taps_before = m_host.ui.tap_count();
+    m_pending = [this, taps_before]() mutable -> std::optional<Reply> {
+        Reply r = frame_reply();
+        if (m_host.ui.tap_count() > taps_before)
+            r["tapped"] = m_host.ui.last_tapped_path();
         return r;
     };
     return {};

@@ -67,6 +67,8 @@ class Automation {
     Reply tap(const CommandLine& command);
     Reply tap_at(const CommandLine& command);
     Reply drag(const CommandLine& command);
+    Reply press(const CommandLine& command);
+    Reply release(const CommandLine& command);
     Reply key(const CommandLine& command);
     Reply screenshot(const CommandLine& command);
     Reply dump(const CommandLine& command);
@@ -85,6 +87,7 @@ class Automation {
     Host m_host;
     ReplyChannel& m_replies;
     Step m_pending;
+    std::optional<Vec2> m_held; // where `press` holds the pointer down until `release`
     std::string m_line, m_where; // of the command in progress, for the log
     std::size_t m_failures = 0;
 };

@@ -7,6 +7,9 @@
 #include "ui/painter.h"
 #include "ui/widget_dirty.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 void Button::click() {
@@ -38,7 +41,32 @@ void Button::look(SubtreeLook& look) const {
     if (m_pressed && interactable) {
         look.scale *= pressed_scale;
         look.tint = ui_detail::mul(look.tint, pressed_tint);
+    } else if (bouncing()) {
+        // Out past its size and back, once, as it is let go.
+        constexpr float overshoot = 0.06f;
+        const float t = 1.0f - m_bounce_left / bounce_seconds;
+        look.scale *= 1.0f + overshoot * std::sin(3.14159265f * t);
     }
+}
+
+void Button::on_tap() {
+    m_bounce_left = bounce_seconds;
+    ui_detail::mark_dirty(*this);
+    click();
+}
+
+bool Button::advance(float dt) {
+    if (!bouncing())
+        return false;
+    m_bounce_left = std::max(0.0f, m_bounce_left - dt);
+    ui_detail::mark_dirty(*this);
+    return bouncing();
+}
+
+void Button::describe(DumpFields& fields) const {
+    fields.add("pressed", m_pressed ? "true" : "false");
+    if (bouncing())
+        fields.add("bounce", "true");
 }
 
 void Button::set_pressed(bool pressed) {

@@ -11,7 +11,8 @@ namespace engine {
 
 // A tappable area over the object's rectangle. A tap (press and release over it) calls its bound
 // handlers in order, after the input step; each call is guarded. While pressed it draws its
-// object darker (pressed_tint) and slightly smaller.
+// object darker (pressed_tint) and slightly smaller; a tap then gives it a short bounce
+// (bounce_seconds, at most 0.2 s), so that a child sees the tap was taken.
 class Button : public Widget {
 public:
     struct Binding {
@@ -23,6 +24,7 @@ public:
     std::vector<Binding> on_click;
     bool interactable = true;
     Color pressed_tint{200, 200, 200, 255};
+    static constexpr float bounce_seconds = 0.18f;
 
     // Calls the bound handlers now (the engine calls it for a tap).
     void click();
@@ -36,10 +38,16 @@ public:
     bool tap_target() const override { return true; }
     bool tap_enabled() const override { return interactable; }
     void show_pressed(bool pressed) override { set_pressed(pressed); }
-    void on_tap() override { click(); }
+    void on_tap() override;
+    // The bounce's time step; true while it bounces.
+    bool advance(float dt) override;
+    bool bouncing() const { return m_bounce_left > 0.0f; }
+    // The dump shows "pressed" ("true" while held) and "bounce" ("true" while it bounces).
+    void describe(DumpFields& fields) const override;
 
 private:
     bool m_pressed = false;
+    float m_bounce_left = 0.0f;
 };
 
 }
