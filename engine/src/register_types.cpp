@@ -93,6 +93,7 @@ void register_engine_types() {
                    image.set_color(c);
                })
         .field("preserve_aspect", &Image::preserve_aspect)
+        .field("extend_to_screen", &Image::extend_to_screen)
         .field("raycast_target", &Image::raycast_target)
         .field("corner_radius", &Image::corner_radius)
         .field("shadow", &Image::shadow)

@@ -116,6 +116,41 @@ TEST_F(UiRender, LetterboxBarsTakeTheSceneCanvasColour) {
     EXPECT_EQ(px.at(895, 300), (Color{0xf3, 0xe9, 0xd2, 255}));
 }
 
+TEST_F(UiRender, HeaderAndBackdropCarryOnIntoTheLetterboxBands) {
+    // A header bar and a full-screen backdrop that reach the canvas's edges, and a card that
+    // does not, on a wide screen (bands left and right) and a tall one (bands above and below).
+    const std::string scene = R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}],
+       "children": [
+         {"name": "Header", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1], "pos": [0, 0], "size": [0, 120]},
+          "components": [{"type": "Image", "color": "#ff8c42", "extend_to_screen": true}]},
+         {"name": "Card", "rect": {"anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5], "pivot": [0.5, 0.5], "pos": [0, 0], "size": [400, 400]},
+          "components": [{"type": "Image", "color": "#ffffff", "extend_to_screen": true}]}]},
+      {"name": "Panel", "components": [{"type": "Canvas", "sort_order": 10}],
+       "children": [
+         {"name": "Backdrop", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0], "size": [0, 0]},
+          "components": [{"type": "Image", "color": "#00000080", "extend_to_screen": true}]}]}]})";
+    const Color cream{0xf3, 0xe9, 0xd2, 255};
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        open_screen(w, h);
+        show_scene(scene);
+        const Pixels px = screenshot("bands_" + std::to_string(w) + "x" + std::to_string(h));
+        const Rect header = ui->screen_rect(at("Canvas/Header"));
+        const Rect card = ui->screen_rect(at("Canvas/Card"));
+        // The header's colour (dimmed) runs to both sides and to the top of the screen.
+        const Color left = px.at(2, header.y + header.h / 2), right = px.at(w - 3, header.y + header.h / 2);
+        EXPECT_EQ(left, right);
+        EXPECT_GT(left.r, left.b + 40) << "orange, not the cream background";
+        EXPECT_EQ(px.at(w / 2.0f, 1), left) << "up to the top";
+        // The backdrop dims the whole window: no pixel of the bands keeps the plain background.
+        for (const auto& [x, y] : {std::pair{2.0f, h - 3.0f}, std::pair{w - 3.0f, h - 3.0f}, std::pair{2.0f, h / 2.0f}})
+            EXPECT_LT(brightness(px.at(x, y)), brightness(cream) - 150) << x << "," << y;
+        // The card, in the middle of the canvas, keeps its own size.
+        EXPECT_LT(brightness(px.at(card.x - 3, card.y + card.h / 2)), brightness(px.at(card.x + 3, card.y + card.h / 2)));
+    }
+}
+
 TEST_F(UiRender, NothingIsRedrawnWhenNothingChanged) {
     show_scene(fixture_scene());
     const auto frames = platform->renderer().frames_drawn();

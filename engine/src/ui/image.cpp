@@ -4,6 +4,9 @@
 #include "ui/painter.h"
 #include "ui/widget_dirty.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -15,6 +18,21 @@ Rect fit(Rect box, float w, float h) {
     const float k = std::min(box.w / w, box.h / h);
     const float fw = w * k, fh = h * k;
     return {box.x + (box.w - fw) * 0.5f, box.y + (box.h - fh) * 0.5f, fw, fh};
+}
+
+// `r` with each edge that lies on the canvas's edge moved out to the screen's edge.
+Rect extended(Rect r, Rect canvas, Rect screen) {
+    constexpr float near = 1.0f; // pixels
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+    if (std::fabs(x0 - canvas.x) < near)
+        x0 = screen.x;
+    if (std::fabs(y0 - canvas.y) < near)
+        y0 = screen.y;
+    if (std::fabs(x1 - (canvas.x + canvas.w)) < near)
+        x1 = screen.x + screen.w;
+    if (std::fabs(y1 - (canvas.y + canvas.h)) < near)
+        y1 = screen.y + screen.h;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }
@@ -35,7 +53,9 @@ void Image::set_color(Color color) {
 
 void Image::draw(Painter& painter) const {
     using ui_detail::DrawCommand;
-    const Rect rect = painter.rect();
+    Rect rect = painter.rect();
+    if (extend_to_screen && !m_sprite)
+        rect = extended(rect, painter.canvas_rect(), painter.screen_rect());
     const float units = painter.units();
     const Sprite* sprite = m_sprite.get();
     const Rect dest = sprite && preserve_aspect

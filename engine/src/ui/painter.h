@@ -41,6 +41,14 @@ public:
     Rect rect() const { return m_rect; }
     // Screen pixels per canvas unit of the canvas, before any animation.
     float canvas_scale() const { return m_map.scale; }
+    // The canvas's own area on screen, and the whole screen around it (letterbox bands included).
+    Rect canvas_rect() const {
+        return {m_map.offset_x, m_map.offset_y, static_cast<float>(m_map.screen_w) - 2.0f * m_map.offset_x,
+                static_cast<float>(m_map.screen_h) - 2.0f * m_map.offset_y};
+    }
+    Rect screen_rect() const {
+        return {0.0f, 0.0f, static_cast<float>(m_map.screen_w), static_cast<float>(m_map.screen_h)};
+    }
     // The animations' scale of the object and its parents.
     float draw_scale() const { return m_draw_scale; }
     // Screen pixels per canvas unit as drawn.

@@ -195,6 +195,8 @@ CanvasMap canvas_map(Vec2 reference, int screen_w, int screen_h) {
     m.offset_x = (screen_w - rw * m.scale) * 0.5f;
     m.offset_y = (screen_h - rh * m.scale) * 0.5f;
     m.height = rh;
+    m.screen_w = screen_w;
+    m.screen_h = screen_h;
     return m;
 }
 

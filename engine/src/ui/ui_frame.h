@@ -25,6 +25,7 @@ struct CanvasMap {
     float scale = 1.0f;
     float offset_x = 0.0f, offset_y = 0.0f;
     float height = 0.0f; // reference height in canvas units
+    int screen_w = 0, screen_h = 0; // the whole screen, letterbox bands included
     Vec2 to_screen(Vec2 p) const { return {offset_x + p.x * scale, offset_y + (height - p.y) * scale}; }
     Rect to_screen(Rect r) const {
         return {offset_x + r.x * scale, offset_y + (height - r.y - r.h) * scale, r.w * scale, r.h * scale};

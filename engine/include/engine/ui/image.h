@@ -23,6 +23,9 @@ public:
     bool raycast_target = true;
     float corner_radius = 0.0f;
     float shadow = 0.0f; // shadow offset and blur in canvas units; 0 for none
+    // A plain-colour image whose edge lies on its canvas's edge carries on past it to the screen's
+    // edge, into the letterbox bands (a header bar, a backdrop that dims the whole window).
+    bool extend_to_screen = false;
     Color shadow_color{0, 0, 0, 60};
 
     void draw(Painter& painter) const override;

@@ -123,7 +123,7 @@ Object& create_full_screen(Service service, const AdState& ad) {
 
     // Catches every tap meant for the app below.
     Object& cover = add_child(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_box(cover, dim, 0.0f, 0.0f, true);
+    add_box(cover, dim, 0.0f, 0.0f, true).extend_to_screen = true;
 
     const Color accent = second ? teal : orange;
     Object& card = add_child(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 860}});

@@ -111,7 +111,7 @@ Object& ParentalGate::open(std::string url) {
 
     // The backdrop takes every tap meant for what lies below; a tap on it opens nothing.
     Object& cover = add_child(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_box(cover, backdrop, 0.0f, 0.0f, true);
+    add_box(cover, backdrop, 0.0f, 0.0f, true).extend_to_screen = true;
 
     Object& panel = add_child(root, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {620, 640}});
     add_box(panel, white, 24.0f, 8.0f, true);

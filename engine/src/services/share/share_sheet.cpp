@@ -92,7 +92,7 @@ Object& ShareSheet::open(const NativeShare& request) {
 
     // The backdrop catches every tap meant for what lies below the sheet.
     Object& cover = add_child(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_box(cover, backdrop, 0.0f, 0.0f, true);
+    add_box(cover, backdrop, 0.0f, 0.0f, true).extend_to_screen = true;
 
     // The panel keeps clear of the bottom strip, where a banner may be showing.
     Object& panel = add_child(root, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {660, 1040}});
