@@ -7,7 +7,8 @@ screen at twice the pixel density, touch input).
 
 Checks: the home screen shows its ten tiles (in the page's dump and in a screenshot), at the
 device's pixel density, without the exit button; a tap on a tile opens its grid; a preference
-set in one visit is there after a reload; the browser's back gesture closes a panel; and with
+set in one visit is there after a reload; the share sheet's Copy text says Copied! only once the
+browser has taken the text, and says it could not copy when the browser refuses; the browser's back gesture closes a panel; and with
 the server gone the page opens again from the service worker. Prints the figures of the run
 (bytes of the first load, time to the first home frame, tap to grid)."""
 import argparse
@@ -306,6 +307,31 @@ def run(site, figures_file):
         checks.check(bool(saved) and png_pixels(Path(downloads, saved[0]).read_bytes())[0] > 0,
                      "the sheet's picture button downloads the screenshot (%s)" % (saved[0] if saved else "none"))
         shutil.rmtree(downloads, ignore_errors=True)
+        # Copy text says Copied! only once the browser has taken the text, and says so when the
+        # browser refuses it (the page's clipboard permission, denied and then granted).
+        browser.call("Emulation.setFocusEmulationEnabled", {"enabled": True})
+        origin = server.url.rstrip("/")
+        def copy_label():
+            _, found = page.objects("BtnCopyShare")
+            return [o.get("text") for o in walk(found[:1]) if o.get("text")]
+        for setting, expected in (("denied", "Could not copy"), ("granted", "Copied!")):
+            for name in ("clipboard-write", "clipboard-read"):
+                browser.call("Browser.setPermission", {"permission": {"name": name}, "setting": setting,
+                                                       "origin": origin}, session=False)
+            browser.evaluate("navigator.clipboard.writeText('').catch(() => 0)")
+            page.tap(page.wait_object("BtnCopyShare"))
+            deadline = time.monotonic() + 5
+            while copy_label() != [expected] and time.monotonic() < deadline:
+                time.sleep(0.05)
+            label = copy_label()
+            held = browser.evaluate("navigator.clipboard.readText().catch(e => 'refused: ' + e.name)")
+            if setting == "granted":
+                checks.check(label == ["Copied!"] and "\n\n" in held.strip(),
+                             "with the clipboard allowed, Copy text says Copied! and the text is on it (%s, %r)"
+                             % (label, held[:40]))
+            else:
+                checks.check(label == [expected],
+                             "with the clipboard refused, Copy text says so, not Copied! (%s)" % label)
 
         # The preference is still there after a reload.
         page.reload()

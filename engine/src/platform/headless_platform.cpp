@@ -89,8 +89,10 @@ public:
         return m_renderer->read_pixels_rgb24(x, y, w, h, out);
     }
 
-    bool set_clipboard(const std::string& text) override {
+    bool set_clipboard(const std::string& text, std::function<void(bool)> done) override {
         m_clipboard = text;
+        if (done)
+            done(true);
         return true;
     }
     std::string clipboard() const override { return m_clipboard; }

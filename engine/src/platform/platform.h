@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,7 +78,11 @@ public:
     // RGB24 pixels of the last drawn frame, rows from the top.
     virtual bool read_pixels_rgb24(int x, int y, int w, int h, std::vector<std::uint8_t>& out) = 0;
 
-    virtual bool set_clipboard(const std::string& text) = 0;
+    // Puts the text on the system clipboard. False when the write could not even start (then
+    // `done` is never called); otherwise `done`, when given, runs once with whether the
+    // clipboard took the text: before this returns on the desktop and headless, later in a page
+    // (once the browser has accepted or refused the write, on the main thread).
+    virtual bool set_clipboard(const std::string& text, std::function<void(bool copied)> done = {}) = 0;
     // The clipboard's text (headless: what set_clipboard() last stored).
     virtual std::string clipboard() const = 0;
     // Hands the link to the system (never a shell). Headless nothing is launched: the link is

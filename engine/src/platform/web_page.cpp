@@ -28,12 +28,21 @@ EM_JS(int, js_open_link, (const char* url), {
     return 1;
 });
 
-EM_JS(int, js_write_clipboard, (const char* text), {
+EM_JS(int, js_write_clipboard, (const char* text, int id), {
     if (!navigator.clipboard || !navigator.clipboard.writeText)
         return 0;
-    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) {
-        err('share sheet: the browser refused the clipboard (' + e + ')');
-    });
+    var done = function(ok) { Module.ccall('flashcards_clipboard_done', null, ['number', 'number'], [id, ok]); };
+    var write;
+    try {
+        write = navigator.clipboard.writeText(UTF8ToString(text));
+    } catch (e) {
+        return 0;
+    }
+    write.then(function() { done(1); },
+               function(e) {
+                   err('share sheet: the browser refused the clipboard (' + e + ')');
+                   done(0);
+               });
     return 1;
 });
 
@@ -127,6 +136,16 @@ std::deque<PendingShare>& pending_shares() {
     return *shares;
 }
 
+struct PendingCopy {
+    int id = 0;
+    std::function<void(bool)> done;
+};
+
+std::deque<PendingCopy>& pending_copies() {
+    static auto* const copies = new std::deque<PendingCopy>();
+    return *copies;
+}
+
 void call_frame(void*) {
     if (loop().frame)
         loop().frame();
@@ -185,8 +204,15 @@ bool open_link(const std::string& url) {
     return opened;
 }
 
-bool write_clipboard(const std::string& text) {
-    return js_write_clipboard(text.c_str()) != 0;
+bool write_clipboard(const std::string& text, std::function<void(bool)> done) {
+    static int next_id = 0;
+    const int id = ++next_id;
+    // Noted first: the browser settles the write later, never within this call.
+    pending_copies().push_back({id, std::move(done)});
+    if (js_write_clipboard(text.c_str(), id) != 0)
+        return true;
+    pending_copies().pop_back();
+    return false;
 }
 
 bool download_file(const std::filesystem::path& file) {
@@ -251,6 +277,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void flashcards_share_done(int id, int ok) {
     }
 }
 
+// The browser has settled a clipboard write: taken when `ok`, refused otherwise.
+extern "C" EMSCRIPTEN_KEEPALIVE void flashcards_clipboard_done(int id, int ok) {
+    using namespace engine::platform::page;
+    auto& copies = pending_copies();
+    for (auto it = copies.begin(); it != copies.end(); ++it) {
+        if (it->id != id)
+            continue;
+        auto done = std::move(it->done);
+        copies.erase(it);
+        if (done)
+            done(ok != 0);
+        wake();
+        return;
+    }
+}
+
 #else // not a browser: nothing of the page exists
 
 namespace engine::platform::page {
@@ -265,7 +307,7 @@ void sync_data() {}
 bool open_link(const std::string&) {
     return false;
 }
-bool write_clipboard(const std::string&) {
+bool write_clipboard(const std::string&, std::function<void(bool)>) {
     return false;
 }
 bool download_file(const std::filesystem::path&) {

@@ -38,9 +38,10 @@ void sync_data();
 
 // Opens the link in a new tab. False when the page refused it (a blocked pop-up).
 bool open_link(const std::string& url);
-// Puts the text on the system clipboard through the Clipboard API. The write finishes later; a
-// refusal is logged. False when the browser has no clipboard for the page.
-bool write_clipboard(const std::string& text);
+// Puts the text on the system clipboard through the Clipboard API. The write finishes later:
+// `done` then runs once with whether the browser took it (a refusal is also logged). False,
+// without calling it, when the browser has no clipboard for the page.
+bool write_clipboard(const std::string& text, std::function<void(bool copied)> done);
 // Offers the file to the user as a download with its own name.
 bool download_file(const std::filesystem::path& file);
 // Hands the files, subject and text to the browser's share sheet (Web Share) when the browser

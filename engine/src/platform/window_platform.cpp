@@ -219,15 +219,22 @@ public:
         return m_renderer->read_pixels_rgb24(x, y, w, h, out);
     }
 
-    bool set_clipboard(const std::string& text) override {
+    bool set_clipboard(const std::string& text, std::function<void(bool)> done) override {
 #ifdef __EMSCRIPTEN__
-        // A page may write the clipboard but not read it back without asking the user.
-        if (!page::write_clipboard(text))
-            return false;
-        m_clipboard = text;
-        return true;
+        // A page may write the clipboard but not read it back without asking the user: the text
+        // is kept once the browser has taken it.
+        return page::write_clipboard(text, [this, text, done = std::move(done)](bool copied) {
+            if (copied)
+                m_clipboard = text;
+            if (done)
+                done(copied);
+        });
 #else
-        return SDL_SetClipboardText(text.c_str()) == 0;
+        if (SDL_SetClipboardText(text.c_str()) != 0)
+            return false;
+        if (done)
+            done(true);
+        return true;
 #endif
     }
 

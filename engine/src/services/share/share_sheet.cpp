@@ -134,16 +134,38 @@ Object& ShareSheet::open(const NativeShare& request) {
     return root;
 }
 
+namespace {
+
+// What the copy button says once the clipboard has settled.
+void set_copy_label(const ObjectHandle& sheet, const char* text) {
+    if (Object* s = sheet.get())
+        if (Object* label = s->find_path("Panel/BtnCopyShare/Label"))
+            if (auto* t = label->get_component<Text>())
+                t->set_text(text);
+}
+
+// A page's browser may refuse the clipboard (no permission, the page not in focus): the
+// button says so rather than nothing.
+constexpr const char* copy_refused_text = "Could not copy";
+
+} // namespace
+
 void ShareSheet::copy_text() {
     platform::Platform* p = platform::Platform::current();
-    if (!p || !p->set_clipboard(clipboard_text(m_subject, m_text))) {
+    const ObjectHandle sheet = object().handle();
+    // Shown on the button itself, once the clipboard has taken the text (in a page that is
+    // when the browser has accepted the write, after this returns; the sheet may be gone).
+    const bool started = p && p->set_clipboard(clipboard_text(m_subject, m_text), [sheet](bool copied) {
+        if (copied)
+            set_copy_label(sheet, "Copied!");
+        else
+            set_copy_label(sheet, copy_refused_text);
+    });
+    if (!started) {
         log::write("share sheet: the text could not be copied to the clipboard");
-        return;
+        if (platform::page::in_browser())
+            set_copy_label(sheet, copy_refused_text);
     }
-    // Show that it worked on the button itself.
-    if (Object* button = object().find_path("Panel/BtnCopyShare/Label"))
-        if (auto* label = button->get_component<Text>())
-            label->set_text("Copied!");
 }
 
 void ShareSheet::open_file() {
