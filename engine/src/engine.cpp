@@ -7,6 +7,8 @@
 #include "automation/page_commands.h"
 #include "automation/reply_channel.h"
 #include "core/data_folder_lock.h"
+#include "core/process_state.h"
+#include "core/world_impl.h"
 #include "engine/app.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -45,7 +47,6 @@ constexpr double wake_margin = 0.002;
 constexpr int default_window_width = 540, default_window_height = 960;
 constexpr int default_headless_width = 720, default_headless_height = 1280;
 
-Engine* g_current = nullptr;
 
 // Pictures, sounds, then scene and template files (a file that does not parse is logged with
 // its file and line).
@@ -151,7 +152,7 @@ bool Engine::Impl::busy() {
     if (moving || world->scene_load_pending() || tasks->pending() > 0 || (automation && automation->busy()))
         return true;
     // take_dirty() clears the flag; put it back for the draw of the next frame.
-    if (world->take_dirty()) {
+    if (world->impl().take_dirty()) {
         world->mark_dirty();
         return true;
     }
@@ -217,10 +218,10 @@ void Engine::Impl::shut_down() {
     commands.reset();
     // Tasks are dropped while the objects their frames may still name exist.
     tasks.reset();
-    Tasks::set_current(nullptr);
+    process_state().tasks = nullptr;
     ui.reset();
     world.reset();
-    World::set_current(nullptr);
+    process_state().world = nullptr;
     app::detail::install(nullptr);
 #ifndef NDEBUG
     if (resources)
@@ -230,10 +231,10 @@ void Engine::Impl::shut_down() {
     stop.reset();
     audio::close();
     platform.reset();
-    set_current_prefs(nullptr);
+    process_state().prefs = nullptr;
     prefs.reset();
     data_lock.reset();
-    Resources::set_current(nullptr);
+    process_state().resources = nullptr;
     resources.reset();
     replies.reset();
 }
@@ -269,7 +270,7 @@ Engine::Engine(Options options, AppInfo info)
         log::write("engine: resources from " + search.looked.back());
         d.resources = std::make_unique<Resources>(root);
         register_asset_loaders(*d.resources);
-        Resources::set_current(d.resources.get());
+        process_state().resources = d.resources.get();
 
         const std::filesystem::path data_dir = prepared_folder(
             d.options.data_dir.empty() ? platform::data_folder(d.info.organisation, d.info.name)
@@ -286,12 +287,12 @@ Engine::Engine(Options options, AppInfo info)
         d.prefs = std::make_unique<Prefs>(data_dir / "prefs.json");
         // In a page the file lives in memory until it is written through to the browser's storage.
         d.prefs->set_after_write([] { platform::page::sync_data(); });
-        set_current_prefs(d.prefs.get());
+        process_state().prefs = d.prefs.get();
 
         if (d.options.seed)
             Random::shared().seed(*d.options.seed);
         d.tasks = std::make_unique<Tasks>();
-        Tasks::set_current(d.tasks.get());
+        process_state().tasks = d.tasks.get();
 
         platform::Config config;
         config.headless = d.options.headless;
@@ -317,7 +318,7 @@ Engine::Engine(Options options, AppInfo info)
             d.stop = std::make_unique<StopSignals>([p = d.platform.get()] { p->wake(); });
 
         d.world = std::make_unique<World>(*d.resources);
-        World::set_current(d.world.get());
+        process_state().world = d.world.get();
         d.ui = std::make_unique<UiSystem>(*d.world, *d.platform);
 
         d.services.platform = d.platform.get();
@@ -359,17 +360,17 @@ Engine::Engine(Options options, AppInfo info)
         m_impl->shut_down();
         throw;
     }
-    g_current = this;
+    process_state().engine = this;
 }
 
 Engine::~Engine() {
-    if (g_current == this)
-        g_current = nullptr;
+    if (process_state().engine == this)
+        process_state().engine = nullptr;
     m_impl->shut_down();
 }
 
 Engine* Engine::current() {
-    return g_current;
+    return process_state().engine;
 }
 
 const Options& Engine::options() const {
@@ -395,20 +396,20 @@ void Engine::frame(double dt) {
     auto& d = *m_impl;
     World& world = *d.world;
     ++d.frames;
-    world.set_time(world.time() + dt);
+    world.impl().set_time(world.time() + dt);
     const float step = static_cast<float>(dt);
     // Each step is guarded on its own: a failure in one is logged and the frame goes on.
-    World::guarded("engine: scene load", [&] { world.apply_scene_load(); });
+    World::guarded("engine: scene load", [&] { world.impl().apply_scene_load(); });
     input::detail::begin_frame();
     World::guarded("engine: input", [&] {
         for (const auto& event : d.platform->poll_events())
             World::guarded("engine: input event", [&] { d.handle_event(event); });
     });
     World::guarded("engine: taps", [&] { d.ui->deliver_clicks(); });
-    World::guarded("engine: update", [&] { world.start_and_update(); });
+    World::guarded("engine: update", [&] { world.impl().start_and_update(); });
     bool moving = false;
-    World::guarded("engine: animators", [&] { moving = world.advance_animators(step); });
-    World::guarded("engine: timers", [&] { world.advance_timers(step); });
+    World::guarded("engine: animators", [&] { moving = world.impl().advance_animators(step); });
+    World::guarded("engine: timers", [&] { world.impl().advance_timers(step); });
     World::guarded("engine: ui", [&] { moving = d.ui->advance(step) || moving; });
     d.moving = moving;
     World::guarded("engine: draw", [&] {
@@ -416,7 +417,7 @@ void Engine::frame(double dt) {
             d.drawn_once = true;
     });
     World::guarded("engine: tasks", [&] { d.tasks->resume_end_of_frame(); });
-    World::guarded("engine: destroy", [&] { world.flush_destroyed(); });
+    World::guarded("engine: destroy", [&] { world.impl().flush_destroyed(); });
 }
 
 int Engine::run() {

@@ -1,4 +1,5 @@
 // The engine's own component types, with the fields that scene and template files may set.
+#include "core/animator_controller.h"
 #include "engine/anim.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -146,7 +147,7 @@ void register_engine_types() {
         .field("play_on_awake", &AudioSource::play_on_awake);
 
     r.add<Animator>("Animator").field("controller", [](Animator& animator, const json& v, FieldContext&) {
-        animator.set_controller(v);
+        set_controller(animator, v);
     });
 }
 

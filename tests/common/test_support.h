@@ -3,6 +3,8 @@
 // a test runs.
 #include <engine/log.h>
 
+#include "core/process_state.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <fstream>

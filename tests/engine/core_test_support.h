@@ -1,6 +1,8 @@
 #pragma once
 // Shared set-up of the scene-system tests: a temporary resource folder with fixture files, a
 // world on it, and the log lines written meanwhile.
+#include "core/process_state.h"
+#include "core/world_impl.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/registry.h"
@@ -79,12 +81,12 @@ struct WorldFixture : ::testing::Test {
         register_probe();
         Probe::journal().clear();
         Probe::hooks().clear();
-        World::set_current(world.get());
-        Resources::set_current(&resources);
+        process_state().world = world.get();
+        process_state().resources = &resources;
     }
     ~WorldFixture() override {
         world.reset();
-        Resources::set_current(nullptr);
+        process_state().resources = nullptr;
         Probe::hooks().clear();
     }
 
@@ -92,12 +94,12 @@ struct WorldFixture : ::testing::Test {
 
     // One frame of the engine's order, for the parts the scene system owns.
     void frame(double dt = 1.0 / 60.0) {
-        world->apply_scene_load();
-        world->set_time(world->time() + dt);
-        world->start_and_update();
-        world->advance_animators(static_cast<float>(dt));
-        world->advance_timers(static_cast<float>(dt));
-        world->flush_destroyed();
+        world->impl().apply_scene_load();
+        world->impl().set_time(world->time() + dt);
+        world->impl().start_and_update();
+        world->impl().advance_animators(static_cast<float>(dt));
+        world->impl().advance_timers(static_cast<float>(dt));
+        world->impl().flush_destroyed();
     }
 
     void write_scene(const std::string& name, const std::string& json) { dir.write("Scenes/" + name + ".json", json); }

@@ -2,6 +2,7 @@
 // every panel uses ("Close" set to true plays the closing clip, whose last event removes it).
 #include "core_test_support.h"
 
+#include "core/animator_controller.h"
 #include "engine/anim.h"
 
 #include <nlohmann/json.hpp>
@@ -38,7 +39,7 @@ struct AnimTest : WorldFixture {
     AnimTest() {
         Registry::instance().add<Closer>("TestCloser").handler("OnClosed", &Closer::OnClosed);
         probe.label = "panel";
-        animator.set_controller(nlohmann::json::parse(kPanel));
+        set_controller(animator, nlohmann::json::parse(kPanel));
         journal().clear();
     }
     long pings() const { return std::count(Probe::journal().begin(), Probe::journal().end(), std::string("panel.Ping")); }
@@ -52,12 +53,12 @@ TEST_F(AnimTest, KeyframesInterpolateAndTheLastValueHolds) {
     EXPECT_EQ(animator.current_clip(), "Open");
     EXPECT_FLOAT_EQ(animator.scale(), 0.6f);
     EXPECT_FLOAT_EQ(animator.alpha(), 0.0f);
-    world->advance_animators(0.125f);
+    world->impl().advance_animators(0.125f);
     EXPECT_NEAR(animator.scale(), 0.8f, 1e-5f);
     EXPECT_NEAR(animator.alpha(), 0.625f, 1e-5f);
     EXPECT_NEAR(animator.offset().y, -20.0f, 1e-4f);
     EXPECT_TRUE(animator.animating());
-    world->advance_animators(1.0f);
+    world->impl().advance_animators(1.0f);
     EXPECT_FLOAT_EQ(animator.scale(), 1.0f);
     EXPECT_FLOAT_EQ(animator.alpha(), 1.0f);
     EXPECT_EQ(animator.offset(), (Vec2{0, 0}));
@@ -93,7 +94,7 @@ TEST_F(AnimTest, ClosingTransitionIsNotTakenAgainWhileItsClipPlays) {
     int entered = 0;
     std::string last = animator.current_clip();
     for (int i = 0; i < 5; ++i) {
-        world->advance_animators(1.0f / 60.0f);
+        world->impl().advance_animators(1.0f / 60.0f);
         if (animator.current_clip() != last)
             ++entered;
         last = animator.current_clip();
@@ -104,11 +105,11 @@ TEST_F(AnimTest, ClosingTransitionIsNotTakenAgainWhileItsClipPlays) {
 }
 
 TEST_F(AnimTest, LoopingClipFiresOncePerLapEvenInOneBigStep) {
-    animator.set_controller(nlohmann::json::parse(R"({"entry": "Pulse", "clips": {"Pulse": {"length": 0.5,
+    set_controller(animator, nlohmann::json::parse(R"({"entry": "Pulse", "clips": {"Pulse": {"length": 0.5,
         "loop": true, "scale": [[0, 1], [0.25, 1.2], [0.5, 1]], "events": [{"time": 0.25, "handler": "Ping"}]}}})"));
     frames(60);
     EXPECT_EQ(pings(), 2);
-    world->advance_animators(1.0f);
+    world->impl().advance_animators(1.0f);
     EXPECT_EQ(pings(), 4);
     EXPECT_TRUE(animator.animating());
 }
@@ -118,38 +119,38 @@ TEST_F(AnimTest, EventsLandingBetweenFramesFireOnceWhateverTheFrameRate) {
     for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 144.0f, 0.1f}) {
         SCOPED_TRACE(dt);
         journal().clear();
-        animator.set_controller(nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 1, "events": [
+        set_controller(animator, nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 1, "events": [
             {"time": 0.1, "handler": "Ping"}, {"time": 0.2, "handler": "Ping"}, {"time": 0.3, "handler": "Ping"},
             {"time": 0.7, "handler": "Ping"}, {"time": 1, "handler": "Ping"}]}}})"));
         for (int i = 0; i < 400; ++i)
-            world->advance_animators(dt);
+            world->impl().advance_animators(dt);
         EXPECT_EQ(pings(), 5);
     }
     // A step that ends a hair short of an event fires it (it is due this frame) and the next
     // step must not fire it again.
     journal().clear();
-    animator.set_controller(nlohmann::json::parse(
+    set_controller(animator, nlohmann::json::parse(
         R"({"entry": "A", "clips": {"A": {"length": 1, "events": [{"time": 0.2, "handler": "Ping"}]}}})"));
-    world->advance_animators(0.2f - 4e-6f);
+    world->impl().advance_animators(0.2f - 4e-6f);
     EXPECT_EQ(pings(), 1);
-    world->advance_animators(2e-6f);
-    world->advance_animators(1.0f / 60.0f);
+    world->impl().advance_animators(2e-6f);
+    world->impl().advance_animators(1.0f / 60.0f);
     EXPECT_EQ(pings(), 1);
 }
 
 TEST_F(AnimTest, EventAtTimeZeroFiresOnTheFirstAdvance) {
-    animator.set_controller(
+    set_controller(animator, 
         nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 1, "events": [{"time": 0, "handler": "Ping"}]}}})"));
-    world->advance_animators(0.0f);
-    world->advance_animators(0.1f);
+    world->impl().advance_animators(0.0f);
+    world->impl().advance_animators(0.1f);
     EXPECT_EQ(pings(), 1);
 }
 
 TEST_F(AnimTest, EventWithoutAHandlerOrWithAFailingOneIsLogged) {
     probe.fail_in = "Ping";
-    animator.set_controller(nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 0.1, "events": [
+    set_controller(animator, nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 0.1, "events": [
         {"time": 0.05, "handler": "Ping"}, {"time": 0.06, "handler": "Nobody"}]}}})"));
-    world->advance_animators(0.2f);
+    world->impl().advance_animators(0.2f);
     EXPECT_EQ(log.count({"Animator event \"Ping\" on UIRateUs: panel failed in Ping"}), 1u) << log.joined();
     EXPECT_EQ(log.count({"Animator event \"Nobody\" on UIRateUs: no component has this handler"}), 1u) << log.joined();
 }
@@ -166,7 +167,7 @@ TEST_F(AnimTest, MalformedControllersAreRefused) {
              R"({"parameters": {"Close": 1}})",
          }) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(animator.set_controller(nlohmann::json::parse(text)), Error);
+        EXPECT_THROW(set_controller(animator, nlohmann::json::parse(text)), Error);
     }
     EXPECT_EQ(animator.current_clip(), "Open") << "a refused controller leaves the old one playing";
 }

@@ -32,7 +32,7 @@ struct AudioTest : UiFixture {
         s.loop = loop;
         return s;
     }
-    void advance_to(double t) { world->set_time(t); }
+    void advance_to(double t) { world->impl().set_time(t); }
 };
 
 TEST_F(AudioTest, NoDeviceRunsSilentWithClipsThatKeepTheirLength) {
@@ -121,7 +121,7 @@ TEST_F(AudioTest, SourceFromAFilePlaysOnAwakeAndStopsWithItsObject) {
     EXPECT_EQ(s.volume(), 0.25f);
     ASSERT_TRUE(audio::next_end_in().has_value());
     world->destroy(at("BGM"));
-    world->flush_destroyed();
+    world->impl().flush_destroyed();
     EXPECT_FALSE(audio::next_end_in().has_value());
 }
 
@@ -263,7 +263,7 @@ TEST_F(HeardAudioTest, LongSoundStreamsAndASecondOneAtOnceIsDecoded) {
     EXPECT_TRUE(audio::status().streaming);
 
     world->destroy(music.object());
-    world->flush_destroyed();
+    world->impl().flush_destroyed();
     EXPECT_FALSE(audio::status().streaming);
     other.stop();
     EXPECT_FALSE(audio::status().running);

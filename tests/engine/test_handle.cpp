@@ -27,7 +27,7 @@ TEST_F(HandleTest, ReportsObjectGoneAfterDeferredDestruction) {
     EXPECT_TRUE(parent.destroy_pending());
     EXPECT_EQ(ref->value, 7);
 
-    world->flush_destroyed();
+    world->impl().flush_destroyed();
     EXPECT_FALSE(hp);
     EXPECT_FALSE(hc) << "a child goes with its parent";
     EXPECT_FALSE(ref);
@@ -40,7 +40,7 @@ TEST_F(HandleTest, StaysAbsentWhenItsSlotIsReused) {
     Object& first = world->create_object("First");
     const ObjectHandle old = first.handle();
     world->destroy(first);
-    world->flush_destroyed();
+    world->impl().flush_destroyed();
 
     Object& second = world->create_object("Second");
     const ObjectHandle fresh = second.handle();

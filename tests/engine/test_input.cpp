@@ -22,7 +22,7 @@ TEST_F(InputTest, AnOverlayTakesTheBackKeyWhileItLivesAndGivesItBackWhenGone) {
     EXPECT_TRUE(input::detail::overlay_back_key_down()) << "the overlay itself still does";
 
     world->destroy(overlay);
-    world->flush_destroyed();
+    world->impl().flush_destroyed();
     EXPECT_TRUE(input::back_key_down());
 
     input::detail::begin_frame();

@@ -2,6 +2,7 @@
 // and a damaged file is kept aside with one log line, giving a store of what can still be read.
 #include "core_test_support.h"
 
+#include "core/process_state.h"
 #include "engine/prefs.h"
 
 #include <fcntl.h>
@@ -338,11 +339,11 @@ TEST_F(PrefsTest, StoreWithoutAFileKeepsValuesInMemory) {
 
 TEST_F(PrefsTest, ShorthandsActOnTheCurrentStore) {
     Prefs p(file);
-    set_current_prefs(&p);
+    process_state().prefs = &p;
     prefs::set_int("KEY_RATE_US_COUNT", 3);
     EXPECT_TRUE(prefs::has_key("KEY_RATE_US_COUNT"));
     EXPECT_EQ(prefs::get_int("KEY_RATE_US_COUNT"), 3);
-    set_current_prefs(nullptr);
+    process_state().prefs = nullptr;
     EXPECT_EQ(prefs::get_int("KEY_RATE_US_COUNT"), 0);
     EXPECT_EQ(Prefs(file).get_int("KEY_RATE_US_COUNT"), 3);
 }

@@ -2,6 +2,7 @@
 // template at a path that holds none gives.
 #include "core_test_support.h"
 
+#include "core/template_contents.h"
 #include "engine/template.h"
 
 namespace engine::test {
@@ -64,7 +65,7 @@ TEST_F(ResourcesTest, AssetInUseIsSharedAndFreedWhenTheLastUserGoes) {
     EXPECT_TRUE(resources.alive().empty());
     // Released means reloaded from the file next time.
     write_prefab("Tile", R"({"name": "Renamed"})");
-    EXPECT_EQ(resources.load<Template>("Prefabs/Tile")->document()["name"], "Renamed");
+    EXPECT_EQ(document(*resources.load<Template>("Prefabs/Tile"))["name"], "Renamed");
 }
 
 TEST_F(ResourcesTest, KindsAreToldApart) {

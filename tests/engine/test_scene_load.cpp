@@ -34,8 +34,8 @@ TEST_F(SceneLoadTest, HandlerThatAsksForALoadFinishesFirstAndTheLoadComesNextFra
         world->load_scene("Flashcards");
         journal().push_back(p.object().name() + " still here in " + world->scene_name());
     };
-    world->start_and_update();
-    world->flush_destroyed();
+    world->impl().start_and_update();
+    world->impl().flush_destroyed();
     EXPECT_EQ(journal(), (Journal{"home.update", "Canvas still here in Home", "tile.update"}))
         << "the rest of the handler and of the frame run in the old scene";
 

@@ -72,12 +72,12 @@ TEST_F(TasksTest, TaskWhoseOwnerIsDestroyedBeforeItResumesDoesNothing) {
         tasks.start(p, three_frames(&j, &freed));
         world->destroy(o); // the owner goes with its parent
         if (c.flush)
-            world->flush_destroyed();
+            world->impl().flush_destroyed();
         tasks.resume_end_of_frame();
         EXPECT_EQ(j, (Journal{"before"}));
         EXPECT_EQ(tasks.pending(), 0u);
         EXPECT_TRUE(freed) << "the dropped task's frame is freed";
-        world->flush_destroyed();
+        world->impl().flush_destroyed();
     }
 }
 

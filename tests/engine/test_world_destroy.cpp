@@ -15,7 +15,7 @@ TEST_F(DestroyTest, DestroyWaitsForTheEndOfTheFrameAndTakesTheChildren) {
     button.add_component<Probe>().label = "button";
     Object& other = world->create_object("Other");
     other.add_component<Probe>().label = "other";
-    world->start_and_update();
+    world->impl().start_and_update();
     journal().clear();
 
     Probe::hooks()["other"] = [&](Probe&, std::string_view step) {
@@ -26,14 +26,14 @@ TEST_F(DestroyTest, DestroyWaitsForTheEndOfTheFrameAndTakesTheChildren) {
         if (step == "update")
             world->destroy(panel); // asking twice changes nothing
     };
-    world->start_and_update();
+    world->impl().start_and_update();
     EXPECT_EQ(journal(), (Journal{"panel.update", "button.update", "other.update"}));
     EXPECT_EQ(world->find("Panel"), nullptr) << "an object on its way out is not found any more";
     EXPECT_NE(panel.handle().get(), nullptr) << "but it is still there until the frame ends";
 
     journal().clear();
     const ObjectHandle hb = button.handle();
-    world->flush_destroyed();
+    world->impl().flush_destroyed();
     EXPECT_EQ(journal(), (Journal{"panel.on_destroy", "button.on_destroy"}));
     EXPECT_FALSE(hb);
     ASSERT_EQ(world->roots().size(), 1u);
@@ -51,7 +51,7 @@ TEST_F(DestroyTest, DestroyRequestedInOnDestroyIsCarriedOutInTheSameFlush) {
     };
     const ObjectHandle hb = b.handle();
     world->destroy(a);
-    world->flush_destroyed();
+    world->impl().flush_destroyed();
     EXPECT_FALSE(hb);
     EXPECT_TRUE(world->roots().empty());
 }

@@ -24,18 +24,18 @@ constexpr const char* kScene = R"({"objects": [
 TEST_F(LifecycleTest, SceneWakesAllInFileOrderBeforeAnyStartThenStartsBeforeUpdate) {
     write_scene("Home", kScene);
     world->load_scene("Home");
-    world->apply_scene_load();
+    world->impl().apply_scene_load();
     EXPECT_EQ(journal(), (Journal{"a.awake", "b.awake", "c.awake", "d.awake", "e.awake"}));
     EXPECT_TRUE(world->find("Canvas")->get_component<Probe>()->peer_seen_at_awake)
         << "references are resolved before anything wakes";
 
     journal().clear();
-    world->start_and_update();
+    world->impl().start_and_update();
     EXPECT_EQ(journal(), (Journal{"a.start", "b.start", "c.start", "d.start", "e.start", "a.update", "b.update",
                                   "c.update", "d.update", "e.update"}));
 
     journal().clear();
-    world->start_and_update();
+    world->impl().start_and_update();
     EXPECT_EQ(journal(), (Journal{"a.update", "b.update", "c.update", "d.update", "e.update"}));
     EXPECT_EQ(world->scene_name(), "Home");
 }
@@ -56,7 +56,7 @@ TEST_F(LifecycleTest, InstantiatedTemplateWakesWholeTreeBeforeReturning) {
     EXPECT_FALSE(tile.get_component<Probe>()->started());
 
     journal().clear();
-    world->start_and_update();
+    world->impl().start_and_update();
     EXPECT_EQ(journal(), (Journal{"t1.start", "t2.start", "t1.update", "t2.update"}));
 }
 
@@ -69,17 +69,17 @@ TEST_F(LifecycleTest, UpdatesOnlyWhileActiveInHierarchyAndStartsOnFirstActiveFra
     journal().clear();
 
     parent.set_active(false);
-    world->start_and_update();
-    world->start_and_update();
+    world->impl().start_and_update();
+    world->impl().start_and_update();
     EXPECT_TRUE(journal().empty()) << "an inactive parent keeps its children still";
 
     parent.set_active(true);
-    world->start_and_update();
+    world->impl().start_and_update();
     EXPECT_EQ(journal(), (Journal{"c.start", "c.update"}));
 
     journal().clear();
     child.set_active(false);
-    world->start_and_update();
+    world->impl().start_and_update();
     EXPECT_TRUE(journal().empty());
 }
 
@@ -88,13 +88,13 @@ TEST_F(LifecycleTest, ComponentTurnedOffByAnEarlierOneThisFrameDoesNotUpdate) {
     Object& b = world->create_object("B");
     a.add_component<Probe>().label = "a";
     b.add_component<Probe>().label = "b";
-    world->start_and_update();
+    world->impl().start_and_update();
     journal().clear();
     Probe::hooks()["a"] = [&](Probe&, std::string_view step) {
         if (step == "update")
             b.set_active(false);
     };
-    world->start_and_update();
+    world->impl().start_and_update();
     EXPECT_EQ(journal(), (Journal{"a.update"}));
 }
 
@@ -110,11 +110,11 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
             journal().push_back(world->find("Spawned") == &o ? "found" : "not-found");
         }
     };
-    world->start_and_update();
+    world->impl().start_and_update();
     // The field is set after add_component returned, so its awake journals an empty label.
     EXPECT_EQ(journal(), (Journal{"spawner.start", "spawner.update", ".awake", "found"}));
     journal().clear();
-    world->start_and_update();
+    world->impl().start_and_update();
     EXPECT_EQ(journal(), (Journal{"spawned.start", "spawner.update", "spawned.update"}));
 }
 
@@ -134,11 +134,11 @@ TEST_F(LifecycleTest, ThrowingStepIsLoggedWithTypeAndPathAndFrameGoesOn) {
                              c.step + R"("}]},
             {"name": "Good", "components": [{"type": "TestProbe", "label": "good"}]}]}]})");
         world->load_scene("S");
-        world->apply_scene_load();
-        world->start_and_update();
-        world->start_and_update();
+        world->impl().apply_scene_load();
+        world->impl().start_and_update();
+        world->impl().start_and_update();
         world->destroy(*world->find("Root"));
-        world->flush_destroyed();
+        world->impl().flush_destroyed();
 
         EXPECT_EQ(log.count({"TestProbe.", c.step, " on Root/Bad: bad failed in ", c.step}), c.times) << log.joined();
         const std::string good_update = "good.update";
@@ -154,15 +154,15 @@ TEST_F(LifecycleTest, ForeignExceptionIsLoggedWithItsType) {
         if (step == "update")
             throw std::out_of_range("index 3 of 2");
     };
-    world->start_and_update();
+    world->impl().start_and_update();
     EXPECT_EQ(log.count({"TestProbe.update on Root: std::out_of_range: index 3 of 2"}), 1u) << log.joined();
 }
 
 TEST_F(LifecycleTest, StartThatThrowsIsNotRetried) {
     Object& o = world->create_object("Root");
     o.add_component<Probe>().fail_in = "start";
-    world->start_and_update();
-    world->start_and_update();
+    world->impl().start_and_update();
+    world->impl().start_and_update();
     EXPECT_EQ(std::count(journal().begin(), journal().end(), std::string(".start")), 1);
     EXPECT_EQ(std::count(journal().begin(), journal().end(), std::string(".update")), 2);
 }
@@ -170,12 +170,12 @@ TEST_F(LifecycleTest, StartThatThrowsIsNotRetried) {
 TEST_F(LifecycleTest, RootCreatedDuringAWalkGoesInWhenTheWalkEnds) {
     world->create_object("First");
     {
-        World::TreeWalk walk(*world);
+        TreeWalk walk(*world);
         world->create_object("Late");
         EXPECT_EQ(world->roots().size(), 1u) << "the walked list must not grow under the walker";
-        EXPECT_TRUE(world->walking());
+        EXPECT_TRUE(world->impl().walking());
     }
-    EXPECT_FALSE(world->walking());
+    EXPECT_FALSE(world->impl().walking());
     ASSERT_EQ(world->roots().size(), 2u);
     EXPECT_EQ(world->roots()[1]->name(), "Late");
 }
@@ -187,7 +187,7 @@ TEST_F(LifecycleTest, ChangingTheTreeDuringAWalkComplainsInDebugBuilds) {
     Object& a = world->create_object("A");
     Object& b = world->create_object("B");
     {
-        World::TreeWalk walk(*world);
+        TreeWalk walk(*world);
         b.set_parent(&a);
     }
     EXPECT_EQ(log.count({"B was re-parented while the object tree was being walked"}), 1u) << log.joined();

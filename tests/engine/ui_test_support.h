@@ -89,15 +89,15 @@ struct UiFixture : WorldFixture {
     }
 
     bool ui_frame(double dt = 1.0 / 60.0) {
-        world->apply_scene_load();
-        world->set_time(world->time() + dt);
+        world->impl().apply_scene_load();
+        world->impl().set_time(world->time() + dt);
         ui->deliver_clicks();
-        world->start_and_update();
-        bool moving = world->advance_animators(static_cast<float>(dt));
-        world->advance_timers(static_cast<float>(dt));
+        world->impl().start_and_update();
+        bool moving = world->impl().advance_animators(static_cast<float>(dt));
+        world->impl().advance_timers(static_cast<float>(dt));
         moving = ui->advance(static_cast<float>(dt)) || moving;
         ui->draw();
-        world->flush_destroyed();
+        world->impl().flush_destroyed();
         return moving;
     }
 

@@ -2,8 +2,6 @@
 #include "engine/component.h"
 #include "engine/math.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -36,7 +34,6 @@ public:
     bool animating() const;
 
     // Frame step 4: advances the clip and fires its events (guarded).
-    void advance(float dt);
     bool animate(float dt) override {
         advance(dt);
         return animating();
@@ -47,10 +44,15 @@ public:
     float alpha() const { return m_alpha; }
     Vec2 offset() const { return m_offset; }
 
-    void set_controller(const nlohmann::json& controller); // throws engine::Error when malformed
+    // A controller as read from its file; only the engine looks inside
+    // (engine/src/core/animator_controller.h, which also reads one).
+    struct Controller;
+    // Takes the controller's clips, transitions and parameters and enters its entry clip.
+    void set_controller(Controller controller);
     void awake() override;
 
 private:
+    void advance(float dt);
     struct Clip {
         float length = 0.0f;
         bool loop = false;

@@ -1,6 +1,5 @@
 #pragma once
 #include <filesystem>
-#include <functional>
 #include <string_view>
 
 namespace engine::log {
@@ -15,8 +14,5 @@ void write_once(std::string_view key, std::string_view message);
 
 // Also writes every later message to this file (appending). An unopenable file is reported once.
 void open_file(const std::filesystem::path& path);
-
-// Test hook: every message is also handed to the sink while it is installed. Pass {} to remove.
-void set_sink(std::function<void(std::string_view)> sink);
 
 }

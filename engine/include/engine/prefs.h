@@ -54,8 +54,7 @@ int get_int(std::string_view key, int fallback = 0);
 void set_int(std::string_view key, int value);
 }
 
-// The store the shorthands act on; set by the Engine (and by tests).
+// The store the shorthands act on: the running engine's, or null.
 Prefs* current_prefs();
-void set_current_prefs(Prefs* prefs);
 
 }

@@ -90,9 +90,9 @@ public:
     // false when none has.
     bool send(Object& object, std::string_view handler, std::optional<int> arg) const;
 
-    ComponentType& insert(ComponentType type);
-
 private:
+    // Adds the type (add<T>() builds it), or replaces the one of the same name in place.
+    ComponentType& insert(ComponentType type);
     std::map<std::string, ComponentType, std::less<>> m_types;
     std::map<std::type_index, std::string> m_by_cpp;
 };

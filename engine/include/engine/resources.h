@@ -66,9 +66,8 @@ private:
     std::map<std::string, std::weak_ptr<Asset>, std::less<>> m_cache;
 
 public:
-    // The loader the shorthands act on; set by the Engine (and by tests).
+    // The loader the shorthands act on: the running engine's, or null.
     static Resources* current();
-    static void set_current(Resources* resources);
 };
 
 // Shorthands on Resources::current(), for app code: null when nothing is running.

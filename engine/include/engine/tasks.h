@@ -60,8 +60,8 @@ public:
     void resume_end_of_frame();
     std::size_t pending() const { return m_waiting.size(); }
 
+    // The runner start_task() acts on: the running engine's, or null.
     static Tasks* current();
-    static void set_current(Tasks* tasks);
 
 private:
     struct Entry {

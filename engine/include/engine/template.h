@@ -1,10 +1,9 @@
 #pragma once
 #include "engine/resources.h"
 
-#include <nlohmann/json.hpp>
-
-#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -22,11 +21,12 @@ public:
     // Parses the file; throws engine::Error with the file and line when it does not parse or a
     // node is malformed. Component types are checked when the template is instantiated.
     static std::shared_ptr<Template> from_file(const std::filesystem::path& file);
-    static std::shared_ptr<Template> from_json(nlohmann::json document, std::string source_name);
 
-    bool is_scene() const { return m_document.contains("objects"); }
-    const nlohmann::json& document() const { return m_document; }
-    const std::string& source_name() const { return m_source_name; }
+    Template();
+    ~Template() override;
+
+    bool is_scene() const;
+    const std::string& source_name() const;
     // 1-based line of the first occurrence of `needle` in the file text, 0 when unknown.
     int line_of(std::string_view needle) const;
     // 1-based line where the value at a JSON pointer ("/objects/0/components/1") starts, 0 when
@@ -35,14 +35,13 @@ public:
     // "file:line" of the value at the pointer, or just the file when the line is unknown.
     std::string where(std::string_view json_pointer) const;
 
+    // What the file holds, parsed; only the engine looks inside (engine/src/core/template_contents.h).
+    struct Contents;
+    const Contents& contents() const;
+    Contents& contents();
+
 private:
-    nlohmann::json m_document;
-    std::string m_source_name;
-    std::string m_text;
-    // JSON pointer -> line, found on the first error that asks: a file that loads cleanly never
-    // needs it, and walking the text for it took longer than parsing.
-    mutable std::map<std::string, int, std::less<>> m_lines;
-    mutable bool m_lines_found = false;
+    std::unique_ptr<Contents> m_contents;
 };
 
 }

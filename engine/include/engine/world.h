@@ -58,37 +58,12 @@ public:
     // Roots of the current scene, then persistent roots, in creation order. Transient.
     std::vector<Object*> roots() const;
 
-    // Frame steps, called by the engine in this order. The engine advances time() (set_time)
-    // before step 3; advance_timers fires the timed destructions that are due at time().
-    void apply_scene_load();                  // step 1
-    void start_and_update();                  // step 3
-    bool advance_animators(float dt);         // step 4: Component::Step::Animate; true while one moves
-    void advance_timers(float dt);            // step 4 (timed destructions)
-    void flush_destroyed();                   // step 7
-
-    // Marks the object tree as being walked for as long as it lives. Changing the tree while a
-    // walk is on (re-parenting, removing objects) is an engine bug and complains in debug
-    // builds; a root created meanwhile is held back and goes in when the last walk ends.
-    class TreeWalk {
-    public:
-        explicit TreeWalk(const World& world);
-        ~TreeWalk();
-        TreeWalk(const TreeWalk&) = delete;
-        TreeWalk& operator=(const TreeWalk&) = delete;
-
-    private:
-        const World& m_world;
-    };
-    bool walking() const;
-
     // App time in seconds since the engine started; advanced by the engine each frame.
     double time() const { return m_time; }
-    void set_time(double t) { m_time = t; }
 
     // Any visible change (tree, layout, a widget's look) marks the world dirty; the engine
     // redraws only then. Widgets call it from their setters.
     void mark_dirty() { m_dirty = true; }
-    bool take_dirty() { bool d = m_dirty; m_dirty = false; return d; }
     // Seconds until the next timed destruction, if any (lets an idle loop sleep exactly).
     std::optional<double> next_timer_in() const;
 
@@ -96,16 +71,17 @@ public:
     // guard around every call into app code.
     static void guarded(std::string_view what, const std::function<void()>& fn);
 
-    // The world that the free functions below act on; set by the Engine (and by tests).
+    // The world that the free functions below act on: the running engine's, or null.
     static World* current();
-    static void set_current(World* world);
 
     Resources& resources() const { return m_resources; }
 
-private:
-    friend class Object;
-    friend class SceneBuilder;
+    // The scene system's insides, with the frame steps the engine runs on them; only the engine
+    // looks inside (engine/src/core/world_impl.h).
     struct Impl;
+    Impl& impl() const { return *m_impl; }
+
+private:
     std::unique_ptr<Impl> m_impl;
     Resources& m_resources;
     std::string m_scene_name;

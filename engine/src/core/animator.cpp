@@ -1,5 +1,6 @@
 #include "engine/anim.h"
 
+#include "core/animator_controller.h"
 #include "core/diagnostics.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -69,7 +70,7 @@ V sample_keys(const std::vector<std::pair<float, V>>& keys, float time, V fallba
 
 }
 
-void Animator::set_controller(const nlohmann::json& controller) {
+Animator::Controller Animator::Controller::parse(const nlohmann::json& controller) {
     if (!controller.is_object())
         throw Error("animation controller: must be a JSON object");
     std::map<std::string, Clip, std::less<>> clips;
@@ -160,10 +161,14 @@ void Animator::set_controller(const nlohmann::json& controller) {
         }
     }
 
-    m_clips = std::move(clips);
-    m_transitions = std::move(transitions);
-    m_parameters = std::move(parameters);
-    m_entry = std::move(entry);
+    return Controller{std::move(clips), std::move(transitions), std::move(parameters), std::move(entry)};
+}
+
+void Animator::set_controller(Controller controller) {
+    m_clips = std::move(controller.clips);
+    m_transitions = std::move(controller.transitions);
+    m_parameters = std::move(controller.parameters);
+    m_entry = std::move(controller.entry);
     m_current.clear();
     if (!m_entry.empty())
         enter(m_entry);

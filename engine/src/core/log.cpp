@@ -1,5 +1,7 @@
 #include "engine/log.h"
 
+#include "core/process_state.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>

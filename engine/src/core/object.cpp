@@ -145,7 +145,7 @@ void Object::set_parent(Object* parent, bool keep_world_position) {
     }
     const Vec2 world_position = position();
     const bool was_persistent = persistent();
-    World::Impl& impl = *m_world->m_impl;
+    World::Impl& impl = m_world->impl();
     impl.tree_changed(*this, "re-parented");
     std::unique_ptr<Object> self = impl.take(*this);
     if (!self)

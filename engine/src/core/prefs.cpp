@@ -1,5 +1,6 @@
 #include "engine/prefs.h"
 
+#include "core/process_state.h"
 #include "core/file_kind.h"
 #include "engine/log.h"
 
@@ -19,8 +20,6 @@
 namespace engine {
 
 namespace {
-
-Prefs* g_current = nullptr;
 
 // Writes all of `data` to the descriptor; false with errno set when it cannot.
 bool write_all(int fd, const std::string& data) {
@@ -335,7 +334,6 @@ void set_int(std::string_view key, int value) {
 }
 }
 
-Prefs* current_prefs() { return g_current; }
-void set_current_prefs(Prefs* prefs) { g_current = prefs; }
+Prefs* current_prefs() { return process_state().prefs; }
 
 }

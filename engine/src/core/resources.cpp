@@ -1,5 +1,6 @@
 #include "engine/resources.h"
 
+#include "core/process_state.h"
 #include "core/diagnostics.h"
 #include "engine/log.h"
 #include "engine/template.h"
@@ -9,8 +10,6 @@
 namespace engine {
 
 namespace {
-
-Resources* g_current = nullptr;
 
 // A resource path is "/"-separated names below the root; anything that could step outside it
 // (absolute paths, "..", empty names, backslashes, NUL) names nothing.
@@ -41,8 +40,8 @@ Resources::Resources(std::filesystem::path root)
 }
 
 Resources::~Resources() {
-    if (g_current == this)
-        g_current = nullptr;
+    if (process_state().resources == this)
+        process_state().resources = nullptr;
 }
 
 void Resources::add_loader(std::string extension, Loader loader) {
@@ -127,7 +126,6 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
     return asset;
 }
 
-Resources* Resources::current() { return g_current; }
-void Resources::set_current(Resources* resources) { g_current = resources; }
+Resources* Resources::current() { return process_state().resources; }
 
 }

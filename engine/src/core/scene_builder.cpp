@@ -2,6 +2,7 @@
 
 #include "core/diagnostics.h"
 #include "core/json_lines.h"
+#include "core/template_contents.h"
 #include "core/world_impl.h"
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -29,7 +30,7 @@ SceneBuilder::SceneBuilder(World& world, const Template& source)
 SceneBuilder::~SceneBuilder() = default;
 
 void SceneBuilder::build() {
-    const nlohmann::json& doc = m_source.document();
+    const nlohmann::json& doc = document(m_source);
     if (m_source.is_scene()) {
         const nlohmann::json& objects = doc.at("objects");
         for (std::size_t i = 0; i < objects.size(); ++i)
@@ -124,7 +125,7 @@ std::vector<Object*> SceneBuilder::commit() {
     for (auto& top : m_tops) {
         unstage(*top);
         m_committed.push_back(top.get());
-        m_world.m_impl->add_root(std::move(top));
+        m_world.impl().add_root(std::move(top));
     }
     m_tops.clear();
     m_world.mark_dirty();

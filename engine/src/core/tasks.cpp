@@ -1,5 +1,6 @@
 #include "engine/tasks.h"
 
+#include "core/process_state.h"
 #include "core/diagnostics.h"
 #include "core/world_impl.h"
 #include "engine/component.h"
@@ -9,7 +10,6 @@
 namespace engine {
 
 namespace {
-Tasks* g_current = nullptr;
 
 // A task stops once its owner is gone or on its way out at the end of this frame.
 bool owner_alive(const ObjectHandle& owner) {
@@ -61,8 +61,7 @@ void Tasks::step(Entry& entry) {
         log::write(entry.owner_name + ": " + describe_exception(h.promise().error));
 }
 
-Tasks* Tasks::current() { return g_current; }
-void Tasks::set_current(Tasks* tasks) { g_current = tasks; }
+Tasks* Tasks::current() { return process_state().tasks; }
 
 void start_task(Component& owner, Task task) {
     if (Tasks* t = Tasks::current())

@@ -1,6 +1,7 @@
 #include "engine/template.h"
 
 #include "core/json_lines.h"
+#include "core/template_contents.h"
 #include "engine/error.h"
 
 #include <algorithm>
@@ -137,6 +138,15 @@ std::size_t failure_offset(const std::string& text, const nlohmann::json::except
 
 }
 
+Template::Template() : m_contents(std::make_unique<Contents>()) {}
+Template::~Template() = default;
+
+const Template::Contents& Template::contents() const { return *m_contents; }
+Template::Contents& Template::contents() { return *m_contents; }
+
+bool Template::is_scene() const { return m_contents->document.contains("objects"); }
+const std::string& Template::source_name() const { return m_contents->source_name; }
+
 std::shared_ptr<Template> Template::from_file(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -145,44 +155,44 @@ std::shared_ptr<Template> Template::from_file(const std::filesystem::path& file)
     buffer << in.rdbuf();
 
     auto t = std::make_shared<Template>();
-    t->m_source_name = file.string();
-    t->m_text = buffer.str();
+    t->contents().source_name = file.string();
+    t->contents().text = buffer.str();
     try {
-        t->m_document = nlohmann::json::parse(t->m_text);
+        t->contents().document = nlohmann::json::parse(t->contents().text);
     } catch (const nlohmann::json::exception& e) {
         // Any kind of failure (a syntax error, a number out of range) names its place.
-        const std::size_t at = failure_offset(t->m_text, e);
-        throw Error(file.string() + ":" + std::to_string(line_of_offset(t->m_text, at)) + ":" +
-                    std::to_string(column_of_offset(t->m_text, at)) + ": does not parse: " +
+        const std::size_t at = failure_offset(t->contents().text, e);
+        throw Error(file.string() + ":" + std::to_string(line_of_offset(t->contents().text, at)) + ":" +
+                    std::to_string(column_of_offset(t->contents().text, at)) + ": does not parse: " +
                     plain_message(e.what()));
     }
-    Checker(*t).document(t->m_document);
+    Checker(*t).document(t->contents().document);
     return t;
 }
 
-std::shared_ptr<Template> Template::from_json(nlohmann::json document, std::string source_name) {
+std::shared_ptr<Template> template_from_json(nlohmann::json document, std::string source_name) {
     auto t = std::make_shared<Template>();
-    t->m_document = std::move(document);
-    t->m_source_name = std::move(source_name);
-    Checker(*t).document(t->m_document);
+    t->contents().document = std::move(document);
+    t->contents().source_name = std::move(source_name);
+    Checker(*t).document(t->contents().document);
     return t;
 }
 
 int Template::line_of(std::string_view needle) const {
-    const std::size_t at = m_text.find(needle);
-    return at == std::string::npos ? 0 : line_of_offset(m_text, at);
+    const std::size_t at = m_contents->text.find(needle);
+    return at == std::string::npos ? 0 : line_of_offset(m_contents->text, at);
 }
 
 int Template::line_at(std::string_view json_pointer) const {
-    if (!m_lines_found) {
-        m_lines = json_value_lines(m_text);
-        m_lines_found = true;
+    if (!m_contents->lines_found) {
+        m_contents->lines = json_value_lines(m_contents->text);
+        m_contents->lines_found = true;
     }
     // A pointer into a value that was not recorded (deeper than a scalar) falls back to the
     // nearest recorded parent.
     std::string_view p = json_pointer;
     while (true) {
-        if (auto it = m_lines.find(p); it != m_lines.end())
+        if (auto it = m_contents->lines.find(p); it != m_contents->lines.end())
             return it->second;
         const std::size_t slash = p.rfind('/');
         if (slash == std::string_view::npos)
@@ -193,7 +203,7 @@ int Template::line_at(std::string_view json_pointer) const {
 
 std::string Template::where(std::string_view json_pointer) const {
     const int line = line_at(json_pointer);
-    return line > 0 ? m_source_name + ":" + std::to_string(line) : m_source_name;
+    return line > 0 ? m_contents->source_name + ":" + std::to_string(line) : m_contents->source_name;
 }
 
 }

@@ -1,5 +1,6 @@
 #include "engine/world.h"
 
+#include "core/process_state.h"
 #include "core/diagnostics.h"
 #include "core/scene_builder.h"
 #include "core/world_impl.h"
@@ -8,12 +9,11 @@
 #include "engine/template.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
 namespace {
-
-World* g_current = nullptr;
 
 // Timers compare accumulated frame times; a destruction due "now" must not slip a frame because
 // sixty additions of 1/60 came out a hair short.
@@ -42,7 +42,7 @@ void collect(const Object& object, std::vector<Call>& out, bool active_only) {
 void notify_destroyed(World& world, Object& object) {
     std::vector<Call> calls;
     {
-        World::TreeWalk walk(world);
+        TreeWalk walk(world);
         collect(object, calls, false);
     }
     for (const Call& call : calls) {
@@ -112,7 +112,7 @@ void World::Impl::release_held_roots() {
 // --- World ---
 
 World::World(Resources& resources)
-    : m_impl(std::make_unique<Impl>())
+    : m_impl(std::make_unique<Impl>(*this))
     , m_resources(resources) {}
 
 World::~World() {
@@ -133,8 +133,8 @@ World::~World() {
     }
     m_impl->roots.clear();
     m_impl->held_roots.clear();
-    if (g_current == this)
-        g_current = nullptr;
+    if (process_state().world == this)
+        process_state().world = nullptr;
 }
 
 void World::load_scene(std::string name) { m_impl->pending_scene = std::move(name); }
@@ -232,17 +232,17 @@ std::vector<Object*> World::roots() const {
     return out;
 }
 
-void World::apply_scene_load() {
-    if (!m_impl->pending_scene)
+void World::Impl::apply_scene_load() {
+    if (!pending_scene)
         return;
-    const std::string name = std::move(*m_impl->pending_scene);
-    m_impl->pending_scene.reset();
+    const std::string name = std::move(*pending_scene);
+    pending_scene.reset();
 
     const std::string resource_path = "Scenes/" + name;
-    const auto file = m_resources.file(resource_path, Template::extension);
+    const auto file = world.m_resources.file(resource_path, Template::extension);
     if (!file) {
         log::write("scene \"" + name + "\" not found (" +
-                   (m_resources.root() / (resource_path + Template::extension)).string() + ")");
+                   (world.m_resources.root() / (resource_path + Template::extension)).string() + ")");
         return;
     }
     // The new scene is built in full before the old one goes, so a bad file leaves the current
@@ -253,7 +253,7 @@ void World::apply_scene_load() {
         source = Template::from_file(*file);
         if (!source->is_scene())
             throw Error(source->source_name() + ": is an object template, not a scene file");
-        builder.emplace(*this, *source);
+        builder.emplace(world, *source);
         builder->build();
     } catch (...) {
         log::write("scene \"" + name + "\" not loaded: " + describe_exception(std::current_exception()));
@@ -261,10 +261,10 @@ void World::apply_scene_load() {
     }
 
     std::vector<std::unique_ptr<Object>> doomed;
-    for (auto it = m_impl->roots.begin(); it != m_impl->roots.end();) {
+    for (auto it = roots.begin(); it != roots.end();) {
         if (!(*it)->m_persistent) {
             doomed.push_back(std::move(*it));
-            it = m_impl->roots.erase(it);
+            it = roots.erase(it);
         } else {
             ++it;
         }
@@ -272,22 +272,22 @@ void World::apply_scene_load() {
     for (auto& r : doomed)
         r->m_destroy_pending = true;
     for (auto& r : doomed)
-        notify_destroyed(*this, *r);
+        notify_destroyed(world, *r);
     doomed.clear();
 
-    m_scene_name = name;
+    world.m_scene_name = name;
     builder->commit();
     builder->wake();
-    mark_dirty();
+    world.mark_dirty();
 }
 
-void World::start_and_update() {
+void World::Impl::start_and_update() {
     // The walk only collects; app code runs after it, so whatever it creates, moves or destroys
     // cannot upset the walk. Components added meanwhile start in the next frame.
     std::vector<Call> calls;
     {
-        TreeWalk walk(*this);
-        for (Object* root : roots())
+        TreeWalk walk(world);
+        for (Object* root : world.roots())
             collect(*root, calls, true);
     }
     auto runnable = [](const Call& call) {
@@ -302,22 +302,22 @@ void World::start_and_update() {
             continue;
         // Marked first: a start() that throws is not retried every frame.
         c.m_started = true;
-        guarded(describe_call(c, "start"), [&] { c.start(); });
+        World::guarded(describe_call(c, "start"), [&] { c.start(); });
     }
     for (const Call& call : calls) {
         if (!runnable(call))
             continue;
         Component& c = *call.component;
         if (c.m_started)
-            guarded(describe_call(c, "update"), [&] { c.update(); });
+            World::guarded(describe_call(c, "update"), [&] { c.update(); });
     }
 }
 
-bool World::advance_animators(float dt) {
+bool World::Impl::advance_animators(float dt) {
     std::vector<Call> calls;
     {
-        TreeWalk walk(*this);
-        for (Object* root : roots())
+        TreeWalk walk(world);
+        for (Object* root : world.roots())
             collect(*root, calls, true);
     }
     bool moving = false;
@@ -331,14 +331,14 @@ bool World::advance_animators(float dt) {
     return moving;
 }
 
-void World::advance_timers(float) {
-    auto& timers = m_impl->timers;
+void World::Impl::advance_timers(float) {
+    
     std::vector<ObjectHandle> due;
     for (auto it = timers.begin(); it != timers.end();) {
         Object* o = it->object.get();
         if (!o || o->m_destroy_pending) {
             it = timers.erase(it);
-        } else if (it->at <= m_time + kTimeEpsilon) {
+        } else if (it->at <= world.m_time + kTimeEpsilon) {
             due.push_back(it->object);
             it = timers.erase(it);
         } else {
@@ -347,24 +347,24 @@ void World::advance_timers(float) {
     }
     for (const ObjectHandle& h : due)
         if (Object* o = h.get())
-            destroy(*o);
+            world.destroy(*o);
 }
 
-void World::flush_destroyed() {
-    for (int round = 0; round < kMaxFlushRounds && !m_impl->destroy_queue.empty(); ++round) {
-        std::vector<ObjectHandle> queue = std::move(m_impl->destroy_queue);
-        m_impl->destroy_queue.clear();
+void World::Impl::flush_destroyed() {
+    for (int round = 0; round < kMaxFlushRounds && !destroy_queue.empty(); ++round) {
+        std::vector<ObjectHandle> queue = std::move(destroy_queue);
+        destroy_queue.clear();
         for (const ObjectHandle& h : queue) {
             Object* o = h.get();
             if (!o)
                 continue; // went with an ancestor destroyed earlier in this flush
-            notify_destroyed(*this, *o);
+            notify_destroyed(world, *o);
             if ((o = h.get())) {
-                m_impl->tree_changed(*o, "destroyed");
-                m_impl->take(*o).reset();
+                tree_changed(*o, "destroyed");
+                take(*o).reset();
             }
         }
-        mark_dirty();
+        world.mark_dirty();
     }
 }
 
@@ -380,17 +380,21 @@ std::optional<double> World::next_timer_in() const {
     return next;
 }
 
-World::TreeWalk::TreeWalk(const World& world)
-    : m_world(world) {
-    ++m_world.m_impl->walk_depth;
+TreeWalk::TreeWalk(const World& world)
+    : m_impl(world.impl()) {
+    ++m_impl.walk_depth;
 }
 
-World::TreeWalk::~TreeWalk() {
-    if (--m_world.m_impl->walk_depth == 0 && !m_world.m_impl->held_roots.empty())
-        m_world.m_impl->release_held_roots();
+TreeWalk::~TreeWalk() {
+    if (--m_impl.walk_depth == 0 && !m_impl.held_roots.empty())
+        m_impl.release_held_roots();
 }
 
-bool World::walking() const { return m_impl->walk_depth > 0; }
+bool World::Impl::walking() const { return walk_depth > 0; }
+
+void World::Impl::set_time(double t) { world.m_time = t; }
+
+bool World::Impl::take_dirty() { return std::exchange(world.m_dirty, false); }
 
 void World::guarded(std::string_view what, const std::function<void()>& fn) {
     try {
@@ -400,8 +404,7 @@ void World::guarded(std::string_view what, const std::function<void()>& fn) {
     }
 }
 
-World* World::current() { return g_current; }
-void World::set_current(World* world) { g_current = world; }
+World* World::current() { return process_state().world; }
 
 // --- shorthands ---
 

@@ -1,6 +1,6 @@
 #pragma once
 // The inside of World, shared by the scene system's sources (object.cpp, world.cpp,
-// scene_builder.cpp).
+// scene_builder.cpp), and the frame steps that the engine runs on it.
 #include "engine/world.h"
 
 #include <memory>
@@ -11,6 +11,9 @@
 namespace engine {
 
 struct World::Impl {
+    explicit Impl(World& owner)
+        : world(owner) {}
+    World& world;
     // Roots in creation order; persistent ones are marked on the object.
     std::vector<std::unique_ptr<Object>> roots;
     // Roots created while the tree was being walked; they go in when the last walk ends.
@@ -31,6 +34,33 @@ struct World::Impl {
     // Called before every change of the tree's shape; complains in debug builds during a walk.
     void tree_changed(const Object& object, const char* change) const;
     void release_held_roots();
+
+    // Frame steps, called by the engine in this order. The engine advances the world's time()
+    // (set_time) before step 3; advance_timers fires the timed destructions that are due then.
+    void apply_scene_load();                  // step 1
+    void start_and_update();                  // step 3
+    bool advance_animators(float dt);         // step 4: Component::Step::Animate; true while one moves
+    void advance_timers(float dt);            // step 4 (timed destructions)
+    void flush_destroyed();                   // step 7
+
+    void set_time(double t);
+    // Whether anything marked the world dirty since the last call; clears the mark.
+    bool take_dirty();
+    bool walking() const;
+};
+
+// Marks the object tree as being walked for as long as it lives. Changing the tree while a
+// walk is on (re-parenting, removing objects) is an engine bug and complains in debug
+// builds; a root created meanwhile is held back and goes in when the last walk ends.
+class TreeWalk {
+public:
+    explicit TreeWalk(const World& world);
+    ~TreeWalk();
+    TreeWalk(const TreeWalk&) = delete;
+    TreeWalk& operator=(const TreeWalk&) = delete;
+
+private:
+    World::Impl& m_impl;
 };
 
 // True when the object or one of its parents waits to be destroyed at the end of the frame.

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include "core/process_state.h"
 #include "platform/web_page.h"
 
 #include <SDL.h>
@@ -11,8 +12,6 @@
 namespace engine::platform {
 
 namespace {
-Platform* g_current = nullptr;
-
 std::filesystem::path home_folder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
@@ -29,16 +28,16 @@ std::unique_ptr<Platform> Platform::create(const Config& config) {
 }
 
 Platform::Platform() {
-    g_current = this;
+    process_state().platform = this;
 }
 
 Platform::~Platform() {
-    if (g_current == this)
-        g_current = nullptr;
+    if (process_state().platform == this)
+        process_state().platform = nullptr;
 }
 
 Platform* Platform::current() {
-    return g_current;
+    return process_state().platform;
 }
 
 std::filesystem::path data_folder(const std::string& organisation, const std::string& app) {

@@ -4,6 +4,7 @@
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widget.h"
+#include "core/world_impl.h"
 #include "engine/world.h"
 #include "ui/painter.h"
 
@@ -251,7 +252,7 @@ Transform transform_of(const Object& object, const CanvasMap& map) {
 }
 
 void layout(World& world) {
-    World::TreeWalk walk(world);
+    TreeWalk walk(world);
     for (Object* root : world.roots())
         layout_object(*root);
 }
@@ -260,7 +261,7 @@ UiFrame build_frame(const World& world, int screen_w, int screen_h, bool with_dr
     UiFrame frame;
     frame.width = screen_w;
     frame.height = screen_h;
-    World::TreeWalk walk(world);
+    TreeWalk walk(world);
     FrameBuilder builder(frame, with_drawing);
     bool first = true;
     for (const CanvasRoot& root : canvas_roots(world)) {

@@ -3,6 +3,7 @@
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widget.h"
+#include "core/world_impl.h"
 #include "engine/world.h"
 #include "platform/renderer.h"
 #include "ui/ui_frame.h"
@@ -82,7 +83,7 @@ struct UiSystem::Impl {
     // Lays out what changed since the last layout. Layout reads only what marks the world dirty
     // when it changes, so a clean world needs none; the flag stays set for the next draw.
     void layout_if_changed() {
-        if (world.take_dirty()) {
+        if (world.impl().take_dirty()) {
             layout(world);
             world.mark_dirty();
         }
@@ -271,13 +272,13 @@ bool UiSystem::draw(bool force) {
     Impl& d = *m_impl;
     const int w = d.platform.width(), h = d.platform.height();
     const bool resized = w != d.last.width || h != d.last.height;
-    const bool dirty = d.world.take_dirty();
+    const bool dirty = d.world.impl().take_dirty();
     force = force || d.redraw || resized || !d.drawn_once;
     if (!force && !dirty)
         return false;
     layout(d.world);
     // What layout moved is drawn now; it must not ask for another frame.
-    d.world.take_dirty();
+    d.world.impl().take_dirty();
     UiFrame frame = build_frame(d.world, w, h, true);
     if (!force && frame.clear == d.last.clear && frame.commands.size() == d.last.commands.size()) {
         bool same = true;

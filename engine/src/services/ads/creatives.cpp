@@ -1,4 +1,5 @@
 // The local layer's test creatives, drawn with the engine's own UI components.
+#include "core/animator_controller.h"
 #include "engine/anim.h"
 #include "engine/app.h"
 #include "engine/log.h"
@@ -129,7 +130,7 @@ Object& create_full_screen(Service service, const AdState& ad) {
     Object& card = add_child(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 860}});
     add_box(card, cream, 32.0f, 8.0f, true);
     auto& animator = card.add_component<Animator>();
-    animator.set_controller(pop_in());
+    set_controller(animator, pop_in());
     animator.awake(); // enters the opening clip now that the controller is set
 
     Object& badge = add_child(card, "Badge", {{0, 1}, {0, 1}, {0, 1}, {28, -28}, {84, 48}});

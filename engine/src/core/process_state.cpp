@@ -1,0 +1,10 @@
+#include "core/process_state.h"
+
+namespace engine {
+
+ProcessState& process_state() {
+    static ProcessState state;
+    return state;
+}
+
+}
