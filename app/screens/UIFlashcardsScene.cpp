@@ -7,6 +7,7 @@
 #include "state/Const.h"
 #include "state/Game.h"
 
+#include <engine/input.h>
 #include <engine/object.h>
 #include <engine/registry.h>
 #include <engine/ui/text.h>
@@ -54,6 +55,11 @@ void UIFlashcardsScene::InitScene() {
                                                  Const::PREFAB_NAME_FLASHCARD_PREVIEW);
         tile.get_component<UIFlashcardPreview>()->Init(i, cards.GetImage(i).value_or(""), cards.GetText(i).value_or(""));
     }
+}
+
+void UIFlashcardsScene::update() {
+    if (engine::input::screen_back_key_down())
+        OnClickBack();
 }
 
 void UIFlashcardsScene::OnClickBack() {

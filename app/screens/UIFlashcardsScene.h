@@ -17,6 +17,8 @@ public:
     engine::Ref<engine::Text> title;
 
     void start() override;
+    // The back key with no panel open is the Back button.
+    void update() override;
 
     void CalulateContentSize();
     void InitScene();

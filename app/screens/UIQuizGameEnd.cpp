@@ -9,6 +9,7 @@
 #include "state/Game.h"
 
 #include <engine/anim.h>
+#include <engine/input.h>
 #include <engine/log.h>
 #include <engine/object.h>
 #include <engine/registry.h>
@@ -51,6 +52,10 @@ void click() {
     Game::Instance().GetSoundManager().PlayAudioClip(SoundManager::CLICK);
 }
 
+}
+
+void UIQuizGameEnd::awake() {
+    engine::input::add_panel(handle());
 }
 
 void UIQuizGameEnd::start() {

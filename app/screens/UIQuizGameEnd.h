@@ -16,6 +16,8 @@ class Text;
 // removing the whole panel.
 class UIQuizGameEnd : public engine::Component {
 public:
+    // Takes the back key and the number keys from the screen under the panel while it is open.
+    void awake() override;
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Text> txtScore;
     engine::Ref<engine::Image> imageTitle;

@@ -9,6 +9,7 @@
 #include "state/Game.h"
 #include "state/Helper.h"
 
+#include <engine/input.h>
 #include <engine/log.h>
 #include <engine/object.h>
 #include <engine/random.h>
@@ -19,6 +20,9 @@
 #include <engine/ui/image.h>
 #include <engine/ui/text.h>
 #include <engine/world.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const bool registered = [] {
@@ -99,6 +103,37 @@ void UIQuizScene::RandomAnswers() {
         answers[static_cast<std::size_t>(b)].reset();
         --left;
     }
+}
+
+void UIQuizScene::update() {
+    if (engine::input::screen_back_key_down()) {
+        OnClickBack();
+        return;
+    }
+    if (const int n = engine::input::number_key_down())
+        if (engine::Button* b = AnswerButtonForKey(n))
+            b->click();
+}
+
+engine::Button* UIQuizScene::AnswerButtonForKey(int n) const {
+    std::vector<engine::Button*> shown;
+    for (const auto& ref : btnAnswers)
+        if (engine::Button* b = ref.get(); b && b->interactable && b->object().active_in_hierarchy())
+            shown.push_back(b);
+    // Canvas space has y up: a higher top edge is an earlier row. Rows are told apart to the
+    // pixel so that buttons of one row laid out a fraction apart still read left to right.
+    std::sort(shown.begin(), shown.end(), [](engine::Button* a, engine::Button* b) {
+        const engine::Rect ra = a->object().world_rect();
+        const engine::Rect rb = b->object().world_rect();
+        const float ta = std::round(ra.y + ra.h);
+        const float tb = std::round(rb.y + rb.h);
+        if (ta != tb)
+            return ta > tb;
+        return ra.x < rb.x;
+    });
+    if (n < 1 || n > static_cast<int>(shown.size()))
+        return nullptr;
+    return shown[static_cast<std::size_t>(n - 1)];
 }
 
 void UIQuizScene::OnClickAnswer(int btnIndex) {

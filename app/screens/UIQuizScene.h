@@ -36,6 +36,9 @@ public:
     engine::Ref<UIQuizBadge> badge;
 
     void start() override;
+    // Keys: 1-4 (top row or keypad) press answer 1-4 in reading order as a tap does; the back key
+    // with no panel open is the Back button.
+    void update() override;
 
     // Asks the question of the card at Index.
     void Quiz();
@@ -49,6 +52,9 @@ public:
     engine::Task TakeScreenshotAndShare();
 
 private:
+    // The answer button that number key n (1 = first) stands for: the n-th shown answer button
+    // by rows from the top, left to right; nullptr when there is none.
+    engine::Button* AnswerButtonForKey(int n) const;
     void InitQuiz();
     void RandomAnswers();
     void SetAnswerLabel(int button, const std::string& word);

@@ -21,6 +21,10 @@ const bool registered = [] {
 }();
 }
 
+void UIRateUs::awake() {
+    engine::input::add_panel(handle());
+}
+
 void UIRateUs::update() {
     if (engine::input::back_key_down())
         OnClickClose();

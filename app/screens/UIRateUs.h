@@ -11,6 +11,8 @@ class Animator;
 // removes the panel.
 class UIRateUs : public engine::Component {
 public:
+    // Takes the back key and the number keys from the screen under the panel while it is open.
+    void awake() override;
     engine::Ref<engine::Animator> anim;
 
     void update() override;

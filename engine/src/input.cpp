@@ -2,6 +2,8 @@
 
 #include "input_state.h"
 
+#include "engine/object.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -25,16 +27,53 @@ std::vector<ObjectHandle>& modals() {
     return overlays;
 }
 
-bool modal_open() {
-    auto& list = modals();
+std::vector<ObjectHandle>& panels() {
+    static std::vector<ObjectHandle> open;
+    return open;
+}
+
+bool any_alive(std::vector<ObjectHandle>& list) {
     std::erase_if(list, [](const ObjectHandle& h) { return !h; });
     return !list.empty();
+}
+
+bool panel_open() {
+    auto& list = panels();
+    std::erase_if(list, [](const ObjectHandle& h) { return !h; });
+    return std::any_of(list.begin(), list.end(), [](const ObjectHandle& h) { return h->active_in_hierarchy(); });
+}
+
+bool modal_open() {
+    return any_alive(modals());
+}
+
+bool raw_back_key_down() {
+    return key_down("escape") || key_down("backspace") || key_down("alt+left");
 }
 
 } // namespace
 
 bool back_key_down() {
-    return key_down("escape") && !modal_open();
+    return raw_back_key_down() && !modal_open();
+}
+
+void add_panel(ObjectHandle panel) {
+    panels().push_back(panel);
+}
+
+bool screen_back_key_down() {
+    return back_key_down() && !panel_open();
+}
+
+int number_key_down() {
+    if (modal_open() || panel_open())
+        return 0;
+    static constexpr const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    static constexpr const char* keypad[] = {"kp1", "kp2", "kp3", "kp4", "kp5", "kp6", "kp7", "kp8", "kp9"};
+    for (int i = 0; i < 9; ++i)
+        if (key_down(digits[i]) || key_down(keypad[i]))
+            return i + 1;
+    return 0;
 }
 
 namespace detail {
@@ -53,7 +92,7 @@ void add_modal(ObjectHandle overlay) {
 }
 
 bool overlay_back_key_down() {
-    return key_down("escape");
+    return raw_back_key_down();
 }
 
 } // namespace detail

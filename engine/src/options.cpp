@@ -212,8 +212,9 @@ with '#' does nothing and is answered {"ok":true}. Numbers are decimal (0.5, 12)
                               first); the reply names the object that took the tap
   tap-at X Y                  the same at screen pixel X, Y
   drag X1 Y1 X2 Y2 [SECONDS]  a pointer drag between two points on the screen
-  key NAME                    a key press and release (escape, return, left, right, up,
-                              down, space)
+  key NAME                    a key press and release (escape, backspace, alt+left,
+                              return, space, left, right, up, down, tab, shift+tab,
+                              1-9, kp1-kp9)
   screenshot FILE             write the current frame as PNG
   dump                        the active scene's name and every live object tree
   prefs                       every stored preference with its integer value

@@ -17,16 +17,30 @@ namespace engine::platform {
 
 namespace {
 
-const char* key_name(SDL_Keycode key) {
+// The engine's name of a key that went down, or nullptr for a key the app does not use.
+// Backspace and Alt+Left are back keys beside Escape; digits of the top row and of the keypad
+// keep their own names ("1", "kp1").
+const char* key_name(const SDL_Keysym& keysym) {
+    static constexpr const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    static constexpr const char* keypad[] = {"kp1", "kp2", "kp3", "kp4", "kp5", "kp6", "kp7", "kp8", "kp9"};
+    const SDL_Keycode key = keysym.sym;
+    if (key >= SDLK_1 && key <= SDLK_9)
+        return digits[key - SDLK_1];
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return keypad[key - SDLK_KP_1];
     switch (key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
         return "escape";
+    case SDLK_BACKSPACE:
+        return "backspace";
+    case SDLK_TAB:
+        return (keysym.mod & KMOD_SHIFT) != 0 ? "shift+tab" : "tab";
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         return "return";
     case SDLK_LEFT:
-        return "left";
+        return (keysym.mod & KMOD_ALT) != 0 ? "alt+left" : "left";
     case SDLK_RIGHT:
         return "right";
     case SDLK_UP:
@@ -313,7 +327,7 @@ private:
         }
         case SDL_KEYDOWN:
             if (!e.key.repeat)
-                if (const char* name = key_name(e.key.keysym.sym)) {
+                if (const char* name = key_name(e.key.keysym)) {
                     Event ev = Event::of(Event::Type::Key);
                     ev.key = name;
                     out.push_back(ev);
