@@ -56,9 +56,6 @@ std::string UICredits::ShortForm(const std::string& markdown) {
 
 void UICredits::awake() {
     engine::input::add_panel(handle());
-}
-
-void UICredits::awake() {
     engine::Text* licenses = _TxtLicenses.get();
     engine::Resources* resources = engine::Resources::current();
     if (!licenses || !resources)

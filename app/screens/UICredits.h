@@ -13,13 +13,13 @@ class Text;
 // closing animation, whose end removes the panel.
 class UICredits : public engine::Component {
 public:
-    // Takes the back key and the number keys from the screen under the panel while it is open.
-    void awake() override;
     engine::Ref<engine::Text> _TxtTitle;
     engine::Ref<engine::Animator> _Anim;
     // Shows the short form of the asset licences, read from the resources when the panel opens.
     engine::Ref<engine::Text> _TxtLicenses;
 
+    // Fills the fine print, and takes the back key and the number keys from the screen under
+    // the panel while it is open.
     void awake() override;
     void update() override;
 

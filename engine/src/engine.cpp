@@ -9,6 +9,7 @@
 #include "core/data_folder_lock.h"
 #include "core/process_state.h"
 #include "core/world_impl.h"
+#include "engine/anim.h"
 #include "engine/app.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -178,6 +179,7 @@ void Engine::Impl::handle_event(const platform::Event& event) {
         break;
     case Type::Key:
         input::detail::key_pressed(event.key);
+        ui->handle_event(event);
         break;
     case Type::Resize:
         world->mark_dirty();
@@ -291,6 +293,7 @@ Engine::Engine(Options options, AppInfo info)
 
         if (d.options.seed)
             Random::shared().seed(*d.options.seed);
+        Animator::set_reduced_motion(d.options.reduced_motion || platform::page::prefers_reduced_motion());
         d.tasks = std::make_unique<Tasks>();
         process_state().tasks = d.tasks.get();
 

@@ -95,6 +95,18 @@ bool overlay_back_key_down() {
     return raw_back_key_down();
 }
 
+ObjectHandle focus_scope() {
+    // Panels and overlays are kept in opening order within each list; an overlay (the share
+    // sheet, a full-screen ad) always lies above the app's panels.
+    for (auto* list : {&modals(), &panels()}) {
+        std::erase_if(*list, [](const ObjectHandle& h) { return !h; });
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if ((*it)->active_in_hierarchy() && !(*it)->destroy_pending())
+                return *it;
+    }
+    return {};
+}
+
 } // namespace detail
 
 } // namespace engine::input

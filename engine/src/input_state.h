@@ -17,4 +17,8 @@ void key_pressed(std::string_view key);
 void add_modal(ObjectHandle overlay);
 bool overlay_back_key_down();
 
+// Where keyboard focus is kept now: the object of the panel or overlay opened last that is still
+// open (alive and active), or none (the whole screen).
+ObjectHandle focus_scope();
+
 } // namespace engine::input::detail

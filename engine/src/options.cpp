@@ -147,6 +147,8 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
             if (!value("FILE", v))
                 return std::nullopt;
             options.log_file = std::filesystem::path(v);
+        } else if (arg == "--reduced-motion") {
+            options.reduced_motion = true;
         } else if (arg == "--ad-fill") {
             if (!value("LIST", v))
                 return std::nullopt;
@@ -198,6 +200,7 @@ Options:
                      of banner,interstitial,rewarded,second, or none (default: all)
   --no-parental-gate open links that leave the app (store pages, ads) without first asking
                      the grown-up's question
+  --reduced-motion   short fades in place of the panels' slides and bounces
   --help             show this help and exit
   --version          show the app's name and version and exit
 

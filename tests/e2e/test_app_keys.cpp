@@ -82,6 +82,42 @@ int key_of_answer(const json& dump, bool right) {
     return 1;
 }
 
+std::string focus_of(const json& dump) {
+    return dump.contains("focus") && dump.at("focus").is_string() ? dump.at("focus").get<std::string>() : "";
+}
+
+struct Box {
+    double x, y, w, h;
+};
+Box rect_of(const json& dump, const std::string& path) {
+    const json* node = e2e::find_in_dump(dump, path);
+    EXPECT_NE(node, nullptr) << path;
+    if (!node)
+        return {};
+    const json& r = node->at("rect");
+    return {r[0].get<double>(), r[1].get<double>(), r[2].get<double>(), r[3].get<double>()};
+}
+
+// Presses `key` until focus rests on an object whose path starts with `prefix`; the dump then.
+json press_until_focus(e2e::Driver& app, const std::string& key, const std::string& prefix) {
+    json dump;
+    for (int i = 0; i < 40; ++i) {
+        ok(app, "key " + key);
+        dump = ok(app, "dump");
+        if (focus_of(dump).starts_with(prefix))
+            return dump;
+    }
+    ADD_FAILURE() << "focus never reached " << prefix << " with " << key << "; it is on " << focus_of(dump);
+    return dump;
+}
+
+std::size_t roots_named(const json& dump, const std::string& name) {
+    std::size_t n = 0;
+    for (const json& root : dump.at("objects"))
+        n += root.at("name") == name;
+    return n;
+}
+
 } // namespace
 
 TEST(AppKeys, AWholeQuizAnsweredWithNumberKeysCountsAsTapsDo) {
@@ -163,6 +199,123 @@ TEST(AppKeys, TheRateUsPromptTakesTheKeysFromTheQuizUnderIt) {
     ok(app, "key escape");
     ok(app, "frames 2");
     EXPECT_EQ(ok(app, "dump").value("scene", ""), "Flashcards");
+}
+
+TEST(AppKeys, ArrowsChooseACategoryAndReturnPlaysACardScrolledIntoView) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    json dump = ok(app, "dump");
+    EXPECT_EQ(focus_of(dump), "");
+    EXPECT_FALSE(dump.value("focus_ring", true)) << "no ring before a key is used";
+
+    dump = press_until_focus(app, "down", home_tiles);
+    EXPECT_TRUE(dump.value("focus_ring", false));
+    const std::string first = focus_of(dump);
+    const Box a = rect_of(dump, first);
+    // Right: the next tile of the same row; down: the tile below it; left: back along the row.
+    ok(app, "key right");
+    dump = ok(app, "dump");
+    const Box b = rect_of(dump, focus_of(dump));
+    EXPECT_NE(focus_of(dump), first);
+    EXPECT_NEAR(b.y, a.y, 1.0);
+    EXPECT_GT(b.x, a.x);
+    ok(app, "key down");
+    dump = ok(app, "dump");
+    const std::string below = focus_of(dump);
+    const Box c = rect_of(dump, below);
+    EXPECT_NEAR(c.x, b.x, 1.0);
+    EXPECT_GT(c.y, b.y);
+    EXPECT_TRUE(below.starts_with(home_tiles)) << below;
+    const std::string caption = label_in(*e2e::find_in_dump(dump, below));
+
+    ok(app, "key return");
+    ok(app, "frames 2");
+    dump = ok(app, "dump");
+    ASSERT_EQ(dump.value("scene", ""), "Flashcards");
+    EXPECT_EQ(text_at(dump, "Canvas/Header/Title"), caption);
+
+    // Down through the cards: the focused one is always scrolled into the grid's viewport.
+    dump = press_until_focus(app, "down", e2e::card_path);
+    const Box view = rect_of(dump, "Canvas/Scroll View");
+    for (int i = 0; i < 6; ++i)
+        ok(app, "key down");
+    ok(app, "frames 30");
+    dump = ok(app, "dump");
+    const std::string card = focus_of(dump);
+    ASSERT_TRUE(card.starts_with(e2e::card_path)) << card;
+    const Box r = rect_of(dump, card);
+    EXPECT_GE(r.y, view.y - 1);
+    EXPECT_LE(r.y + r.h, view.y + view.h + 1);
+    EXPECT_GT(r.y + r.h, 1280.0 / 2) << "six rows down the card lies low in the grid";
+
+    // Return plays it as a tap does: the click and the word, and one count towards rate-us.
+    ok(app, "key return");
+    dump = ok(app, "dump");
+    EXPECT_EQ(roots_named(dump, "EffectAudio"), 2u) << "the click and the word";
+    EXPECT_EQ(ok(app, "prefs").at("prefs").value("KEY_RATE_US_COUNT", -1), 1);
+
+    // A press hides the ring and leaves focus where it was; the next key shows it again.
+    ok(app, "drag 360 700 360 690");
+    dump = ok(app, "dump");
+    EXPECT_FALSE(dump.value("focus_ring", true));
+    EXPECT_EQ(focus_of(dump), card);
+    ok(app, "key space");
+    EXPECT_TRUE(ok(app, "dump").value("focus_ring", false));
+}
+
+TEST(AppKeys, APanelKeepsFocusInsideAndGivesItBackWhenItCloses) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    press_until_focus(app, "tab", "Canvas/ButtonBar/BtnCredits");
+    ok(app, "key return");
+    ok(app, "wait 0.5");
+    json dump = ok(app, "dump");
+    ASSERT_NE(root_named(dump, "UICredits"), nullptr);
+    EXPECT_EQ(focus_of(dump), "UICredits/Panel/BtnCloseMenu") << "its first button";
+    for (const char* key : {"tab", "shift+tab", "down", "left", "tab"}) {
+        ok(app, std::string("key ") + key);
+        EXPECT_TRUE(focus_of(ok(app, "dump")).starts_with("UICredits/")) << key;
+    }
+    ok(app, "key escape");
+    ok(app, "wait 0.5");
+    dump = ok(app, "dump");
+    EXPECT_EQ(root_named(dump, "UICredits"), nullptr);
+    EXPECT_EQ(focus_of(dump), "Canvas/ButtonBar/BtnCredits") << "back where it was";
+    EXPECT_TRUE(dump.value("focus_ring", false));
+
+    // Return on the focused close button closes the panel as its tap does.
+    ok(app, "key return");
+    ok(app, "wait 0.5");
+    ASSERT_NE(root_named(ok(app, "dump"), "UICredits"), nullptr);
+    ok(app, "key return");
+    ok(app, "wait 0.5");
+    dump = ok(app, "dump");
+    EXPECT_EQ(root_named(dump, "UICredits"), nullptr);
+    EXPECT_EQ(focus_of(dump), "Canvas/ButtonBar/BtnCredits");
+}
+
+TEST(AppKeys, ReducedMotionFadesThePanelInPlaceAndClosesItWithTheSameEnd) {
+    // The result panel's place a few frames after it opens: moving without the option, already
+    // at rest with it.
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "--reduced-motion" : "full motion");
+        e2e::Driver app(reduced ? app_config("none", {"--reduced-motion"}) : app_config());
+        ok(app, "frames 2");
+        ok(app, "tap Canvas/ButtonBar/BtnCredits");
+        ok(app, "frames 4");
+        const Box early = rect_of(ok(app, "dump"), "UICredits/Panel");
+        ok(app, "wait 1");
+        const Box rest = rect_of(ok(app, "dump"), "UICredits/Panel");
+        const bool same = std::abs(early.x - rest.x) < 0.5 && std::abs(early.y - rest.y) < 0.5 &&
+                          std::abs(early.w - rest.w) < 0.5 && std::abs(early.h - rest.h) < 0.5;
+        EXPECT_EQ(same, reduced);
+        // Closing ends as before: the panel goes once its closing clip is over.
+        ok(app, "key escape");
+        ok(app, "frames 2");
+        EXPECT_NE(root_named(ok(app, "dump"), "UICredits"), nullptr);
+        ok(app, "wait 0.5");
+        EXPECT_EQ(root_named(ok(app, "dump"), "UICredits"), nullptr);
+    }
 }
 
 TEST(AppKeys, TheAutomationNamesEveryKeyTheAppUsesAndNoOther) {

@@ -49,6 +49,13 @@ public:
     struct Controller;
     // Takes the controller's clips, transitions and parameters and enters its entry clip.
     void set_controller(Controller controller);
+
+    // Reduced motion (for the controllers read from now on): a clip's scale and position keys
+    // are dropped, so nothing slides, grows or bounces; a clip that moved without fading fades
+    // instead (in over its first 0.15 s when it brings its object to rest, out over its last
+    // 0.15 s when it takes it away); its length and events stay, so it ends as before.
+    static void set_reduced_motion(bool reduced);
+    static bool reduced_motion();
     void awake() override;
 
 private:
@@ -64,6 +71,7 @@ private:
         std::string from, to, parameter;
         bool value = true;
     };
+    static void reduce_motion(Clip& clip);
     void enter(const std::string& clip);
     void sample();
     // The transition that the parameters ask for now, or nullptr.

@@ -30,6 +30,7 @@ struct Options {
     std::optional<std::filesystem::path> log_file;
     std::string ad_fill = "all";
     bool parental_gate = true; // --no-parental-gate turns it off
+    bool reduced_motion = false; // fades in place of slides and bounces (also the page's setting)
     bool help = false;
     bool version = false;
 

@@ -380,6 +380,13 @@ Automation::Reply Automation::dump(const CommandLine& command) {
     Reply r = ok();
     r["scene"] = m_host.world.scene_name();
     r["objects"] = dump_objects(m_host.world, m_host.ui);
+    // The object with keyboard focus (null for none) and whether its ring shows.
+    const Object* focused = m_host.ui.focused();
+    if (focused)
+        r["focus"] = focused->path();
+    else
+        r["focus"] = nullptr;
+    r["focus_ring"] = m_host.ui.focus_ring_shown();
     return r;
 }
 

@@ -45,6 +45,8 @@ nlohmann::ordered_json describe(const Object& object, UiSystem& ui) {
             widget->describe(fields);
     const Rect r = ui.screen_rect(object);
     out["rect"] = {pixels(r.x), pixels(r.y), pixels(r.w), pixels(r.h)};
+    if (ui.focused() == &object)
+        out["focused"] = true;
     auto children = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < object.child_count(); ++i)
         if (const Object& child = object.child(i); !child.destroy_pending())

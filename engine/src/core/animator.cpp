@@ -19,6 +19,12 @@ namespace {
 // turn into an endless burst of handler calls.
 constexpr int kMaxLoopsPerAdvance = 64;
 
+// With reduced motion, how long the fade that stands in for a clip's movement lasts (at most the
+// clip's own length).
+constexpr float kReducedFadeSeconds = 0.15f;
+
+bool g_reduced_motion = false;
+
 // Frame times add up in floats; an event due this frame must not slip to the next because
 // twelve additions of 1/60 came out a hair short of 0.2.
 constexpr float kTimeEpsilon = 1e-5f;
@@ -127,6 +133,8 @@ Animator::Controller Animator::Controller::parse(const nlohmann::json& controlle
                 std::stable_sort(clip.events.begin(), clip.events.end(),
                                  [](auto& a, auto& b) { return a.first < b.first; });
             }
+            if (g_reduced_motion)
+                reduce_motion(clip);
             clips[name] = std::move(clip);
         }
     }
@@ -172,6 +180,36 @@ void Animator::set_controller(Controller controller) {
     m_current.clear();
     if (!m_entry.empty())
         enter(m_entry);
+}
+
+void Animator::set_reduced_motion(bool reduced) {
+    g_reduced_motion = reduced;
+}
+
+bool Animator::reduced_motion() {
+    return g_reduced_motion;
+}
+
+void Animator::reduce_motion(Clip& clip) {
+    if (clip.scale.empty() && clip.position.empty())
+        return;
+    // Where the movement ends: at rest (1, no offset) for a clip that brings something in, away
+    // from it for one that takes it out.
+    const float end_scale = clip.scale.empty() ? 1.0f : clip.scale.back().second;
+    const Vec2 end_offset = clip.position.empty() ? Vec2{} : clip.position.back().second;
+    const bool leaves = std::abs(end_scale - 1.0f) > 1e-3f || std::abs(end_offset.x) > 1e-3f ||
+                        std::abs(end_offset.y) > 1e-3f;
+    clip.scale.clear();
+    clip.position.clear();
+    // A looping movement (a bounce, a pulse) stops; its own fade, if any, stays. The length and
+    // the events stay as they are, so the clip ends and calls its handlers as before.
+    if (clip.loop || !clip.alpha.empty())
+        return;
+    const float fade = std::min(kReducedFadeSeconds, clip.length);
+    if (leaves)
+        clip.alpha = {{clip.length - fade, 1.0f}, {clip.length, 0.0f}};
+    else
+        clip.alpha = {{0.0f, 0.0f}, {fade, 1.0f}};
 }
 
 void Animator::awake() {

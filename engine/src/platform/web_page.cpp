@@ -17,6 +17,14 @@ EM_JS(void, js_sync_data, (), {
         Module.flashcardsSyncData();
 });
 
+EM_JS(int, js_prefers_reduced_motion, (), {
+    try {
+        return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 EM_JS(int, js_open_link, (const char* url), {
     var w = window.open(UTF8ToString(url), '_blank');
     if (!w)
@@ -197,6 +205,10 @@ void sync_data() {
     js_sync_data();
 }
 
+bool prefers_reduced_motion() {
+    return js_prefers_reduced_motion() != 0;
+}
+
 bool open_link(const std::string& url) {
     const bool opened = js_open_link(url.c_str()) != 0;
     if (!opened)
@@ -304,6 +316,9 @@ std::filesystem::path data_folder() {
     return {};
 }
 void sync_data() {}
+bool prefers_reduced_motion() {
+    return false;
+}
 bool open_link(const std::string&) {
     return false;
 }

@@ -36,6 +36,9 @@ std::filesystem::path data_folder();
 // later; a failure is logged (the files stay in memory for this page's lifetime).
 void sync_data();
 
+// Whether the browser asks pages for less motion (prefers-reduced-motion: reduce).
+bool prefers_reduced_motion();
+
 // Opens the link in a new tab. False when the page refused it (a blocked pop-up).
 bool open_link(const std::string& url);
 // Puts the text on the system clipboard through the Clipboard API. The write finishes later:

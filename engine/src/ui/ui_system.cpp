@@ -5,10 +5,13 @@
 #include "engine/ui/widget.h"
 #include "core/world_impl.h"
 #include "engine/world.h"
+#include "input_state.h"
 #include "platform/renderer.h"
 #include "ui/ui_frame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -16,6 +19,21 @@ namespace engine {
 namespace {
 
 using namespace ui_detail;
+
+// The focus ring, in canvas units: a dark band outside the object and a light one inside it,
+// so that one of the two stands out on any colour (#141414 and white: 18:1 against each other).
+constexpr float ring_outer_units = 6.0f;
+constexpr float ring_inner_units = 3.0f;
+constexpr float ring_min_px = 4.0f; // the dark band is never thinner than this
+constexpr Color ring_dark{20, 20, 20, 255};
+constexpr Color ring_light{255, 255, 255, 255};
+
+bool is_under(const Object* o, const Object* root) {
+    for (; o; o = o->parent())
+        if (o == root)
+            return true;
+    return false;
+}
 
 // A press that moves further than this (screen pixels) inside a scroll view becomes a drag.
 constexpr float drag_threshold_px = 10.0f;
@@ -76,6 +94,16 @@ struct UiSystem::Impl {
     std::string last_tapped;
     std::uint64_t tap_count = 0;
 
+    // Keyboard focus: the owner (a gone object lets go by itself), whether its ring shows, and
+    // the panels and overlays that hold it, each with the owner from before it opened.
+    ObjectHandle focus;
+    bool ring = false;
+    struct Scope {
+        ObjectHandle root;
+        ObjectHandle before;
+    };
+    std::vector<Scope> scopes;
+
     Impl(World& w, platform::Platform& p)
         : world(w)
         , platform(p) {}
@@ -102,6 +130,11 @@ struct UiSystem::Impl {
 
     void pointer_down(Vec2 p) {
         release_press();
+        if (ring) {
+            // A press hides the ring until a key is used again; focus stays where it was.
+            ring = false;
+            world.mark_dirty();
+        }
         const UiFrame frame = current_hits();
         const HitTarget* hit = hit_test(frame, p);
         press = Press{};
@@ -186,6 +219,151 @@ struct UiSystem::Impl {
                 scroll->on_wheel(steps);
     }
 
+    // The focusable widgets' objects that focus may go to now, with their screen rectangles: under
+    // the open panel or overlay if there is one, in reading order. Transient.
+    struct Stop {
+        Object* object;
+        Rect rect;
+    };
+    std::vector<Stop> focus_stops() {
+        layout_if_changed();
+        const ObjectHandle scope = input::detail::focus_scope();
+        std::vector<Stop> stops;
+        for (Widget* w : widgets()) {
+            Object& o = w->object();
+            if (!w->focusable() || !o.active_in_hierarchy() || o.destroy_pending())
+                continue;
+            if (scope && !is_under(&o, scope.get()))
+                continue;
+            if (std::any_of(stops.begin(), stops.end(), [&](const Stop& s) { return s.object == &o; }))
+                continue;
+            const CanvasMap map = map_of(world, o, platform.width(), platform.height());
+            const Rect r = transform_of(o, map).apply(map.to_screen(o.world_rect()));
+            if (r.w > 0 && r.h > 0)
+                stops.push_back({&o, r});
+        }
+        // Rows are told apart to the pixel: the cells of a grid row share their top edge.
+        std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+            const float ta = std::round(a.rect.y), tb = std::round(b.rect.y);
+            return ta != tb ? ta < tb : a.rect.x < b.rect.x;
+        });
+        return stops;
+    }
+
+    // Follows the panels and overlays: one that opened takes focus onto its first stop, one that
+    // closed gives back the focus from before it.
+    void sync_scopes() {
+        bool changed = false;
+        while (!scopes.empty() && (!scopes.back().root || !scopes.back().root->active_in_hierarchy() ||
+                                   scopes.back().root->destroy_pending())) {
+            focus = scopes.back().before;
+            scopes.pop_back();
+            changed = true;
+        }
+        const ObjectHandle scope = input::detail::focus_scope();
+        if (scope && (scopes.empty() || scopes.back().root != scope)) {
+            scopes.push_back({scope, focus});
+            const auto stops = focus_stops();
+            focus = stops.empty() ? ObjectHandle{} : stops.front().object->handle();
+            changed = true;
+        }
+        if (changed && ring)
+            world.mark_dirty();
+    }
+
+    void set_focus(Object* o) {
+        focus = o ? o->handle() : ObjectHandle{};
+        if (o)
+            for (Object* a = o->parent(); a; a = a->parent())
+                for (auto& c : a->components())
+                    if (auto* w = dynamic_cast<Widget*>(c.get()))
+                        w->bring_into_view(*o);
+        world.mark_dirty();
+    }
+
+    // The nearest stop from `from` in a direction (dx, dy in screen pixels, y down): among the
+    // stops whose centre lies ahead, the closest along the way, with a sideways step counted
+    // twice, so that a grid moves by row and column.
+    static Object* nearest(const std::vector<Stop>& stops, const Stop& from, float dx, float dy) {
+        const Vec2 c0{from.rect.x + from.rect.w / 2, from.rect.y + from.rect.h / 2};
+        Object* best = nullptr;
+        float best_score = std::numeric_limits<float>::max();
+        for (const Stop& s : stops) {
+            if (s.object == from.object)
+                continue;
+            const Vec2 c{s.rect.x + s.rect.w / 2, s.rect.y + s.rect.h / 2};
+            const float along = (c.x - c0.x) * dx + (c.y - c0.y) * dy;
+            const float across = std::abs((c.x - c0.x) * dy - (c.y - c0.y) * dx);
+            if (along < 1.0f)
+                continue;
+            const float score = along + 2.0f * across;
+            if (score < best_score) {
+                best_score = score;
+                best = s.object;
+            }
+        }
+        return best;
+    }
+
+    void key(const std::string& name) {
+        sync_scopes();
+        const bool move = name == "tab" || name == "shift+tab" || name == "left" || name == "right" ||
+                          name == "up" || name == "down";
+        const bool activate = name == "return" || name == "space";
+        if (!move && !activate)
+            return;
+        const auto stops = focus_stops();
+        const auto at = std::find_if(stops.begin(), stops.end(), [&](const Stop& s) { return s.object == focus.get(); });
+        if (!ring)
+            world.mark_dirty();
+        ring = true;
+        if (at == stops.end()) {
+            // Nothing focused yet (or the owner is gone): the first key lands on the first stop.
+            set_focus(stops.empty() ? nullptr : stops.front().object);
+            return;
+        }
+        if (activate) {
+            taps.push_back({focus, true});
+            return;
+        }
+        const std::size_t i = static_cast<std::size_t>(at - stops.begin());
+        Object* next = nullptr;
+        if (name == "tab")
+            next = stops[(i + 1) % stops.size()].object;
+        else if (name == "shift+tab")
+            next = stops[(i + stops.size() - 1) % stops.size()].object;
+        else if (name == "left")
+            next = nearest(stops, *at, -1, 0);
+        else if (name == "right")
+            next = nearest(stops, *at, 1, 0);
+        else if (name == "up")
+            next = nearest(stops, *at, 0, -1);
+        else
+            next = nearest(stops, *at, 0, 1);
+        if (next)
+            set_focus(next);
+    }
+
+    // The ring around the focused object, on top of everything drawn.
+    void draw_ring(UiFrame& frame) {
+        Object* o = focus.get();
+        if (!ring || !o || !o->active_in_hierarchy())
+            return;
+        const CanvasMap map = map_of(world, *o, platform.width(), platform.height());
+        const Rect r = transform_of(*o, map).apply(map.to_screen(o->world_rect()));
+        const float outer = std::max(ring_min_px, std::round(ring_outer_units * map.scale));
+        const float inner = std::max(2.0f, std::round(ring_inner_units * map.scale));
+        const auto band = [&](Rect box, float t, Color c) {
+            frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::Fill, {box.x, box.y, box.w, t}, c));
+            frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::Fill, {box.x, box.y + box.h - t, box.w, t}, c));
+            frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::Fill, {box.x, box.y + t, t, box.h - 2 * t}, c));
+            frame.commands.push_back(
+                DrawCommand::make(DrawCommand::Kind::Fill, {box.x + box.w - t, box.y + t, t, box.h - 2 * t}, c));
+        };
+        band({r.x - outer, r.y - outer, r.w + 2 * outer, r.h + 2 * outer}, outer, ring_dark);
+        band(r, inner, ring_light);
+    }
+
     // Every widget of the active objects. Transient.
     std::vector<Widget*> widgets() {
         std::vector<Widget*> out;
@@ -232,6 +410,8 @@ void UiSystem::handle_event(const platform::Event& event) {
         m_impl->redraw = true;
         break;
     case Type::Key:
+        m_impl->key(event.key);
+        break;
     case Type::Quit:
     case Type::Wake:
         break;
@@ -253,6 +433,14 @@ void UiSystem::deliver_clicks() {
     }
 }
 
+const Object* UiSystem::focused() const {
+    return m_impl->focus.get();
+}
+
+bool UiSystem::focus_ring_shown() const {
+    return m_impl->ring && m_impl->focus;
+}
+
 std::string UiSystem::last_tapped_path() const {
     return m_impl->last_tapped;
 }
@@ -262,6 +450,7 @@ std::uint64_t UiSystem::tap_count() const {
 }
 
 bool UiSystem::advance(float dt) {
+    m_impl->sync_scopes();
     bool moving = false;
     for (Widget* w : m_impl->widgets())
         moving = w->advance(dt) || moving;
@@ -280,6 +469,7 @@ bool UiSystem::draw(bool force) {
     // What layout moved is drawn now; it must not ask for another frame.
     d.world.impl().take_dirty();
     UiFrame frame = build_frame(d.world, w, h, true);
+    d.draw_ring(frame);
     if (!force && frame.clear == d.last.clear && frame.commands.size() == d.last.commands.size()) {
         bool same = true;
         for (std::size_t i = 0; same && i < frame.commands.size(); ++i)

@@ -19,12 +19,20 @@ public:
     UiSystem(World& world, platform::Platform& platform);
     ~UiSystem();
 
-    // Step 2: pointer and wheel events. A press and release over the same button is a tap: the
+    // Step 2: pointer, wheel and key events. A press and release over the same button is a tap: the
     // topmost raycast target under the pointer takes it (an overlay's full-screen background
     // catches taps meant for what lies below). Drags inside a scroll view scroll it (and cancel
     // the press). Taps are collected and delivered by deliver_clicks() after the input step.
     void handle_event(const platform::Event& event);
+    // Keys move keyboard focus over the focusable widgets: the arrows to the nearest one in that
+    // direction, Tab and Shift+Tab through them in reading order (rows from the top, then left
+    // to right); Return and Space tap the focused one, delivered like a pointer's tap. While a
+    // panel or an overlay is open focus stays inside it, starting on its first widget, and goes
+    // back where it was when it closes. The focus ring shows from the first key until a press.
     void deliver_clicks();
+    // The object that has keyboard focus, or nullptr; whether its ring shows.
+    const Object* focused() const;
+    bool focus_ring_shown() const;
     // The object that took the last delivered tap: the button, or the raycast target (an
     // overlay's background) that caught it. For the automation reply.
     std::string last_tapped_path() const;

@@ -44,6 +44,8 @@ public:
     bool bouncing() const { return m_bounce_left > 0.0f; }
     // The dump shows "pressed" ("true" while held) and "bounce" ("true" while it bounces).
     void describe(DumpFields& fields) const override;
+    // Keyboard focus may rest on it while it takes taps; Return and Space press it as a tap does.
+    bool focusable() const override { return interactable; }
 
 private:
     bool m_pressed = false;
