@@ -51,7 +51,7 @@ TEST(Automation, EveryCommandRepliesWithOneLineOfItsShape) {
     const std::vector<Case> cases{
         {"frames 3", {"frame", "time"}},
         {"wait 0.25", {"frame", "time"}},
-        {"dump", {"scene", "objects"}},
+        {"dump", {"scene", "objects", "focus", "focus_ring"}},
         {"prefs", {"prefs"}},
         {"set-pref shape_key 4", {}},
         {"tap Canvas/BtnSave", {"tapped"}},
@@ -167,7 +167,7 @@ TEST(Automation, DumpDescribesEveryLiveObjectInScreenPixels) {
     std::vector<std::string> top, title;
     for (const auto& [key, value] : ordered.items())
         top.push_back(key);
-    EXPECT_EQ(top, (std::vector<std::string>{"ok", "scene", "objects"}));
+    EXPECT_EQ(top, (std::vector<std::string>{"ok", "scene", "objects", "focus", "focus_ring"}));
     const auto& canvas = ordered["objects"][0];
     for (const auto& [key, value] : canvas["children"][0].items())
         title.push_back(key);

@@ -294,7 +294,11 @@ struct UiSystem::Impl {
             const Vec2 c{s.rect.x + s.rect.w / 2, s.rect.y + s.rect.h / 2};
             const float along = (c.x - c0.x) * dx + (c.y - c0.y) * dy;
             const float across = std::abs((c.x - c0.x) * dy - (c.y - c0.y) * dx);
-            if (along < 1.0f)
+            // Ahead, and within 45 degrees of the way or overlapping it sideways: from the end of
+            // a row, Right goes nowhere rather than down to another row.
+            const bool overlaps = dx != 0 ? s.rect.y < from.rect.y + from.rect.h && from.rect.y < s.rect.y + s.rect.h
+                                          : s.rect.x < from.rect.x + from.rect.w && from.rect.x < s.rect.x + s.rect.w;
+            if (along < 1.0f || (across > along && !overlaps))
                 continue;
             const float score = along + 2.0f * across;
             if (score < best_score) {
