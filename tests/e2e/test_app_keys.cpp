@@ -312,6 +312,16 @@ TEST(AppKeys, ReducedMotionFadesThePanelInPlaceAndClosesItWithTheSameEnd) {
         const bool same = std::abs(early.x - rest.x) < 0.5 && std::abs(early.y - rest.y) < 0.5 &&
                           std::abs(early.w - rest.w) < 0.5 && std::abs(early.h - rest.h) < 0.5;
         EXPECT_EQ(same, reduced);
+        // A tap on a button bounces it only with full motion.
+        const json tapped = ok(app, "tap UICredits/Panel/BtnCloseMenu");
+        const json after_tap = ok(app, "dump");
+        const json* close = e2e::find_in_dump(after_tap, "UICredits/Panel/BtnCloseMenu");
+        ASSERT_NE(close, nullptr) << tapped.dump();
+        EXPECT_EQ(close->contains("bounce"), !reduced);
+        ok(app, "wait 1");
+        ASSERT_EQ(root_named(ok(app, "dump"), "UICredits"), nullptr);
+        ok(app, "tap Canvas/ButtonBar/BtnCredits");
+        ok(app, "wait 1");
         // Closing ends as before: the panel goes once its closing clip is over.
         ok(app, "key escape");
         ok(app, "frames 2");

@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include "engine/anim.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/registry.h"
@@ -50,7 +51,9 @@ void Button::look(SubtreeLook& look) const {
 }
 
 void Button::on_tap() {
-    m_bounce_left = bounce_seconds;
+    // With reduced motion a tap shows no bounce.
+    if (!Animator::reduced_motion())
+        m_bounce_left = bounce_seconds;
     ui_detail::mark_dirty(*this);
     click();
 }
