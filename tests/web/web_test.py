@@ -254,6 +254,8 @@ def run(site, figures_file):
         checks.check(all(not e["active"] for e in exits), "the exit button is hidden in a page")
 
         # A preference set by a tap on the music switch; it is stored before the reload.
+        browser.evaluate("window.soundStates = []; Module.SDL2.audioContext.addEventListener('statechange',"
+                         " e => soundStates.push(e.target.state)); 1")
         before = page.prefs().get("KEY_BG_MUSIC", 0)
         _, switches = page.objects("BtnMusic")
         page.tap(switches[0])
@@ -263,9 +265,12 @@ def run(site, figures_file):
         after = page.prefs().get("KEY_BG_MUSIC", 0)
         checks.check(after != before, "a tap on the music switch changes KEY_BG_MUSIC (%s -> %s)" % (before, after))
         browser.evaluate("flashcards.synced()")
-        sound = browser.wait_for("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state == 'running'"
-                                 " && Module.SDL2.audioContext.state", timeout=5, what="the sound output")
-        checks.check(sound == "running", "the page's sound output runs after the first tap (%s)" % sound)
+        # Nothing is heard with the music off: the browser's sound output is suspended (music on
+        # is heard, and keeps it running).
+        idle = "suspended" if not after else "running"
+        state = browser.wait_for("Module.SDL2.audioContext.state == '%s' && '%s'" % (idle, idle), timeout=5,
+                                 what="the %s sound output" % idle)
+        checks.check(state == idle, "with the music %s, the page's sound output is %s" % ("on" if after else "off", idle))
 
         # A tile tap opens its grid.
         _, tiles = page.objects(TILES)
@@ -275,6 +280,19 @@ def run(site, figures_file):
         figures["tap_to_grid_ms"] = round((time.monotonic() - start) * 1000)
         _, cards = page.objects("FlashcardPreview")
         checks.check(len(cards) > 0, "a tap on the first tile opens its grid (%d cards)" % len(cards))
+        # A card speaks its word when tapped: the sound output comes back for it, and is
+        # suspended again once the word has been said (with the music off).
+        if not after:
+            browser.wait_for("Module.SDL2.audioContext.state == 'suspended'", timeout=5, what="a silent grid")
+            browser.evaluate("soundStates = []; 1")
+            page.tap(cards[0])
+            woke = browser.wait_for("soundStates.includes('running') && 'running'", timeout=2,
+                                    what="the sound output for the word")
+            rested = browser.wait_for("Module.SDL2.audioContext.state == 'suspended' && 'suspended'", timeout=10,
+                                      what="the sound output after the word")
+            checks.check(woke == "running" and rested == "suspended",
+                         "a card's word resumes the sound output, which rests again after it (%s, %s)"
+                         % (woke, rested))
 
         # Share from the quiz: headless Chromium on Linux has no share sheet of its own, so the
         # app's sheet opens with the picture, and its picture button downloads the screenshot.

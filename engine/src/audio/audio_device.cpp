@@ -54,6 +54,7 @@ struct State {
     Mix_Music* music = nullptr; // the stream playing or last played, freed on the main thread
     std::shared_ptr<const std::vector<unsigned char>> music_bytes; // what it streams from
     std::set<AudioSource*> sources;
+    std::function<void(bool)> output_listener;
 };
 
 State& state() {
@@ -102,6 +103,8 @@ void refresh_running(State& s) {
     if (heard != s.running) {
         SDL_PauseAudioDevice(s.device, heard ? 0 : 1);
         s.running = heard;
+        if (s.output_listener)
+            s.output_listener(heard);
     }
 }
 
@@ -278,6 +281,8 @@ void close_mixer() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
         SDL_Quit();
     std::fill(s.owners.begin(), s.owners.end(), nullptr);
+    if (s.running && s.output_listener)
+        s.output_listener(false);
     s.device = 0;
     s.mixer = s.running = false;
 }
@@ -323,6 +328,11 @@ bool is_open() {
 }
 bool audible() {
     return state().audible;
+}
+
+void set_output_listener(std::function<void(bool running)> listener) {
+    OutputLock lock;
+    state().output_listener = std::move(listener);
 }
 
 std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {

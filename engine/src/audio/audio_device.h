@@ -5,6 +5,7 @@
 // one is streamed from its file instead. The output is paused while nothing that can be heard
 // plays (no sound, or only muted ones), so an idle app costs no mixing.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,10 @@ void close();
 bool is_open();
 // Whether sounds are heard (false on the dummy driver or when closed).
 bool audible();
+// Told each time the output starts (true) or pauses (false) as something audible begins or the
+// last one ends, and false when the output closes: a page suspends its browser's sound output
+// with it. Called on the thread that changed it, under the output's lock; kept until replaced.
+void set_output_listener(std::function<void(bool running)> listener);
 
 // Reads a sound file: an Ogg Vorbis file's length comes from its headers; another format (WAV)
 // is decoded at once to learn it, on SDL's dummy driver when no device is open, so clips load

@@ -99,6 +99,26 @@ EM_JS(int, js_share_files, (const char* paths_text, const char* subject, const c
     return 1;
 });
 
+EM_JS(void, js_set_sound_output, (int audible), {
+    Module.flashcardsSoundWanted = !!audible;
+    var apply = function() {
+        var ctx = Module.SDL2 && Module.SDL2.audioContext;
+        if (!ctx)
+            return;
+        if (!ctx.flashcardsWatched) {
+            // The browser resumes the context itself on the first tap (and may suspend it).
+            ctx.flashcardsWatched = true;
+            ctx.addEventListener('statechange', apply);
+        }
+        var wanted = Module.flashcardsSoundWanted;
+        if (wanted && ctx.state == 'suspended')
+            ctx.resume().catch(function() {});
+        else if (!wanted && ctx.state == 'running')
+            ctx.suspend().catch(function() {});
+    };
+    apply();
+});
+
 EM_JS(void, js_first_frame_drawn, (), {
     if (Module.flashcardsFirstFrame)
         Module.flashcardsFirstFrame();
@@ -244,6 +264,10 @@ bool share_files(const std::vector<std::filesystem::path>& files, const std::str
     return started;
 }
 
+void set_sound_output(bool audible) {
+    js_set_sound_output(audible ? 1 : 0);
+}
+
 void first_frame_drawn() {
     js_first_frame_drawn();
 }
@@ -332,6 +356,7 @@ bool share_files(const std::vector<std::filesystem::path>&, const std::string&, 
                  std::function<void()>) {
     return false;
 }
+void set_sound_output(bool) {}
 void first_frame_drawn() {}
 void start_failed(const std::string&) {}
 void set_command_listener(std::function<void(std::string)>) {}

@@ -53,6 +53,11 @@ bool download_file(const std::filesystem::path& file);
 bool share_files(const std::vector<std::filesystem::path>& files, const std::string& subject,
                  const std::string& text, std::function<void()> on_failure);
 
+// Suspends the browser's sound output while `audible` is false and resumes it when it is true
+// (also after the browser has resumed it on the user's first tap while nothing is heard), so a
+// silent page does no sound work.
+void set_sound_output(bool audible);
+
 // Tells the page the first frame was drawn (it hides the loading screen and notes the time).
 void first_frame_drawn();
 // Tells the page the app could not start, with why (its loading screen says so).

@@ -1,4 +1,5 @@
 // The desktop platform: one resizable window with an SDL renderer, mouse and keyboard events.
+#include "audio/audio_device.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "platform/display_loss.h"
@@ -121,6 +122,11 @@ public:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw Error(std::string("window: cannot start SDL video (") + SDL_GetError() + ")");
         m_wake_type = SDL_RegisterEvents(1);
+#ifdef __EMSCRIPTEN__
+        // A paused SDL output still runs the page's sound callback, on silence: the browser's
+        // output is suspended with it.
+        audio::set_output_listener(page::set_sound_output);
+#endif
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
         // Software drawing (asked for, or the fallback below) goes into the window's own
         // framebuffer, which then must not itself be a GPU texture.
