@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Cold start to the first drawn home frame, whole process, headless: the app beside a bare SDL2
-# program that loads the same ten pictures and the font and draws one frame. Prints the median
-# of RUNS runs of each and their ratio.
+# The app beside the least a program must do for the same screen (bench/bare_sdl.cpp).
+#
+# Each screen's cost is counted by callgrind in instructions (every thread's), as the difference
+# between two whole runs of the same steps, one of them stopping before the step measured: the
+# machine is shared, and instruction counts do not move with its load. Whole-process wall times
+# (medians of RUNS alternating runs) give the cold start, the window's first frame and the idle
+# frame; /usr/bin/time gives the peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -9,26 +13,123 @@ RUNS=${RUNS:-15}
 app="$BUILD/flashcards"
 bare="$BUILD/bench/bare_sdl"
 [ -x "$app" ] && [ -x "$bare" ] || { echo "bench: build first (make build)" >&2; exit 1; }
+command -v valgrind >/dev/null && command -v Xvfb >/dev/null && [ -x /usr/bin/time ] ||
+  scripts/setup.sh --only valgrind xvfb time
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-time_ms() { # runs "$@" once, prints wall milliseconds
+time_us() { # runs "$@" once, prints wall microseconds
   local t0 t1
   t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N)
-  echo $(( (t1 - t0) / 1000000 ))
+  echo $(( (t1 - t0) / 1000 ))
+}
+app_run() { # SCRIPT: the app headless on a script from the steps file of that name
+  rm -rf "$tmp/d"
+  "$app" --headless --script "$tmp/$1.script" --data-dir "$tmp/d" --cache-dir "$tmp/c" "${@:2}"
+}
+instructions() { # instructions of a whole run of "$@"
+  valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.out" "$@" 2>&1 >/dev/null |
+    awk '/Collected :/ {print $4}'
+}
+app_instr() { instructions "$app" --headless --script "$tmp/$1.script" --data-dir "$tmp/d$1" --cache-dir "$tmp/c"; }
+bare_instr() { instructions "$bare" resources "$@"; }
+row() { # NAME APP BASE DIVISOR GOAL UNIT: one line of the table (APP and BASE divided by DIVISOR)
+  awk -v n="$1" -v a="$2" -v b="$3" -v d="$4" -v g="$5" -v u="$6" 'BEGIN {
+    a /= d; b /= d
+    if (b > 0) printf "  %-40s %10.2f %-3s %10.2f %-3s %6.2fx  (goal: %s)\n", n, a, u, b, u, a / b, g;
+    else       printf "  %-40s %10.2f %-3s %10s %-3s %7s  (goal: %s)\n", n, a, u, "-", "", "", g }'
 }
 
+grid="Canvas/Scroll View/Viewport/Content"
+home_steps="frames 1"
+food_steps="$home_steps
+tap $grid/FlashcardMenu[2]
+frames 1"
+printf '%s\nquit\n' "$home_steps" > "$tmp/home.script"
+printf '%s\nquit\n' "$food_steps" > "$tmp/food.script"
+printf '%s\nquit\n' "$home_steps
+tap $grid/FlashcardMenu[6]
+frames 1" > "$tmp/zodiac.script"
+printf '%s\nquit\n' "$food_steps
+tap Canvas/Header/BtnBack
+frames 1" > "$tmp/back.script"
+drag_frames=30
+printf '%s\nquit\n' "$food_steps
+drag 360 1000 360 400 $(awk -v f=$drag_frames 'BEGIN {print f / 60}')" > "$tmp/drag.script"
+idle_frames=600
+printf '%s\nquit\n' "$food_steps
+frames $idle_frames" > "$tmp/idle.script"
+long_idle=6000
+printf '%s\nquit\n' "$food_steps
+frames $long_idle" > "$tmp/idle_long.script"
+
+echo "counting instructions with callgrind..."
+home=$(app_instr home); food=$(app_instr food); zodiac=$(app_instr zodiac); back=$(app_instr back)
+drag=$(app_instr drag); idle=$(app_instr idle)
+b_none=$(bare_instr none); b_home=$(bare_instr home)
+b_food=$(bare_instr grid Food); b_zodiac=$(bare_instr grid Zodiac)
+b_drag0=$(bare_instr drag Food 0); b_drag=$(bare_instr drag Food $drag_frames)
+
+echo "timing whole runs..."
 # One warm-up run of each so that both read the files from the page cache.
-"$app" --headless --script bench/first_frame.script --data-dir "$tmp/d" --cache-dir "$tmp/c" >/dev/null 2>&1
-"$bare" resources >/dev/null 2>&1
+app_run home >/dev/null 2>&1; "$bare" resources >/dev/null 2>&1
 for _ in $(seq "$RUNS"); do
-  rm -rf "$tmp/d"
-  time_ms "$app" --headless --script bench/first_frame.script --data-dir "$tmp/d" --cache-dir "$tmp/c" >> "$tmp/app"
-  time_ms "$bare" resources >> "$tmp/bare"
+  time_us app_run home >> "$tmp/t_app"
+  time_us "$bare" resources >> "$tmp/t_bare"
 done
-a=$(median < "$tmp/app"); b=$(median < "$tmp/bare")
-echo "first home frame, headless, median of $RUNS runs:"
-echo "  flashcards: ${a} ms"
-echo "  bare SDL2:  ${b} ms"
-awk -v a="$a" -v b="$b" 'BEGIN { printf "  ratio:      %.2fx (aim: within 1.5x)\n", a / b }'
+idle_runs=$(( (RUNS + 2) / 3 ))
+for _ in $(seq "$idle_runs"); do
+  time_us app_run food >> "$tmp/t_food"
+  time_us app_run idle_long >> "$tmp/t_idle"
+done
+
+# A window on a virtual display, with no audio device: SDL's ALSA output is pointed at a device
+# that is not there, so its driver starts and the open fails, as on a machine without sound.
+display=:$(( 90 + RANDOM % 400 ))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+window_run() { rm -rf "$tmp/w"; DISPLAY=$display SDL_AUDIODRIVER=${AUDIO:-alsa} AUDIODEV=${AUDIO_DEVICE:-no-such-device} "$app" --script "$tmp/home.script" --data-dir "$tmp/w" --cache-dir "$tmp/c" "$@"; }
+window_run >/dev/null 2>&1 || true
+DISPLAY=$display "$bare" resources window >/dev/null 2>&1 || true
+for _ in $(seq "$RUNS"); do
+  time_us window_run >> "$tmp/t_win"
+  time_us env DISPLAY=$display "$bare" resources window >> "$tmp/t_winbare"
+done
+# The output buffer the app opens on an audio driver that takes any size.
+AUDIO=dummy AUDIO_DEVICE= window_run --log "$tmp/audio.log" >/dev/null 2>&1 || true
+buffer=$(sed -n 's/.*audio: output of \([0-9]*\) frames.*/\1/p' "$tmp/audio.log" | tail -1)
+buffer=${buffer:-1024}
+
+/usr/bin/time -o "$tmp/peak" -f '%M' "$app" --headless --script "$tmp/food.script" --data-dir "$tmp/dm" \
+  --cache-dir "$tmp/c" >/dev/null 2>&1
+/usr/bin/time -o "$tmp/peak_bare" -f '%M' "$bare" resources grid Food >/dev/null 2>&1
+peak=$(tail -1 "$tmp/peak"); peak_bare=$(tail -1 "$tmp/peak_bare")
+
+M=1000000
+echo
+printf '  %-40s %14s %14s %7s\n' figure flashcards baseline ratio
+echo "instructions, every thread (callgrind; M = millions):"
+row "Food tile tap until its grid is drawn" $(( food - home )) $(( b_food - b_none )) $M "<= 1.2x" M
+row "back to Home" $(( back - food )) $(( b_home - b_none )) $M "<= 1.2x" M
+row "Zodiac tile tap until its grid is drawn" $(( zodiac - home )) $(( b_zodiac - b_none )) $M "<= 1.5x" M
+row "one drag frame on the Food grid" $(( (drag - food) / drag_frames )) $(( (b_drag - b_drag0) / drag_frames )) $M "<= 1.3x" M
+row "idle frame on the Food grid" $(( (idle - food) / idle_frames )) 0 1000 "~ 20 us" k
+echo "wall time (medians of $RUNS runs; ms):"
+t_app=$(median < "$tmp/t_app"); t_bare=$(median < "$tmp/t_bare")
+row "cold start to the first home frame" "$t_app" "$t_bare" 1000 "<= 1.5x" ms
+t_win=$(median < "$tmp/t_win"); t_winbare=$(median < "$tmp/t_winbare")
+row "first frame in a window, no audio device" "$t_win" "$t_winbare" 1000 "<= 1.3x" ms
+t_idle=$(awk -v a="$(median < "$tmp/t_idle")" -v b="$(median < "$tmp/t_food")" -v n=$long_idle 'BEGIN {print (a - b) / n}')
+row "idle frame on the Food grid (us)" "$t_idle" 0 1 "<= 20 us" us
+echo "sound:"
+row "tap -> output: one buffer of (frames)" "$buffer" 256 1 "<= 256 frames" fr
+awk -v f="$buffer" 'BEGIN { printf "  %-40s %10.2f ms wait at most, at 48 kHz\n", "", f / 48 }'
+echo "memory:"
+row "peak on the Food grid (MB)" "$peak" "$peak_bare" 1024 "-" MB
