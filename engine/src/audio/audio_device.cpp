@@ -13,7 +13,11 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 namespace engine::audio {
 
@@ -28,6 +32,9 @@ constexpr int max_mix_channels = 256;
 // A sound at least this long streams from its file while it plays (the music): decoding it
 // whole would hold up the frame that starts it and keep megabytes of samples.
 constexpr double stream_from_seconds = 5.0;
+// The output's buffer, smallest first: a sound waits at most one buffer to be heard (256 frames
+// are 5.3 ms at 48 kHz). A device that refuses one size is asked for the next.
+constexpr int buffer_frames[] = {256, 512, 1024};
 // SDL numbers opened outputs from 2 (1 is its legacy output), at most 16 at once.
 constexpr SDL_AudioDeviceID first_device_id = 2, last_device_id = 17;
 
@@ -51,6 +58,12 @@ struct State {
     int music_volume = 0;
 
     // Main thread only.
+    int buffer = 0; // frames of the open output's buffer
+#ifndef __EMSCRIPTEN__
+    // Takes SDL's audio down after an output did not open: its drivers' device-watching thread
+    // takes up to a tenth of a second to stop, which is kept off the path to the first frame.
+    std::thread releasing;
+#endif
     Mix_Music* music = nullptr; // the stream playing or last played, freed on the main thread
     std::shared_ptr<const std::vector<unsigned char>> music_bytes; // what it streams from
     std::set<AudioSource*> sources;
@@ -123,20 +136,54 @@ void SDLCALL music_finished() {
     refresh_running(s);
 }
 
+// Waits for an earlier release of SDL's audio to finish: before SDL's audio starts again, and
+// before the program ends.
+void finish_release() {
+#ifndef __EMSCRIPTEN__
+    State& s = state();
+    if (s.releasing.joinable())
+        s.releasing.join();
+#endif
+}
+
+// Quits SDL's audio after a failed open, on a thread of its own where there are threads.
+void release_audio() {
+#ifndef __EMSCRIPTEN__
+    State& s = state();
+    finish_release();
+    try {
+        s.releasing = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+        return;
+    } catch (const std::system_error&) {
+        // No thread to be had: quit it here.
+    }
+#endif
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 bool open_mixer() {
     State& s = state();
     if (!mixer_library()) {
         SDL_SetError("SDL_mixer could not be loaded");
         return false;
     }
+    finish_release();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     std::vector<bool> taken;
     for (SDL_AudioDeviceID id = first_device_id; id <= last_device_id; ++id)
         taken.push_back(SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED);
-    if (mix().OpenAudioDevice(frequency, format, channels, 1024, nullptr, 0) != 0) {
-        const std::string error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.buffer = 0;
+    std::string error;
+    for (const int frames : buffer_frames) {
+        if (mix().OpenAudioDevice(frequency, format, channels, frames, nullptr, 0) == 0) {
+            s.buffer = frames;
+            break;
+        }
+        error = SDL_GetError();
+    }
+    if (!s.buffer) {
+        release_audio();
         SDL_SetError("%s", error.c_str());
         return false;
     }
@@ -277,6 +324,7 @@ void close_mixer() {
     }
     mix().HaltChannel(-1);
     mix().CloseAudio();
+    finish_release();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
         SDL_Quit();
@@ -298,6 +346,8 @@ void open(bool headless) {
         close_mixer();
         if (open_mixer()) {
             s.open = s.audible = s.mixer = true;
+            log::write("audio: output of " + std::to_string(s.buffer) + " frames at " + std::to_string(frequency) +
+                       " Hz");
             return;
         }
         if (!s.reported) {
@@ -320,6 +370,7 @@ void open_heard_dummy() {
 void close() {
     State& s = state();
     close_mixer();
+    finish_release();
     s.open = s.audible = false;
 }
 

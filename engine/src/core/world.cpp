@@ -28,6 +28,17 @@ struct Call {
     Component* component;
 };
 
+// A call into a component, guarded as World::guarded does; what it names ("UIHomeScene.update on
+// Canvas/Home") is only put together when the call throws, not on every frame.
+template <class Fn>
+void guarded_call(const Component& c, std::string_view step, Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        log::write(describe_call(c, step) + ": " + describe_exception(std::current_exception()));
+    }
+}
+
 // Every component of the subtree, parents before children, in sibling order.
 void collect(const Object& object, std::vector<Call>& out, bool active_only) {
     if (active_only && !object.active_self())
@@ -49,7 +60,7 @@ void notify_destroyed(World& world, Object& object) {
         Component& c = *call.component;
         if (!call.object.get())
             continue;
-        World::guarded(describe_call(c, "on_destroy"), [&] { c.on_destroy(); });
+        guarded_call(c, "on_destroy", [&] { c.on_destroy(); });
     }
 }
 
@@ -302,14 +313,14 @@ void World::Impl::start_and_update() {
             continue;
         // Marked first: a start() that throws is not retried every frame.
         c.m_started = true;
-        World::guarded(describe_call(c, "start"), [&] { c.start(); });
+        guarded_call(c, "start", [&] { c.start(); });
     }
     for (const Call& call : calls) {
         if (!runnable(call))
             continue;
         Component& c = *call.component;
         if (c.m_started)
-            World::guarded(describe_call(c, "update"), [&] { c.update(); });
+            guarded_call(c, "update", [&] { c.update(); });
     }
 }
 
