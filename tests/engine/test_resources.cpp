@@ -68,6 +68,19 @@ TEST_F(ResourcesTest, AssetInUseIsSharedAndFreedWhenTheLastUserGoes) {
     EXPECT_EQ(document(*resources.load<Template>("Prefabs/Tile"))["name"], "Renamed");
 }
 
+TEST_F(ResourcesTest, UnusedTemplateStaysParsedUntilItsFileChanges) {
+    const Template* first = resources.load<Template>("Prefabs/Tile").get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(resources.alive().empty()) << "kept by the cache alone, it is not in use";
+    EXPECT_EQ(resources.load<Template>("Prefabs/Tile").get(), first);
+    // Held while the file changes: the holder and the next load share the one in use.
+    auto held = resources.load<Template>("Prefabs/Tile");
+    write_prefab("Tile", R"({"name": "Renamed"})");
+    EXPECT_EQ(resources.load<Template>("Prefabs/Tile"), held);
+    held.reset();
+    EXPECT_EQ(document(*resources.load<Template>("Prefabs/Tile"))["name"], "Renamed");
+}
+
 TEST_F(ResourcesTest, KindsAreToldApart) {
     EXPECT_EQ(resources.load<Template>("Notes/hello"), nullptr) << "a note is no template";
     EXPECT_EQ(resources.load<Note>("Prefabs/Tile"), nullptr) << "a template is no note";

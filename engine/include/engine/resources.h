@@ -64,6 +64,14 @@ private:
     std::vector<std::pair<std::string, Loader>> m_loaders;
     // Assets are shared while in use: a second load of a path in use gives the same asset.
     std::map<std::string, std::weak_ptr<Asset>, std::less<>> m_cache;
+    // Parsed templates stay, used or not, while their file is unchanged: a screen instantiated
+    // again (a card on every visit to a grid) is not read and parsed again.
+    struct KeptTemplate {
+        std::shared_ptr<Asset> asset;
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+    };
+    std::map<std::string, KeptTemplate, std::less<>> m_templates;
 
 public:
     // The loader the shorthands act on: the running engine's, or null.

@@ -85,9 +85,12 @@ std::optional<std::filesystem::path> Resources::file(std::string_view path, std:
 
 std::vector<std::string> Resources::alive() const {
     std::vector<std::string> out;
-    for (auto& [key, weak] : m_cache)
-        if (!weak.expired())
+    for (auto& [key, weak] : m_cache) {
+        // A template kept by the cache alone is not in use.
+        const bool kept = m_templates.count(key) > 0;
+        if (weak.use_count() > (kept ? 1 : 0))
             out.push_back(key);
+    }
     return out;
 }
 
@@ -106,6 +109,15 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
 
     std::string key(path);
     key += extension;
+    std::error_code ec;
+    const bool is_template = extension == Template::extension;
+    const auto written = is_template ? std::filesystem::last_write_time(*f, ec) : std::filesystem::file_time_type{};
+    const std::uintmax_t size = is_template ? std::filesystem::file_size(*f, ec) : 0;
+    if (auto kept = m_templates.find(key); kept != m_templates.end()) {
+        // Unused and changed on disk since: read again, as an asset nobody holds would be.
+        if (kept->second.asset.use_count() == 1 && (kept->second.written != written || kept->second.size != size))
+            m_templates.erase(kept);
+    }
     if (auto it = m_cache.find(key); it != m_cache.end()) {
         if (auto asset = it->second.lock())
             return asset;
@@ -123,6 +135,8 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
         return nullptr;
     asset->m_resource_path = std::string(path);
     m_cache[key] = asset;
+    if (is_template && !ec)
+        m_templates[key] = KeptTemplate{asset, written, size};
     return asset;
 }
 
