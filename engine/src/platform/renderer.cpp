@@ -40,6 +40,8 @@ Renderer::Renderer(SDL_Renderer* renderer, bool retained_frame)
     , m_shapes(std::make_unique<ShapeCache>(renderer))
     , m_texts(std::make_unique<TextCache>(renderer)) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
@@ -49,6 +51,9 @@ Renderer::~Renderer() {
                 SDL_DestroyTexture(t);
             t = nullptr;
         }
+        if (b->stretched)
+            SDL_DestroyTexture(b->stretched);
+        b->stretched = nullptr;
         b->renderer = nullptr;
     }
     m_texts.reset();
@@ -191,6 +196,9 @@ void Renderer::forget_sprite_texture(Sprite::Backend& backend) {
             SDL_DestroyTexture(t);
         t = nullptr;
     }
+    if (backend.stretched)
+        SDL_DestroyTexture(backend.stretched);
+    backend.stretched = nullptr;
     backend.renderer = nullptr;
     m_sprites.erase(&backend);
 }
@@ -201,10 +209,60 @@ void Renderer::sprite(const Sprite& sprite, Rect dest, Color tint) {
     SDL_Texture* texture = sprite_texture(*sprite.backend(), dest.w, dest.h);
     if (!texture)
         return;
+    const SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
+    // The whole pixels SDL's software renderer draws the copy at.
+    const SDL_Rect out{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+    if (SDL_Texture* ready = m_software ? stretched_texture(*sprite.backend(), texture, out) : nullptr) {
+        SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(ready, tint.a);
+        SDL_RenderCopy(m_renderer, ready, nullptr, &out);
+        return;
+    }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    const SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
     SDL_RenderCopyF(m_renderer, texture, nullptr, &d);
+}
+
+SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, SDL_Texture* level, const SDL_Rect& out) {
+    const bool same_size = out.w == b.asked_w && out.h == b.asked_h;
+    b.asked_w = out.w;
+    b.asked_h = out.h;
+    int tex_w = 0, tex_h = 0;
+    if (SDL_QueryTexture(level, nullptr, nullptr, &tex_w, &tex_h) != 0 || (tex_w == out.w && tex_h == out.h))
+        return nullptr;
+    // A stretched copy cut by the clip or the frame's edge samples the picture differently; only
+    // a whole one is the picture stretched, then blended.
+    SDL_Rect clip;
+    const SDL_Rect frame{0, 0, width(), height()};
+    SDL_Rect inside;
+    if (out.w <= 0 || out.h <= 0 || !SDL_IntersectRect(&out, &frame, &inside) || !SDL_RectEquals(&inside, &out))
+        return nullptr;
+    if (clip_px(clip) && (!SDL_IntersectRect(&out, &clip, &inside) || !SDL_RectEquals(&inside, &out)))
+        return nullptr;
+    std::size_t index = 0;
+    for (; index < b.textures.size() && b.textures[index] != level; ++index) {
+    }
+    if (b.stretched && b.stretched_w == out.w && b.stretched_h == out.h && b.stretched_level == index)
+        return b.stretched;
+    // A size seen once (a drawing that grows in an animation) is stretched as it is drawn.
+    if (!same_size || index >= b.levels.size())
+        return nullptr;
+    SDL_Surface* source = b.levels[index];
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, out.w, out.h, 32, source->format->format);
+    SDL_Texture* texture = nullptr;
+    if (scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0)
+        texture = SDL_CreateTextureFromSurface(m_renderer, scaled);
+    SDL_FreeSurface(scaled);
+    if (!texture)
+        return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (b.stretched)
+        SDL_DestroyTexture(b.stretched);
+    b.stretched = texture;
+    b.stretched_w = out.w;
+    b.stretched_h = out.h;
+    b.stretched_level = index;
+    return texture;
 }
 
 void Renderer::text(std::string_view text, Rect box, const TextStyle& style, float draw_scale, Color tint) {

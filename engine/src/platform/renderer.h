@@ -94,9 +94,13 @@ private:
     bool clip_px(SDL_Rect& out) const;
     void apply_clip();
     SDL_Texture* sprite_texture(Sprite::Backend& backend, float w, float h);
+    // The sprite stretched to `out` ahead of time, where that draws the very pixels a stretched
+    // copy would; null where it would not (or not yet).
+    SDL_Texture* stretched_texture(Sprite::Backend& backend, SDL_Texture* level, const SDL_Rect& out);
 
     SDL_Renderer* m_renderer;
     bool m_retained;
+    bool m_software = false; // SDL's software renderer, which stretches a picture on every copy
     SDL_Texture* m_frame_texture = nullptr;
     int m_frame_w = 0, m_frame_h = 0;
     bool m_in_frame = false;

@@ -71,7 +71,7 @@ SDL_Surface* Sprite::Backend::level_for(float w, float h, std::size_t& level) {
 }
 
 bool Sprite::Backend::has_texture() const {
-    return std::any_of(textures.begin(), textures.end(), [](SDL_Texture* t) { return t != nullptr; });
+    return stretched || std::any_of(textures.begin(), textures.end(), [](SDL_Texture* t) { return t != nullptr; });
 }
 
 Sprite::Backend::~Backend() {

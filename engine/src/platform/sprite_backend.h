@@ -20,6 +20,12 @@ struct Sprite::Backend {
     // The texture of each level, made by `renderer` on first draw (null until then).
     std::vector<SDL_Texture*> textures;
     Renderer* renderer = nullptr; // the renderer that made the textures; it outlives them
+    // On a software renderer: the picture already stretched to the size it is drawn at, once it
+    // has been drawn at that size twice running, so each frame only blends it (null until then).
+    SDL_Texture* stretched = nullptr;
+    int stretched_w = 0, stretched_h = 0;
+    std::size_t stretched_level = 0;
+    int asked_w = 0, asked_h = 0; // the size of the last drawing
 
     // The level to draw at for a drawing of w x h pixels, made if needed; the level's surface.
     SDL_Surface* level_for(float w, float h, std::size_t& level);
