@@ -9,7 +9,9 @@ jobs="${JOBS:-8}"
 [ "$jobs" -gt 8 ] && jobs=8
 
 "$root/scripts/setup.sh" --only python3 >&2
-eval "$(JOBS=$jobs "$root/scripts/web-toolchain.sh" --env)"
+# Assigned first, so that a failed toolchain build stops here instead of leaving the prefix unset.
+env_lines="$(JOBS=$jobs "$root/scripts/web-toolchain.sh" --env)"
+eval "$env_lines"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DFLASHCARDS_WEB_PREFIX="$FLASHCARDS_WEB_PREFIX" -DFLASHCARDS_WEB_PYTHON=/usr/bin/python3 >/dev/null
 cmake --build "$build" -j "$jobs"

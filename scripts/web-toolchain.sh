@@ -28,6 +28,10 @@ emcc_version="$(emcc --version 2>/dev/null | head -1 | sed -n 's/.* \([0-9][0-9.
 mkdir -p "$cache_root"
 
 # emcc's own cache, writable (Debian freezes the system one).
+# Two builds at once (two checkouts, or a test beside `make web`) share the cache folder: the copy
+# and the archive's lists are made under a lock, so neither sees the other's half-made files.
+exec 8>"$cache_root/.setup.lock"
+flock 8
 em_cache="$cache_root/emcache-$emcc_version"
 if [ ! -f "$em_cache/.copied" ]; then
   rm -rf "$em_cache"
@@ -68,6 +72,7 @@ if [ -z "$listing" ] || [ "$(find "$apt_dir/lists" -name '*Sources*' -mtime -7 |
   listing="$(uris)"
 fi
 [ -n "$listing" ] || { log "no source packages found for ${packages[*]}"; exit 1; }
+flock -u 8
 
 # The key: emcc version, the .dsc files (name and version of every source) and the build lines
 # of this script (its options), so a change of either gives a new prefix.
