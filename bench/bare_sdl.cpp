@@ -52,9 +52,9 @@ Card caption(SDL_Renderer* renderer, TTF_Font* font, const std::string& text) {
 
 // The home screen's frame: ten pictures and their captions.
 bool draw_home(SDL_Renderer* renderer, const std::string& root) {
-    const char* pictures[] = {"Animal/cow", "Occupation/surgeon", "Food/rice", "FruitVegetable/apple",
-                              "Sport/basketball", "Clothes/lingerie", "Zodiac/aquarius", "Vehicle/car",
-                              "Instrument/xylophone", "HumanBody/back"};
+    const char* pictures[] = {
+        "Animal/cow",       "Occupation/surgeon", "Food/rice",   "FruitVegetable/apple", "Sport/basketball",
+        "Clothes/lingerie", "Zodiac/aquarius",    "Vehicle/car", "Instrument/xylophone", "HumanBody/back"};
     TTF_Font* font = TTF_OpenFont((root + "/Fonts/FlashcardsSans-Regular.ttf").c_str(), 36);
     if (!font)
         return false;
@@ -103,7 +103,8 @@ bool grid(SDL_Renderer* renderer, const std::string& root, const std::string& ca
         if (entry.path().extension() == ".png")
             files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
-    TTF_Font* font = frames > 0 ? TTF_OpenFont((root + "/Fonts/FlashcardsSans-Regular.ttf").c_str(), 36) : nullptr;
+    TTF_Font* font =
+        frames > 0 ? TTF_OpenFont((root + "/Fonts/FlashcardsSans-Regular.ttf").c_str(), 36) : nullptr;
     std::vector<Card> cards;
     for (const std::string& file : files) {
         Card card = font ? caption(renderer, font, std::filesystem::path(file).stem().string()) : Card{};
@@ -124,7 +125,7 @@ bool grid(SDL_Renderer* renderer, const std::string& root, const std::string& ca
     return true;
 }
 
-}
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -13,4 +13,4 @@ inline constexpr std::string_view GAME_ID = "flashcards-kids";
 // The app is for children: every ad request asks for child-directed treatment.
 inline constexpr bool TAG_FOR_CHILD_DIRECTED_TREATMENT = true;
 
-}
+} // namespace AdSettings

@@ -20,7 +20,7 @@ const bool registered = [] {
 engine::ads::AdRequest test_request() {
     return engine::ads::AdRequest::Builder().add_test_device(std::string(engine::ads::SIMULATOR)).build();
 }
-}
+} // namespace
 
 engine::Ref<AdsManager> AdsManager::instance;
 
@@ -57,14 +57,16 @@ void AdsManager::RequestBanner() {
 }
 
 void AdsManager::RequestInterstitial() {
-    auto interstitial = std::make_shared<engine::ads::InterstitialAd>(std::string(AdSettings::INTERSTITIAL_UNIT_ID));
+    auto interstitial =
+        std::make_shared<engine::ads::InterstitialAd>(std::string(AdSettings::INTERSTITIAL_UNIT_ID));
     Game::instance->_Interstitial = interstitial;
     interstitial->load_ad(test_request());
 }
 
 void AdsManager::RequestRewardBasedVideo() {
     Game::instance->_RewardBasedVideoAd = engine::ads::RewardBasedVideoAd::instance();
-    Game::instance->_RewardBasedVideoAd->load_ad(test_request(), std::string(AdSettings::REWARDED_VIDEO_UNIT_ID));
+    Game::instance->_RewardBasedVideoAd->load_ad(test_request(),
+                                                 std::string(AdSettings::REWARDED_VIDEO_UNIT_ID));
 }
 
 void AdsManager::ShowInterstitialAd() {

@@ -8,7 +8,7 @@
 // service) and decides at every interstitial opportunity whether a full-screen ad shows: on
 // every second opportunity, starting with the first.
 class AdsManager : public engine::Component {
-public:
+  public:
     // The registered manager: the first one that started. Its object is kept across scene loads,
     // so every later opportunity reaches it.
     static engine::Ref<AdsManager> instance;
@@ -18,7 +18,7 @@ public:
 
     void ShowInterstitialAd();
 
-private:
+  private:
     void RequestBanner();
     void RequestInterstitial();
     void RequestRewardBasedVideo();

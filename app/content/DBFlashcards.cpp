@@ -28,7 +28,7 @@ std::vector<Flashcard> make_list(DBFlashcards::FlashcardType type) {
     return cards;
 }
 
-}
+} // namespace
 
 DBFlashcards::DBFlashcards()
     : dbFlashCard()

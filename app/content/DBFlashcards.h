@@ -14,7 +14,7 @@
 // while the index (GetImage, GetText, GetSound) stays with the category chosen at construction.
 // Whoever changes the category and wants its cards builds a new catalogue.
 class DBFlashcards {
-public:
+  public:
     // The category ids; equal to the positions of the categories in the category menu.
     enum FlashcardType {
         ANIMAL = 0,
@@ -50,7 +50,7 @@ public:
     // file name of its picture and recording.
     static std::string Slug(std::string_view text);
 
-private:
+  private:
     std::map<int, Flashcard> dbFlashCard;
     std::vector<Flashcard> dbAnimal;
     std::vector<Flashcard> dbOccupation;

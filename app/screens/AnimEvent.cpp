@@ -6,7 +6,9 @@
 
 namespace {
 const bool registered = [] {
-    engine::Registry::instance().add<AnimEvent>("AnimEvent").handler("DestroyParent", &AnimEvent::DestroyParent);
+    engine::Registry::instance()
+        .add<AnimEvent>("AnimEvent")
+        .handler("DestroyParent", &AnimEvent::DestroyParent);
     return true;
 }();
 }

@@ -18,7 +18,8 @@ std::filesystem::path ScreenshotShare::SaveScreenshot() {
     return path;
 }
 
-void ScreenshotShare::Share(const std::filesystem::path& file, const std::string& subject, const std::string& text) {
+void ScreenshotShare::Share(const std::filesystem::path& file, const std::string& subject,
+                            const std::string& text) {
     engine::share::NativeShare request;
     request.add_file(file).set_subject(subject).set_text(text);
     request.set_title("");

@@ -5,7 +5,7 @@
 // What the two share buttons (quiz screen and result panel) have in common: the screenshot
 // written to the cache folder and the share request made of it.
 class ScreenshotShare {
-public:
+  public:
     ScreenshotShare() = delete;
 
     // The shared file's name, with its space.

@@ -8,7 +8,7 @@ class Object;
 // The scrolling grid of tiles that the home and flashcards screens share: a content object with a
 // GridLayout, whose parent is the viewport of a scroll view that carries the ScrollRect.
 class TileGrid {
-public:
+  public:
     TileGrid() = delete;
 
     // Makes `content` as tall as its grid needs for `tileCount` tiles (its width stays).

@@ -29,7 +29,7 @@ std::string trim(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
-}
+} // namespace
 
 std::string UICredits::ShortForm(const std::string& markdown) {
     std::istringstream in(markdown);

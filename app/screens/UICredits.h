@@ -7,12 +7,12 @@
 namespace engine {
 class Animator;
 class Text;
-}
+} // namespace engine
 
 // The credits panel, opened from the home screen. The back key or its close button plays the
 // closing animation, whose end removes the panel.
 class UICredits : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> _TxtTitle;
     engine::Ref<engine::Animator> _Anim;
     // Shows the short form of the asset licences, read from the resources when the panel opens.

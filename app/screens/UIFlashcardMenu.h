@@ -5,7 +5,7 @@
 
 // A category tile of the home screen.
 class UIFlashcardMenu : public UIFlashcardTile {
-public:
+  public:
     int index = 0;
 
     void Init(int index, const std::string& image_path, const std::string& txt);

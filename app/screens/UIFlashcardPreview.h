@@ -6,7 +6,7 @@
 // A card tile of the flashcards screen: the card's picture and word. A tap plays a click and the
 // spoken word and counts towards the rate-us prompt.
 class UIFlashcardPreview : public UIFlashcardTile {
-public:
+  public:
     int _index = 0;
     // The speaker mark on the card, shown while its word plays.
     engine::Ref<engine::Image> speaker;
@@ -19,6 +19,6 @@ public:
 
     void update() override;
 
-private:
+  private:
     double m_speaking_until = -1.0;
 };

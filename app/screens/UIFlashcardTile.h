@@ -10,17 +10,16 @@
 // What a tile of the home screen's category grid and of the flashcards screen's card grid have in
 // common: a picture and a word under it.
 class UIFlashcardTile : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Image> image;
     engine::Ref<engine::Text> text;
 
     // Registers the tile's fields on the type of a tile that builds on it.
-    template<class T>
-    static engine::TypeBuilder<T>& AddTileFields(engine::TypeBuilder<T>& type) {
+    template <class T> static engine::TypeBuilder<T>& AddTileFields(engine::TypeBuilder<T>& type) {
         return type.field("image", &UIFlashcardTile::image).field("text", &UIFlashcardTile::text);
     }
 
-protected:
+  protected:
     // Shows the picture at `image_path` (a sprite) and the word `txt`.
     void Show(const std::string& image_path, const std::string& txt);
 };

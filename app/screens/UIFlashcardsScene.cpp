@@ -53,7 +53,8 @@ void UIFlashcardsScene::InitScene() {
     for (int i = 0; i < cardCount; ++i) {
         engine::Object& tile = TileGrid::AddTile(*content, Const::PREFAB_PATH_FLASHCARD_PREVIEW,
                                                  Const::PREFAB_NAME_FLASHCARD_PREVIEW);
-        tile.get_component<UIFlashcardPreview>()->Init(i, cards.GetImage(i).value_or(""), cards.GetText(i).value_or(""));
+        tile.get_component<UIFlashcardPreview>()->Init(i, cards.GetImage(i).value_or(""),
+                                                       cards.GetText(i).value_or(""));
     }
 }
 

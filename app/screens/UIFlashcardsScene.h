@@ -9,7 +9,7 @@ class Text;
 // The flashcards screen: every card of the chosen category as a tile in a scrolling grid, a back
 // button to the home screen and a button that starts the quiz over the same cards.
 class UIFlashcardsScene : public engine::Component {
-public:
+  public:
     engine::ObjectHandle content;    // holds the tiles; has a GridLayout; its parent is the viewport
     engine::ObjectHandle scrollView; // carries the ScrollRect
     int cardCount = 0;

@@ -54,7 +54,7 @@ void show_switch(engine::Object* button, bool on, engine::Color on_color) {
     }
 }
 
-}
+} // namespace
 
 void UIHomeScene::awake() {
     CalulateContentSize();
@@ -78,7 +78,8 @@ void UIHomeScene::HideExit() {
     float slot = 0.0f;
     for (std::size_t i = 1; i < bar.child_count(); ++i)
         if (&bar.child(i) == exit)
-            slot = exit->rect_transform().anchored_position.x - bar.child(i - 1).rect_transform().anchored_position.x;
+            slot = exit->rect_transform().anchored_position.x -
+                   bar.child(i - 1).rect_transform().anchored_position.x;
     for (std::size_t i = 0; i < bar.child_count(); ++i)
         if (engine::Object& button = bar.child(i); &button != exit)
             button.edit_rect_transform().anchored_position.x += slot * 0.5f;
@@ -94,7 +95,8 @@ void UIHomeScene::InitScene() {
     for (int i = 0; i < cardMenuCount; ++i) {
         engine::Object& tile =
             TileGrid::AddTile(*content, Const::PREFAB_PATH_FLASHCARD_MENU, Const::PREFAB_NAME_CARD_MENU);
-        tile.get_component<UIFlashcardMenu>()->Init(i, menu.GetImage(i).value_or(""), menu.GetText(i).value_or(""));
+        tile.get_component<UIFlashcardMenu>()->Init(i, menu.GetImage(i).value_or(""),
+                                                    menu.GetText(i).value_or(""));
     }
 }
 

@@ -6,7 +6,7 @@
 // credits buttons, and the music and effect switches. Its wake-up creates the application state
 // and, once per process, loads the sounds.
 class UIHomeScene : public engine::Component {
-public:
+  public:
     engine::ObjectHandle content;    // holds the tiles; has a GridLayout; its parent is the viewport
     engine::ObjectHandle scrollView; // carries the ScrollRect
     int cardMenuCount = 0;
@@ -26,7 +26,7 @@ public:
     void OnClickMusic();
     void OnClickEffects();
 
-private:
+  private:
     void ShowSoundSwitches();
     // Where the app cannot end itself (a browser page), the exit button goes.
     void HideExit();

@@ -24,13 +24,14 @@ const bool registered = [] {
 // Deep enough under white bold text to read (3:1 and more).
 constexpr engine::Color green{0x2E, 0x9E, 0x5B, 0xFF};
 constexpr engine::Color orange{0xD9, 0x63, 0x1E, 0xFF};
-}
+} // namespace
 
 void UIQuizBadge::Show(bool right, const std::string& word) {
     if (engine::Image* ground = imgBadge.get())
         ground->set_color(right ? green : orange);
     if (engine::Image* mark = imgMark.get())
-        mark->set_sprite(engine::load<engine::Sprite>(right ? "Pictures/Marks/tick" : "Pictures/Marks/cross"));
+        mark->set_sprite(
+            engine::load<engine::Sprite>(right ? "Pictures/Marks/tick" : "Pictures/Marks/cross"));
     if (engine::Text* text = txtBadge.get())
         text->set_text(right ? "Right!" : "It was: " + word);
     object().set_active(true);

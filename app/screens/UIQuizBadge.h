@@ -8,13 +8,13 @@ namespace engine {
 class Animator;
 class Image;
 class Text;
-}
+} // namespace engine
 
 // The badge over the quiz picture after each answer: a tick on green and "Right!" for a right
 // answer, a cross on orange and the word that was right for a wrong one, so that shape and words
 // say which, not colour alone. It fades out by itself while the next question is already up.
 class UIQuizBadge : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Image> imgBadge; // the coloured ground
     engine::Ref<engine::Image> imgMark;  // the tick or the cross
@@ -25,6 +25,6 @@ public:
     // The fade's last event: the badge goes until the next answer.
     void OnBadgeFaded();
 
-private:
+  private:
     bool m_second = false; // which of the two fade clips plays, so that each answer restarts it
 };

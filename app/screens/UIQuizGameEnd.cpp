@@ -52,7 +52,7 @@ void click() {
     Game::Instance().GetSoundManager().PlayAudioClip(SoundManager::CLICK);
 }
 
-}
+} // namespace
 
 void UIQuizGameEnd::awake() {
     engine::input::add_panel(handle());
@@ -141,7 +141,8 @@ void UIQuizGameEnd::OnClickNext() {
     if (UIQuizScene* quiz = quiz_of(uiQuizGameScene)) {
         Game& game = Game::Instance();
         // The number of categories comes from the catalogue in use (there is one: the quiz ran on it).
-        const int categories = game.FlashcardsDB ? game.FlashcardsDB->GetFlashCardTypeLength() : DBFlashcards::MAX;
+        const int categories =
+            game.FlashcardsDB ? game.FlashcardsDB->GetFlashCardTypeLength() : DBFlashcards::MAX;
         game.FlashcardsMenuIndex += 1;
         if (game.FlashcardsMenuIndex >= categories)
             game.FlashcardsMenuIndex = 0;

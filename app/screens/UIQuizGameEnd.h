@@ -9,13 +9,13 @@ namespace engine {
 class Animator;
 class Image;
 class Text;
-}
+} // namespace engine
 
 // The result panel over the quiz screen after the last answer: the score, the category's first
 // picture, and the close, menu, replay, next and share buttons. Its closing animation ends by
 // removing the whole panel.
 class UIQuizGameEnd : public engine::Component {
-public:
+  public:
     // Takes the back key and the number keys from the screen under the panel while it is open.
     void awake() override;
     engine::Ref<engine::Animator> anim;
@@ -46,7 +46,7 @@ public:
     // 60 %, "Good try!" from 30 %, else "Keep practising!".
     static std::string TitleText(int score, int count);
 
-private:
+  private:
     // Starts the closing animation; false when the panel is already closing, so that a second
     // tap during the animation does not act (or count an ad opportunity) twice.
     bool Close();

@@ -11,14 +11,14 @@ namespace engine {
 class Button;
 class Image;
 class Text;
-}
+} // namespace engine
 class UIQuizBadge;
 
 // The quiz screen: one question per card of the chosen category, in catalogue order. The card's
 // picture is shown and its word goes on one answer button picked at random; the other buttons
 // get other words of the same category. After the last answer the result panel opens on top.
 class UIQuizScene : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Image> imgQuiz;
     // Button i calls OnClickAnswer(i); each shows its word in a label among its descendants.
     std::vector<engine::Ref<engine::Button>> btnAnswers;
@@ -51,7 +51,7 @@ public:
     // invitation to learn.
     engine::Task TakeScreenshotAndShare();
 
-private:
+  private:
     // The answer button that number key n (1 = first) stands for: the n-th shown answer button
     // by rows from the top, left to right; nullptr when there is none.
     engine::Button* AnswerButtonForKey(int n) const;

@@ -10,7 +10,7 @@ class Animator;
 // store page and stops the prompt for good. Either plays the closing animation, whose end
 // removes the panel.
 class UIRateUs : public engine::Component {
-public:
+  public:
     // Takes the back key and the number keys from the screen under the panel while it is open.
     void awake() override;
     engine::Ref<engine::Animator> anim;
@@ -20,7 +20,7 @@ public:
     void OnClickClose();
     void OnClickOK();
 
-private:
+  private:
     // Set once a button has closed the prompt: taps during the closing animation do nothing more.
     bool _closing = false;
 };

@@ -7,10 +7,10 @@
 // scene load; the copy that a reloaded scene brings removes its own object, so the music plays on
 // without a restart.
 class BGM : public engine::Component {
-public:
+  public:
     void awake() override;
     void on_destroy() override;
 
-private:
+  private:
     static engine::Ref<BGM> _instance;
 };

@@ -19,14 +19,11 @@ namespace {
 
 // Resource paths of the clip table, by SoundType.
 constexpr std::array<const char*, SoundManager::MAX> clip_paths{
-    "Sounds/dufus_cartoon_mallet_melody",
-    "Sounds/click4",
-    "Sounds/Correct",
-    "Sounds/Wrong",
+    "Sounds/dufus_cartoon_mallet_melody",      "Sounds/click4", "Sounds/Correct", "Sounds/Wrong",
     "Sounds/stadium_soccer_crowd_short_cheer",
 };
 
-}
+} // namespace
 
 void SoundManager::Init() {
     for (std::size_t i = 0; i < clip_paths.size(); ++i)
@@ -40,7 +37,8 @@ void SoundManager::Init() {
 
 void SoundManager::InitSoundEffect() {
     // Anything stored other than 1 means off, and is written back as 0; a first run stores 1.
-    if (engine::prefs::has_key(Const::KEY_SOUND_EFFECT) && engine::prefs::get_int(Const::KEY_SOUND_EFFECT) != 1) {
+    if (engine::prefs::has_key(Const::KEY_SOUND_EFFECT) &&
+        engine::prefs::get_int(Const::KEY_SOUND_EFFECT) != 1) {
         engine::prefs::set_int(Const::KEY_SOUND_EFFECT, 0);
         _SoundEffect = 0.0f;
     } else {
@@ -71,8 +69,8 @@ void SoundManager::PlayAudioClip(int type) {
     PlayAudioClip(GetSound(type), engine::app::main_camera_position(), _SoundEffect);
 }
 
-engine::AudioSource* SoundManager::PlayAudioClip(std::shared_ptr<engine::AudioClip> clip, engine::Vec2 position,
-                                                 float volume) {
+engine::AudioSource* SoundManager::PlayAudioClip(std::shared_ptr<engine::AudioClip> clip,
+                                                 engine::Vec2 position, float volume) {
     // The effect switch silences effects through a volume of 0.
     if (!(volume > 0.0f))
         return nullptr;

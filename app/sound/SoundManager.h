@@ -9,12 +9,12 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
-}
+} // namespace engine
 
 // Plays the app's short sounds (clicks, answer sounds, applause, spoken words) and keeps the two
 // persisted sound switches. Owned by the application state; the clip table is shared.
 class SoundManager {
-public:
+  public:
     enum SoundType { BACKGROUND = 0, CLICK = 1, CORRECT = 2, WRONG = 3, CROWD_APPLAUSE = 4, MAX = 5 };
 
     // The music object, found by name the first time the clips are loaded; empty until then.
@@ -34,7 +34,8 @@ public:
     // Plays one effect on its own persistent "EffectAudio" object, removed after the clip's
     // length. Plays and creates nothing when the volume is not above 0 or there is no clip.
     // Returns the playing source (transient: do not keep it), or nullptr.
-    engine::AudioSource* PlayAudioClip(std::shared_ptr<engine::AudioClip> clip, engine::Vec2 position, float volume);
+    engine::AudioSource* PlayAudioClip(std::shared_ptr<engine::AudioClip> clip, engine::Vec2 position,
+                                       float volume);
 
     // Toggle the music (muted by volume, never stopped) and the effects, and store the switch.
     void SetBGMusic();
@@ -44,7 +45,7 @@ public:
     bool IsBGMusicOn() const;
     bool IsSoundEffectOn() const;
 
-private:
+  private:
     void InitSoundEffect();
     void InitBGMusic();
     std::shared_ptr<engine::AudioClip> GetSound(SoundType type) const;

@@ -6,7 +6,7 @@
 // The app's named constants: scenes, templates and the names given to their instances,
 // the fonts, preference keys, store links, the panels' animation parameter and the share texts.
 class Const {
-public:
+  public:
     Const() = delete;
 
     inline static const std::string SCENE_HOME = "Home";
@@ -45,9 +45,11 @@ public:
     inline static const std::string ANIM_POPUP_CLOSE = "Close";
 
     inline static const std::string SHARE_SUBJECT = "Let's learn English vocabulary!";
-    inline static const std::string SHARE_TEXT = "Let's learn English vocabulary!\n Android: "
-        + std::string(Settings::URL_STORE_ANDROID) + "\n iOS: " + std::string(Settings::URL_STORE_IOS);
-    inline static const std::string SHARE_SUBJECT_QUIZ_END = "I've finished English vocabulary quiz. Beat me!";
+    inline static const std::string SHARE_TEXT =
+        "Let's learn English vocabulary!\n Android: " + std::string(Settings::URL_STORE_ANDROID) +
+        "\n iOS: " + std::string(Settings::URL_STORE_IOS);
+    inline static const std::string SHARE_SUBJECT_QUIZ_END =
+        "I've finished English vocabulary quiz. Beat me!";
     // {0} is the category's caption, {1} the score.
     inline static const std::string SHARE_TEXT_QUIZ_END =
         "I've finished English quiz in category : {0}. My score is: {1}. Beat me!";

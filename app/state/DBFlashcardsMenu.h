@@ -9,7 +9,7 @@
 // The category menu: the ten categories in home-screen order. A category's position in DB is its
 // category index.
 class DBFlashcardsMenu {
-public:
+  public:
     DBFlashcardsMenu();
 
     std::vector<FlashcardsMenu> DB;
@@ -18,6 +18,6 @@ public:
     std::optional<std::string> GetImage(int index) const;
     std::optional<std::string> GetText(int index) const;
 
-private:
+  private:
     std::map<int, FlashcardsMenu> dbFlashCardsMenu;
 };

@@ -11,30 +11,30 @@ namespace engine::ads {
 class BannerView;
 class InterstitialAd;
 class RewardBasedVideoAd;
-}
+} // namespace engine::ads
 
 // The application state: one plain object for the whole process, created on first use of
 // Instance() and untouched by scene changes.
 class Game {
-public:
+  public:
     // The one state; empty until Instance() first creates it. Most screens read it directly
     // because the home screen has always created it by then.
     static std::unique_ptr<Game>& instance;
 
-private:
+  private:
     SoundManager _SoundManager;
     bool _IsSoundInit = false;
 
-public:
+  public:
     DBFlashcardsMenu FlashcardsMenuDB;
     // The catalogue of the chosen category; empty until the flashcards screen builds one.
     std::shared_ptr<DBFlashcards> FlashcardsDB;
     std::int32_t FlashcardsMenuIndex = 0;
 
-private:
+  private:
     bool _IsAdsInit = false;
 
-public:
+  public:
     std::shared_ptr<engine::ads::InterstitialAd> _Interstitial;
     std::shared_ptr<engine::ads::BannerView> _BannerView;
     std::shared_ptr<engine::ads::RewardBasedVideoAd> _RewardBasedVideoAd;
@@ -52,6 +52,6 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-private:
+  private:
     Game() = default;
 };

@@ -4,11 +4,11 @@
 namespace engine {
 class GridLayout;
 class Object;
-}
+} // namespace engine
 
 // Helpers that every screen uses.
 class Helper {
-public:
+  public:
     Helper() = delete;
 
     // A new root object named `name`, built from the object template at `prefabPath` with its

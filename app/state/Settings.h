@@ -15,4 +15,4 @@ inline constexpr std::string_view URL_DEVELOPER_ANDROID =
 inline constexpr std::string_view URL_STORE_IOS =
     "https://apps.apple.com/app/english-flashcards-for-kids/id1470316829";
 
-}
+} // namespace Settings

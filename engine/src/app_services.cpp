@@ -77,7 +77,8 @@ bool is_file_url(std::string_view url) {
     if (url.size() < 5)
         return false;
     std::string scheme(url.substr(0, 5));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return scheme == "file:";
 }
 

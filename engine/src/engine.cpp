@@ -48,7 +48,6 @@ constexpr double wake_margin = 0.002;
 constexpr int default_window_width = 540, default_window_height = 960;
 constexpr int default_headless_width = 720, default_headless_height = 1280;
 
-
 // Pictures, sounds, then scene and template files (a file that does not parse is logged with
 // its file and line).
 void register_asset_loaders(Resources& resources) {
@@ -80,7 +79,8 @@ void check_first_scene(const Resources& resources, const std::string& name, cons
     const std::string path = "Scenes/" + name;
     const auto file = resources.file(path, Template::extension);
     if (!file)
-        throw StartRefused("no " + name + " scene: " + (resources.root() / (path + Template::extension)).string() +
+        throw StartRefused("no " + name +
+                           " scene: " + (resources.root() / (path + Template::extension)).string() +
                            " is missing from the resources in use, " + from +
                            "; name the app's resource folder with --resources DIR");
     std::shared_ptr<Template> scene;
@@ -90,8 +90,8 @@ void check_first_scene(const Resources& resources, const std::string& name, cons
         throw StartRefused("the " + name + " scene does not load (resources: " + from + "): " + e.what());
     }
     if (!scene->is_scene())
-        throw StartRefused("the " + name + " scene does not load (resources: " + from + "): " + file->string() +
-                           " is an object template, not a scene file");
+        throw StartRefused("the " + name + " scene does not load (resources: " + from +
+                           "): " + file->string() + " is an object template, not a scene file");
 }
 
 } // namespace
@@ -282,8 +282,9 @@ Engine::Engine(Options options, AppInfo info)
         d.data_lock = std::make_unique<DataFolderLock>(data_dir);
         if (!d.data_lock->acquired())
             throw Error("another run of the app" +
-                        (d.data_lock->holder_pid() ? " (process " + std::to_string(d.data_lock->holder_pid()) + ")"
-                                                   : std::string()) +
+                        (d.data_lock->holder_pid()
+                             ? " (process " + std::to_string(d.data_lock->holder_pid()) + ")"
+                             : std::string()) +
                         " is using the data folder " + data_dir.string() +
                         "; close it first, or give this run a folder of its own with --data-dir DIR");
         d.prefs = std::make_unique<Prefs>(data_dir / "prefs.json");
@@ -530,8 +531,8 @@ void Engine::Impl::browser_turn(Engine& engine) {
         auto next = next_wake();
         if (!next || now - browser_last + wake_margin < *next) {
             // Idle: no frame is drawn until an event, a command or the next timer wakes the page.
-            platform::page::sleep_frames(next ? std::optional<double>(*next - (now - browser_last) + wake_margin)
-                                              : std::nullopt);
+            platform::page::sleep_frames(
+                next ? std::optional<double>(*next - (now - browser_last) + wake_margin) : std::nullopt);
             browser_allowed_dt = next ? std::max(max_frame_dt, *next + 2 * wake_margin) : max_frame_dt;
             if (!next)
                 browser_last = -1; // the time asleep is not app time

@@ -40,7 +40,8 @@ bool any_alive(std::vector<ObjectHandle>& list) {
 bool panel_open() {
     auto& list = panels();
     std::erase_if(list, [](const ObjectHandle& h) { return !h; });
-    return std::any_of(list.begin(), list.end(), [](const ObjectHandle& h) { return h->active_in_hierarchy(); });
+    return std::any_of(list.begin(), list.end(),
+                       [](const ObjectHandle& h) { return h->active_in_hierarchy(); });
 }
 
 bool modal_open() {

@@ -70,7 +70,7 @@ void parse_bindings(Button& button, const json& value, FieldContext& ctx) {
     }
 }
 
-}
+} // namespace
 
 void register_engine_types() {
     Registry& r = Registry::instance();
@@ -151,4 +151,4 @@ void register_engine_types() {
     });
 }
 
-}
+} // namespace engine

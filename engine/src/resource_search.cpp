@@ -38,8 +38,8 @@ ResourceSearch find_resources(const Options& options, const AppInfo& info,
         }
     }
     if (!info.installed_resources.empty() && !executable_folder.empty() &&
-        look((executable_folder / info.installed_resources).lexically_normal(), "installed, beside the program",
-             false))
+        look((executable_folder / info.installed_resources).lexically_normal(),
+             "installed, beside the program", false))
         return search;
     if (!info.default_resources.empty())
         look(info.default_resources, "the source tree", false);

@@ -35,7 +35,7 @@ inline void reset_app_state() {
 // given ads (as --ad-fill). The data folder can be shared by two engines one after the other
 // (the app started again).
 class HeadlessApp {
-public:
+  public:
     explicit HeadlessApp(const std::filesystem::path& data_dir,
                          std::filesystem::path resources = FLASHCARDS_RESOURCES_DIR,
                          std::string first_scene = "Home", std::string ad_fill = "all") {
@@ -89,9 +89,9 @@ public:
         return out;
     }
 
-private:
+  private:
     std::unique_ptr<engine::Engine> m_engine;
     bool m_first = true;
 };
 
-}
+} // namespace apptest

@@ -22,7 +22,7 @@
 namespace apptest {
 
 class QuizFixture : public ::testing::Test {
-protected:
+  protected:
     // The cache folder is set up by the test before the app starts (see HeadlessApp).
     void start_app() {
         app = std::make_unique<HeadlessApp>(data.path());
@@ -99,4 +99,4 @@ protected:
     UIQuizScene* quiz = nullptr;
 };
 
-}
+} // namespace apptest

@@ -18,7 +18,7 @@ namespace {
 
 // The app with a chosen --ad-fill, two frames in (the home screen is up).
 class AdsApp : public apptest::HeadlessApp {
-public:
+  public:
     AdsApp(const TempDir& data, std::string fill)
         : HeadlessApp(data.path(), FLASHCARDS_RESOURCES_DIR, "Home", std::move(fill)) {
         frames(2);
@@ -46,7 +46,7 @@ public:
     }
 };
 
-}
+} // namespace
 
 TEST(Ads, SetUpOnceWithBannerInterstitialRewardedAndTheSecondService) {
     TempDir data;
@@ -166,7 +166,8 @@ TEST(Ads, AFullScreenAdCountsDownThenOffersItsCloseButton) {
     app.visit_and_come_back();
     engine::Object* ad = app.root("AdInterstitial");
     ASSERT_NE(ad, nullptr);
-    EXPECT_GT(ad->get_component<engine::Canvas>()->sort_order, 900) << "above every panel and the share sheet";
+    EXPECT_GT(ad->get_component<engine::Canvas>()->sort_order, 900)
+        << "above every panel and the share sheet";
     engine::Object* countdown = ad->find_path("Card/Countdown");
     ASSERT_NE(countdown, nullptr);
     EXPECT_NE(countdown->get_component<engine::Text>()->text().find("5"), std::string::npos);
@@ -201,11 +202,13 @@ TEST(Ads, LoadsBelongToTheEngineThatStartedThem) {
 }
 
 TEST(AdRequests, NameTheirTestDevicesAndAreChildDirectedByDefault) {
-    const auto request = engine::ads::AdRequest::Builder().add_test_device("SIMULATOR").add_test_device("SIMULATOR").build();
+    const auto request =
+        engine::ads::AdRequest::Builder().add_test_device("SIMULATOR").add_test_device("SIMULATOR").build();
     EXPECT_EQ(request.test_devices(), (std::vector<std::string>{"SIMULATOR"}));
     EXPECT_TRUE(request.is_test_device(engine::ads::SIMULATOR));
     EXPECT_TRUE(request.child_directed());
-    EXPECT_FALSE(engine::ads::AdRequest::Builder().tag_for_child_directed_treatment(false).build().child_directed());
+    EXPECT_FALSE(
+        engine::ads::AdRequest::Builder().tag_for_child_directed_treatment(false).build().child_directed());
 }
 
 TEST(AdRequests, SmartBannerHeightFollowsTheScreenHeight) {
@@ -214,12 +217,11 @@ TEST(AdRequests, SmartBannerHeightFollowsTheScreenHeight) {
         float units;
     };
     const Case cases[] = {
-        {720, 1280, 50.0f}, // a phone-shaped screen at twice the base density
-        {540, 960, 50.0f},
-        {1280, 720, 50.0f}, // landscape: measured by its height
-        {320, 400, 50.0f},  // small, measured at its own density
-        {720, 1440, 50.0f}, // 9:18 is 720 units high
-        {720, 1600, 90.0f}, // tall
+        {720, 1280, 50.0f},                     // a phone-shaped screen at twice the base density
+        {540, 960, 50.0f},  {1280, 720, 50.0f}, // landscape: measured by its height
+        {320, 400, 50.0f},                      // small, measured at its own density
+        {720, 1440, 50.0f},                     // 9:18 is 720 units high
+        {720, 1600, 90.0f},                     // tall
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::ads::banner_height(engine::ads::AdSize::SmartBanner, c.width, c.height), c.units)

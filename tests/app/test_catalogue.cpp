@@ -17,7 +17,7 @@ namespace {
 
 // The catalogue is built against the application state, as the screens build it.
 class CatalogueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         apptest::reset_app_state();
         Game::Instance();
@@ -30,8 +30,9 @@ protected:
     }
 };
 
-const char* const kFolders[DBFlashcards::MAX] = {"Animal", "Occupation", "Food",  "FruitVegetable", "Sport",
-                                                  "Clothes", "Zodiac",     "Vehicle", "Instrument",   "HumanBody"};
+const char* const kFolders[DBFlashcards::MAX] = {"Animal",     "Occupation", "Food",   "FruitVegetable",
+                                                 "Sport",      "Clothes",    "Zodiac", "Vehicle",
+                                                 "Instrument", "HumanBody"};
 
 // The card table that the pictures and recordings were made from: category, folder, word and
 // slug per card, in catalogue order.
@@ -41,7 +42,8 @@ struct TableRow {
 };
 
 std::vector<TableRow> read_card_table() {
-    std::ifstream in(std::filesystem::path(FLASHCARDS_RESOURCES_DIR) / ".." / "tools" / "assets" / "cards.tsv");
+    std::ifstream in(std::filesystem::path(FLASHCARDS_RESOURCES_DIR) / ".." / "tools" / "assets" /
+                     "cards.tsv");
     std::vector<TableRow> rows;
     std::string line;
     while (std::getline(in, line)) {
@@ -60,7 +62,7 @@ std::vector<TableRow> read_card_table() {
     return rows;
 }
 
-}
+} // namespace
 
 TEST_F(CatalogueTest, CategorySizesAndTheWordsAtTheirEdges) {
     struct Case {
@@ -101,9 +103,12 @@ TEST_F(CatalogueTest, ListsKeepTheirOwnOrderWhereItIsNotAlphabetical) {
         const char* word;
     };
     const Case cases[] = {
-        {DBFlashcards::FOOD, 5, "Candy cane"},        {DBFlashcards::FOOD, 6, "Candy"},
-        {DBFlashcards::FRUIT_VEGETABLE, 37, "Pineapple"}, {DBFlashcards::FRUIT_VEGETABLE, 38, "Dragon fruit"},
-        {DBFlashcards::INSTRUMENT, 14, "Drum set"},   {DBFlashcards::INSTRUMENT, 15, "Drum"},
+        {DBFlashcards::FOOD, 5, "Candy cane"},
+        {DBFlashcards::FOOD, 6, "Candy"},
+        {DBFlashcards::FRUIT_VEGETABLE, 37, "Pineapple"},
+        {DBFlashcards::FRUIT_VEGETABLE, 38, "Dragon fruit"},
+        {DBFlashcards::INSTRUMENT, 14, "Drum set"},
+        {DBFlashcards::INSTRUMENT, 15, "Drum"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(build(c.index).GetText(c.position), c.word);
@@ -135,17 +140,21 @@ TEST_F(CatalogueTest, PathsFollowTheSlugRule) {
         const char* sound;
     };
     const Case cases[] = {
-        {DBFlashcards::ANIMAL, "Siberian husky", "Flashcards/Animal/siberian-husky", "Sounds/Animal/siberian-husky"},
+        {DBFlashcards::ANIMAL, "Siberian husky", "Flashcards/Animal/siberian-husky",
+         "Sounds/Animal/siberian-husky"},
         {DBFlashcards::ANIMAL, "Sea cow", "Flashcards/Animal/sea-cow", "Sounds/Animal/sea-cow"},
         {DBFlashcards::HUMAN_BODY, "DNA", "Flashcards/HumanBody/dna", "Sounds/HumanBody/dna"},
-        {DBFlashcards::VEHICLE, "Hot air balloon", "Flashcards/Vehicle/hot-air-balloon", "Sounds/Vehicle/hot-air-balloon"},
-        {DBFlashcards::FRUIT_VEGETABLE, "Pepper", "Flashcards/FruitVegetable/pepper", "Sounds/FruitVegetable/pepper"},
+        {DBFlashcards::VEHICLE, "Hot air balloon", "Flashcards/Vehicle/hot-air-balloon",
+         "Sounds/Vehicle/hot-air-balloon"},
+        {DBFlashcards::FRUIT_VEGETABLE, "Pepper", "Flashcards/FruitVegetable/pepper",
+         "Sounds/FruitVegetable/pepper"},
         {DBFlashcards::FOOD, "Pepper", "Flashcards/Food/pepper", "Sounds/Food/pepper"},
     };
     for (const Case& c : cases) {
         const DBFlashcards db = build(c.index);
         const auto& list = db.GetDB();
-        const auto it = std::find_if(list.begin(), list.end(), [&](const Flashcard& f) { return f.text == c.word; });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [&](const Flashcard& f) { return f.text == c.word; });
         ASSERT_NE(it, list.end()) << c.word;
         const int position = static_cast<int>(it - list.begin());
         EXPECT_EQ(db.GetText(position), c.word) << "the word keeps its capitals";

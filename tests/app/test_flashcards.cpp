@@ -22,7 +22,7 @@ using apptest::TempDir;
 namespace {
 
 class FlashcardsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         app = std::make_unique<HeadlessApp>(data.path());
         app->frames(2); // home
@@ -66,7 +66,7 @@ protected:
     UIFlashcardsScene* screen = nullptr;
 };
 
-}
+} // namespace
 
 TEST_F(FlashcardsTest, ShowsTheChosenCategoryInCatalogueOrder) {
     enter(DBFlashcards::ZODIAC);
@@ -104,7 +104,8 @@ TEST_F(FlashcardsTest, ContentHeightFollowsTheSizingRuleForTheSceneGridAndOthers
     const float cell = grid.cell_size.y, gap = grid.spacing.y;
     const int columns = grid.constraint_count;
     const int rows = (12 + columns - 1) / columns;
-    EXPECT_EQ(content.rect_transform().size_delta.y, cell * static_cast<float>(rows) + gap * static_cast<float>(rows - 1));
+    EXPECT_EQ(content.rect_transform().size_delta.y,
+              cell * static_cast<float>(rows) + gap * static_cast<float>(rows - 1));
 
     // With five columns the twelve cards take three rows; the width stays.
     const float width = content.rect_transform().size_delta.x;
@@ -142,8 +143,7 @@ TEST_F(FlashcardsTest, ACardTapPlaysTheClickAndTheWordAndCountsOnce) {
     enter(DBFlashcards::ANIMAL);
     apptest::LogCapture log;
     tap(*tiles()[40]); // Siberian husky
-    EXPECT_EQ(playing_effects(),
-              (std::vector<std::string>{"Sounds/click4", "Sounds/Animal/siberian-husky"}));
+    EXPECT_EQ(playing_effects(), (std::vector<std::string>{"Sounds/click4", "Sounds/Animal/siberian-husky"}));
     EXPECT_EQ(app->prefs().get_int(Const::KEY_RATE_US_COUNT), 1);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"ShowRateUs", "Rate us count1"}));
 

@@ -29,7 +29,7 @@ TEST(ContentSizingRule, RowsTimesCellPlusSpacing) {
         {10, 2, 200.0f, 10.0f, 1040.0f}, // 5 rows
         {10, 10, 200.0f, 10.0f, 200.0f}, // one row, exactly one cell
         {10, 12, 200.0f, 10.0f, 200.0f},
-        {0, 3, 200.0f, 10.0f, -10.0f},   // no rows: minus the spacing
+        {0, 3, 200.0f, 10.0f, -10.0f}, // no rows: minus the spacing
         {1, 2, 350.0f, 10.0f, 350.0f},
         {9, 3, 0.1f, 0.3f, 0.1f * 3.0f + 0.3f * 2.0f},
         {10, 0, 200.0f, 10.0f, 10 * 200.0f + 9 * 10.0f}, // no columns: laid out as one
@@ -39,12 +39,13 @@ TEST(ContentSizingRule, RowsTimesCellPlusSpacing) {
         grid.cell_size = {123.0f, c.cell};
         grid.spacing = {99.0f, c.spacing};
         grid.constraint_count = c.columns;
-        EXPECT_EQ(Helper::ContentHeight(c.items, grid), c.height) << c.items << " items in " << c.columns << " columns";
+        EXPECT_EQ(Helper::ContentHeight(c.items, grid), c.height)
+            << c.items << " items in " << c.columns << " columns";
     }
 }
 
 class HomeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         app = std::make_unique<HeadlessApp>(data.path());
         app->frames(2);
@@ -61,7 +62,8 @@ protected:
         std::vector<UIFlashcardMenu*> out;
         engine::Object& content = *home->content;
         for (std::size_t i = 0; i < content.child_count(); ++i)
-            if (auto* tile = content.child(i).get_component<UIFlashcardMenu>(); tile && !content.child(i).destroy_pending())
+            if (auto* tile = content.child(i).get_component<UIFlashcardMenu>();
+                tile && !content.child(i).destroy_pending())
                 out.push_back(tile);
         return out;
     }
@@ -126,7 +128,8 @@ TEST_F(HomeTest, CreditsPanelClosesWithItsAnimationAndIsThenGone) {
     ASSERT_TRUE(credits->_Anim);
     EXPECT_EQ(credits->_TxtTitle->text(), "Credits");
     // The short form of the licences is what the panel shows.
-    EXPECT_NE(credits->_TxtLicenses->text().find("Andika"), std::string::npos) << credits->_TxtLicenses->text();
+    EXPECT_NE(credits->_TxtLicenses->text().find("Andika"), std::string::npos)
+        << credits->_TxtLicenses->text();
     const engine::ObjectHandle panel = panels.front()->handle();
     app->wait(0.5);
     ASSERT_TRUE(panel) << "the panel went away on its own";
@@ -164,7 +167,8 @@ TEST(CreditsText, ShortFormIsTheSectionUpToTheNextHeading) {
         const char* expected;
     };
     const Case cases[] = {
-        {"# Title\n\n## Short form\n\nPictures: A\nFont: B\n\n## Pictures\nmore\n", "\u2022 Pictures: A\n\u2022 Font: B"},
+        {"# Title\n\n## Short form\n\nPictures: A\nFont: B\n\n## Pictures\nmore\n",
+         "\u2022 Pictures: A\n\u2022 Font: B"},
         {"## Short form\r\nOne\r\n\r\n\r\n  Two  \r\n", "\u2022 One\n\u2022 Two"},
         {"# Licences\nNothing short here\n## Other\nx\n", ""},
         {"#\n## Short form\nOnly\n### Details\nno\n", "\u2022 Only"},

@@ -27,7 +27,7 @@ std::vector<std::string> category_words() {
     return words;
 }
 
-}
+} // namespace
 
 TEST_F(QuizTest, AllRightInTheZodiacAsksTwelveQuestionsInOrderAndScoresTwelve) {
     enter(DBFlashcards::ZODIAC);
@@ -56,7 +56,8 @@ TEST_F(QuizTest, AllRightInTheZodiacAsksTwelveQuestionsInOrderAndScoresTwelve) {
     EXPECT_EQ(app->prefs().get_int(Const::KEY_RATE_US_COUNT), 11);
     EXPECT_EQ(app->roots_named(Const::PREFAB_NAME_UI_QUIZGAME_END).size(), 1u);
     const std::vector<std::string> playing = effects();
-    EXPECT_NE(std::find(playing.begin(), playing.end(), "Sounds/stadium_soccer_crowd_short_cheer"), playing.end());
+    EXPECT_NE(std::find(playing.begin(), playing.end(), "Sounds/stadium_soccer_crowd_short_cheer"),
+              playing.end());
     EXPECT_NE(std::find(playing.begin(), playing.end(), "Sounds/Correct"), playing.end());
 
     app->frames(1);
@@ -207,7 +208,8 @@ TEST_F(QuizTest, PanelScoreIsRightAnswersOverQuestions) {
         int right;
         const char* label;
     };
-    for (const Case& c : {Case{DBFlashcards::INSTRUMENT, 43, "43/43"}, Case{DBFlashcards::ANIMAL, 17, "17/50"}}) {
+    for (const Case& c :
+         {Case{DBFlashcards::INSTRUMENT, 43, "43/43"}, Case{DBFlashcards::ANIMAL, 17, "17/50"}}) {
         enter(c.category);
         play(c.right);
         ASSERT_NE(panel(), nullptr);
@@ -249,8 +251,10 @@ TEST_F(QuizTest, NextGoesToTheFollowingCategoryAndWrapsAfterTheLast) {
         std::size_t questions;
         const char* first_picture;
     };
-    for (const Case& c : {Case{DBFlashcards::HUMAN_BODY, DBFlashcards::ANIMAL, 50, "Flashcards/Animal/anteater"},
-                          Case{DBFlashcards::FRUIT_VEGETABLE, DBFlashcards::SPORT, 20, "Flashcards/Sport/american-football"}}) {
+    for (const Case& c :
+         {Case{DBFlashcards::HUMAN_BODY, DBFlashcards::ANIMAL, 50, "Flashcards/Animal/anteater"},
+          Case{DBFlashcards::FRUIT_VEGETABLE, DBFlashcards::SPORT, 20,
+               "Flashcards/Sport/american-football"}}) {
         SCOPED_TRACE("from " + std::to_string(c.from));
         enter(c.from);
         play(3);

@@ -21,8 +21,9 @@ namespace {
 
 // One run of the app on the flashcards screen of the zodiac; several runs may share `data`.
 class AppRun {
-public:
-    explicit AppRun(const TempDir& data) : app(data.path()) {
+  public:
+    explicit AppRun(const TempDir& data)
+        : app(data.path()) {
         app.frames(2);
         Game::instance->FlashcardsMenuIndex = DBFlashcards::ZODIAC;
         engine::load_scene(Const::SCENE_FLASHCARDS);
@@ -32,7 +33,8 @@ public:
     // Taps the first card `n` times, a frame apart.
     void tap_card(int n) {
         for (int i = 0; i < n; ++i) {
-            engine::Object* tile = app.world().find_path("Canvas/Scroll View/Viewport/Content/FlashcardPreview");
+            engine::Object* tile =
+                app.world().find_path("Canvas/Scroll View/Viewport/Content/FlashcardPreview");
             ASSERT_NE(tile, nullptr);
             tile->get_component<engine::Button>()->click();
             app.frames(1);
@@ -54,7 +56,8 @@ public:
     std::size_t clicks() {
         std::size_t n = 0;
         for (engine::Object* root : app.roots_named("EffectAudio"))
-            if (auto* s = root->get_component<engine::AudioSource>(); s && s->clip && s->clip->resource_path() == "Sounds/click4")
+            if (auto* s = root->get_component<engine::AudioSource>();
+                s && s->clip && s->clip->resource_path() == "Sounds/click4")
                 ++n;
         return n;
     }
@@ -62,7 +65,7 @@ public:
     HeadlessApp app;
 };
 
-}
+} // namespace
 
 TEST(RateUs, OpensOnTheTwentiethTapAndCountsOnAfterLater) {
     TempDir data;
@@ -78,7 +81,8 @@ TEST(RateUs, OpensOnTheTwentiethTapAndCountsOnAfterLater) {
     const std::size_t clicks_before = run.clicks();
     run.press("BtnClose");
     EXPECT_EQ(run.clicks(), clicks_before + 1);
-    EXPECT_TRUE(run.prompt()->find_path("Panel")->get_component<engine::Animator>()->get_bool(Const::ANIM_POPUP_CLOSE));
+    EXPECT_TRUE(run.prompt()->find_path("Panel")->get_component<engine::Animator>()->get_bool(
+        Const::ANIM_POPUP_CLOSE));
     run.app.frames(1);
     EXPECT_EQ(run.prompts(), 1u) << "still closing";
     run.app.wait(0.5);

@@ -38,8 +38,8 @@ PngHeader read_png_header(const std::filesystem::path& file) {
         b[14] != 'D' || b[15] != 'R')
         return h;
     const auto be32 = [&b](std::size_t at) {
-        return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
-               std::uint32_t{b[at + 3]};
+        return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+               (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
     };
     h.png = true;
     h.width = be32(16);
@@ -50,7 +50,7 @@ PngHeader read_png_header(const std::filesystem::path& file) {
 }
 
 class ShareTest : public QuizFixture {
-protected:
+  protected:
     std::filesystem::path shared_file() const { return data.path() / "cache" / "shared img.png"; }
 
     // The open sheet (null when there is none).
@@ -64,10 +64,12 @@ protected:
         return object ? object->get_component<engine::Text>()->text() : std::string("<no ") + name + ">";
     }
     void tap_sheet(const char* name) { app->world().find(name)->get_component<engine::Button>()->click(); }
-    void share_from_quiz() { app->world().find("Canvas")->find_path("Header/BtnShare")->get_component<engine::Button>()->click(); }
+    void share_from_quiz() {
+        app->world().find("Canvas")->find_path("Header/BtnShare")->get_component<engine::Button>()->click();
+    }
 };
 
-}
+} // namespace
 
 TEST_F(ShareTest, QuizScreenShareSavesTheScreenAfterTheFrameAndSendsTheInvitation) {
     enter(DBFlashcards::ZODIAC);
@@ -159,8 +161,10 @@ TEST_F(ShareTest, SheetCopiesTheTextOpensThePictureAndCloses) {
 
     tap_sheet("BtnCopyShare");
     ASSERT_NE(engine::platform::Platform::current(), nullptr);
-    EXPECT_EQ(engine::platform::Platform::current()->clipboard(), Const::SHARE_SUBJECT + "\n\n" + Const::SHARE_TEXT);
-    EXPECT_EQ(app->world().find("BtnCopyShare")->get_component_in_children<engine::Text>()->text(), "Copied!");
+    EXPECT_EQ(engine::platform::Platform::current()->clipboard(),
+              Const::SHARE_SUBJECT + "\n\n" + Const::SHARE_TEXT);
+    EXPECT_EQ(app->world().find("BtnCopyShare")->get_component_in_children<engine::Text>()->text(),
+              "Copied!");
 
     LogCapture log;
     tap_sheet("BtnOpenShare");
@@ -215,14 +219,14 @@ namespace {
 
 // The cache folder's place is taken by a file, so the screenshot cannot be written there.
 class ShareIntoBrokenCacheTest : public ShareTest {
-protected:
+  protected:
     void SetUp() override {
         data.write("cache", "a file where the cache folder should be");
         start_app();
     }
 };
 
-}
+} // namespace
 
 TEST_F(ShareIntoBrokenCacheTest, FailedWriteIsLoggedNothingIsSharedAndTheQuizGoesOn) {
     enter(DBFlashcards::ZODIAC);

@@ -23,10 +23,10 @@ engine::AudioSource* music_source(HeadlessApp& app) {
     return music.size() == 1 ? music.front()->get_component<engine::AudioSource>() : nullptr;
 }
 
-}
+} // namespace
 
 class SoundTest : public ::testing::Test {
-protected:
+  protected:
     // Starts the app (again) on the same data folder; `before` runs before the first frame.
     void start(const std::function<void(engine::Prefs&)>& before = {}) {
         app.reset();
@@ -170,7 +170,8 @@ TEST_F(SoundTest, MusicCopyOfAReloadedSceneNeverSoundsAndTheMusicPlaysOn) {
         engine::load_scene(scene);
         app->frames(1);
         EXPECT_EQ(engine::audio::status().channels_playing, 0) << scene;
-        EXPECT_EQ(music->clip->backend()->chunk, nullptr) << scene << ": the copy decoded the track to play it";
+        EXPECT_EQ(music->clip->backend()->chunk, nullptr)
+            << scene << ": the copy decoded the track to play it";
         app->frames(2);
         ASSERT_EQ(music_source(*app), music) << scene;
     }

@@ -50,10 +50,10 @@ TEST(GameState, InstanceIsCreatedOnceWithItsParts) {
 }
 
 TEST(Constants, ShareTextNamesBothStores) {
-    EXPECT_EQ(Const::SHARE_TEXT,
-              "Let's learn English vocabulary!\n Android: " + Const::URL_RATE_US_AOS + "\n iOS: " +
-                  std::string(Settings::URL_STORE_IOS));
-    for (const std::string& url : {Const::URL_RATE_US_AOS, Const::URL_MORE_GAMES_AOS, std::string(Settings::URL_STORE_IOS)})
+    EXPECT_EQ(Const::SHARE_TEXT, "Let's learn English vocabulary!\n Android: " + Const::URL_RATE_US_AOS +
+                                     "\n iOS: " + std::string(Settings::URL_STORE_IOS));
+    for (const std::string& url :
+         {Const::URL_RATE_US_AOS, Const::URL_MORE_GAMES_AOS, std::string(Settings::URL_STORE_IOS)})
         EXPECT_TRUE(url.starts_with("https://")) << url;
     EXPECT_EQ(Const::PREFAB_PATH_UI_RATE_US, "prefabs/UIRateUs");
 }
@@ -61,11 +61,12 @@ TEST(Constants, ShareTextNamesBothStores) {
 // A resource folder of its own: a rate-us template to count towards, a picture where a template
 // is asked for, and a scene to start on.
 class HelperTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resources.write("Scenes/Empty.json", R"({"objects": [{"name": "Camera"}]})");
         resources.write("prefabs/UIRateUs.json", R"({"name": "RatePanel", "children": [{"name": "BtnOK"}]})");
-        std::filesystem::copy_file(std::filesystem::path(FLASHCARDS_RESOURCES_DIR) / "Flashcards/Animal/cow.png",
+        std::filesystem::copy_file(std::filesystem::path(FLASHCARDS_RESOURCES_DIR) /
+                                       "Flashcards/Animal/cow.png",
                                    resources.path() / "prefabs/Picture.png");
         app = std::make_unique<HeadlessApp>(data.path(), resources.path(), "Empty");
         app->frames(1);

@@ -20,7 +20,7 @@ namespace testsupport {
 // A folder under the system's temporary folder, removed with everything in it at the end (also
 // when a test took away its permissions).
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
         m_path = std::filesystem::temp_directory_path() /
@@ -46,13 +46,13 @@ public:
         return p;
     }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
 // Collects the log lines written while it lives.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         engine::log::set_sink([this](std::string_view line) { m_lines.emplace_back(line); });
     }
@@ -82,7 +82,7 @@ public:
         return s;
     }
 
-private:
+  private:
     std::vector<std::string> m_lines;
 };
 

@@ -51,7 +51,7 @@ struct Card {
 
 struct CardTable {
     std::vector<Card> cards;
-    std::vector<std::string> problems;  // Rows that could not be read, with their line numbers.
+    std::vector<std::string> problems; // Rows that could not be read, with their line numbers.
 };
 
 std::vector<std::string> split_tabs(const std::string& line) {
@@ -105,7 +105,8 @@ CardTable read_card_table(const std::string& path) {
         Card card;
         card.line = number;
         const std::string& category = cells[column["category"]];
-        const auto parsed = std::from_chars(category.data(), category.data() + category.size(), card.category);
+        const auto parsed =
+            std::from_chars(category.data(), category.data() + category.size(), card.category);
         if (parsed.ec != std::errc() || parsed.ptr != category.data() + category.size()) {
             table.problems.push_back("line " + std::to_string(number) + ": category '" + category +
                                      "' is not a number");
@@ -184,7 +185,7 @@ AudioSpec g_audio;
 std::string g_setup_error;
 
 class SdlEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         // No sound card is needed (nor wanted) to decode the clips.
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -222,11 +223,12 @@ public:
         SDL_Quit();
     }
 
-private:
+  private:
     bool m_audio_open = false;
 };
 
-[[maybe_unused]] ::testing::Environment* const g_sdl = ::testing::AddGlobalTestEnvironment(new SdlEnvironment);
+[[maybe_unused]] ::testing::Environment* const g_sdl =
+    ::testing::AddGlobalTestEnvironment(new SdlEnvironment);
 
 // A decoded clip: the first channel as floats in [-1, 1].
 struct Clip {
@@ -362,8 +364,8 @@ TEST(CardTable, HasTheCatalogueShape) {
     std::map<std::string, int> category_of_folder;
     for (const Card& card : table.cards) {
         if (card.category < 0 || card.category >= kCategoryCount) {
-            problems.push_back("line " + std::to_string(card.line) + ": category " + std::to_string(card.category) +
-                               " is out of range");
+            problems.push_back("line " + std::to_string(card.line) + ": category " +
+                               std::to_string(card.category) + " is out of range");
             continue;
         }
         ++sizes[static_cast<std::size_t>(card.category)];
@@ -373,8 +375,9 @@ TEST(CardTable, HasTheCatalogueShape) {
                                " belongs to two categories");
         }
         if (card.folder != folder_of(card.category)) {
-            problems.push_back("line " + std::to_string(card.line) + ": folder " + card.folder + " in category " +
-                               std::to_string(card.category) + " whose folder is " + folder_of(card.category));
+            problems.push_back("line " + std::to_string(card.line) + ": folder " + card.folder +
+                               " in category " + std::to_string(card.category) + " whose folder is " +
+                               folder_of(card.category));
         }
     }
     EXPECT_EQ(sizes, kCategorySizes);
@@ -390,7 +393,8 @@ TEST(CardTable, SlugsFollowTheWordsAndNoWordRepeatsInACategory) {
             problems.push_back(where + "the word must be letters and single spaces");
         }
         if (card.slug != expected_slug(card.word)) {
-            problems.push_back(where + "slug '" + card.slug + "', expected '" + expected_slug(card.word) + "'");
+            problems.push_back(where + "slug '" + card.slug + "', expected '" + expected_slug(card.word) +
+                               "'");
         }
         const auto [it, added] = first_line.emplace(std::make_pair(card.category, card.word), card.line);
         if (!added) {
@@ -408,7 +412,7 @@ TEST(CardPictures, NoTwoCardsAnywhereShareAPictureFile) {
         const std::string path = card.picture_path();
         const std::optional<std::string> bytes = file_bytes(path);
         if (!bytes) {
-            continue;  // A missing picture is reported by the decoding check.
+            continue; // A missing picture is reported by the decoding check.
         }
         const auto [it, added] = path_of_bytes.emplace(*bytes, path);
         if (!added) {
@@ -423,8 +427,8 @@ TEST(CardPictures, NoTwoCardsAnywhereShareAPictureFile) {
 TEST(CardPictures, DrawnAreaReachesTheOutermostVisiblePixel) {
     struct Case {
         const char* what;
-        std::vector<std::array<int, 3>> pixels;  // x, y, alpha
-        std::optional<std::array<int, 4>> area;  // left, top, width, height
+        std::vector<std::array<int, 3>> pixels; // x, y, alpha
+        std::optional<std::array<int, 4>> area; // left, top, width, height
     };
     const std::vector<Case> cases{
         {"nothing drawn", {}, std::nullopt},
@@ -444,13 +448,14 @@ TEST(CardPictures, DrawnAreaReachesTheOutermostVisiblePixel) {
         SDL_FreeSurface(surface);
         ASSERT_EQ(area.has_value(), c.area.has_value()) << c.what;
         if (area) {
-            EXPECT_EQ((std::array<int, 4>{area->left, area->top, area->width, area->height}), *c.area) << c.what;
+            EXPECT_EQ((std::array<int, 4>{area->left, area->top, area->width, area->height}), *c.area)
+                << c.what;
         }
     }
 }
 
 class CategoryContent : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(g_setup_error.empty()) << g_setup_error;
         m_cards = cards_of(GetParam());
@@ -475,7 +480,8 @@ TEST_P(CategoryContent, PicturesDecodeSquareAndLargeEnough) {
         }
         SDL_FreeSurface(picture);
     }
-    EXPECT_TRUE(bad.empty()) << bad.size() << " of " << m_cards.size() << " pictures are unusable:" << joined(bad);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " of " << m_cards.size()
+                             << " pictures are unusable:" << joined(bad);
 }
 
 TEST_P(CategoryContent, PicturesFillTheirFrameWithTheSamePadding) {
@@ -486,7 +492,8 @@ TEST_P(CategoryContent, PicturesFillTheirFrameWithTheSamePadding) {
         }
     }
     EXPECT_TRUE(bad.empty()) << bad.size() << " of " << m_cards.size() << " pictures do not fill "
-                             << kMinFill * 100 << "-" << kMaxFill * 100 << " % of their frame:" << joined(bad);
+                             << kMinFill * 100 << "-" << kMaxFill * 100
+                             << " % of their frame:" << joined(bad);
 }
 
 TEST_P(CategoryContent, RecordingsDecodeAndLastLikeOneSpokenWord) {
@@ -496,15 +503,15 @@ TEST_P(CategoryContent, RecordingsDecodeAndLastLikeOneSpokenWord) {
             bad.push_back(*problem);
         }
     }
-    EXPECT_TRUE(bad.empty()) << bad.size() << " of " << m_cards.size() << " recordings are unusable:"
-                             << joined(bad);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " of " << m_cards.size()
+                             << " recordings are unusable:" << joined(bad);
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, CategoryContent, ::testing::Range(0, kCategoryCount),
                          [](const ::testing::TestParamInfo<int>& info) { return folder_of(info.param); });
 
 struct EffectCase {
-    const char* path;  // Resource path, as the sound manager loads it.
+    const char* path; // Resource path, as the sound manager loads it.
     double min_seconds;
     double max_seconds;
 };
@@ -571,11 +578,13 @@ constexpr double kWordLoudnessSpreadDb = 2.0;
 constexpr double kMaxPeakDbfs = -0.5;
 constexpr double kEffectsUnderWordsDb[2] = {3.0, 6.0};
 constexpr double kMusicUnderWordsDb[2] = {10.0, 12.0};
-constexpr double kMusicVolume = 0.1;  // the background volume the app plays the music at
+constexpr double kMusicVolume = 0.1; // the background volume the app plays the music at
 constexpr double kTailSeconds = 0.04;
 constexpr double kTailWindowSeconds = 0.005;
 
-double decibels(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -HUGE_VAL; }
+double decibels(double linear) {
+    return linear > 0.0 ? 20.0 * std::log10(linear) : -HUGE_VAL;
+}
 
 struct Biquad {
     double b0, b1, b2, a1, a2;
@@ -704,7 +713,8 @@ TEST(Loudness, NoWordOrEffectClips) {
         }
     }
     EXPECT_TRUE(problems.empty()) << joined(problems);
-    EXPECT_TRUE(clipped.empty()) << "reach full scale (over " << db_text(kMaxPeakDbfs) << " dBFS):" << joined(clipped);
+    EXPECT_TRUE(clipped.empty()) << "reach full scale (over " << db_text(kMaxPeakDbfs)
+                                 << " dBFS):" << joined(clipped);
 }
 
 // Each word dies away: over its last 40 ms the level only falls, to silence at the very end. A
@@ -718,7 +728,7 @@ TEST(Loudness, EveryWordEndsInATailThatFadesToSilence) {
         std::string error;
         const std::optional<Clip> clip = decode_clip(card.sound_path(), error);
         if (!clip || clip->samples.size() < window * windows) {
-            continue;  // Reported by the decoding and length checks.
+            continue; // Reported by the decoding and length checks.
         }
         std::vector<double> levels;
         const std::size_t first = clip->samples.size() - window * windows;
@@ -773,4 +783,4 @@ TEST(Loudness, EffectsAndMusicSitUnderTheWords) {
     EXPECT_TRUE(bad.empty()) << joined(bad);
 }
 
-}  // namespace
+} // namespace

@@ -59,7 +59,11 @@ std::vector<char32_t> code_points(const std::string& text) {
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        const int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        const int extra = b < 0x80           ? 0
+                          : (b >> 5) == 0x6  ? 1
+                          : (b >> 4) == 0xE  ? 2
+                          : (b >> 3) == 0x1E ? 3
+                                             : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
             out.push_back(0xFFFD);
             ++i;
@@ -115,7 +119,8 @@ std::vector<std::string> string_literals(const std::string& src) {
                     const char e = src[i + 1];
                     if ((e == 'u' || e == 'U') && i + (e == 'u' ? 6 : 10) <= n) {
                         const int digits = e == 'u' ? 4 : 8;
-                        append_utf8(text, static_cast<char32_t>(std::stoul(src.substr(i + 2, digits), nullptr, 16)));
+                        append_utf8(
+                            text, static_cast<char32_t>(std::stoul(src.substr(i + 2, digits), nullptr, 16)));
                         i += 2 + static_cast<std::size_t>(digits);
                         continue;
                     }
@@ -188,7 +193,8 @@ std::vector<std::pair<std::string, std::string>> shown_texts() {
         const auto tab = row.find('\t');
         const auto next = tab == std::string::npos ? std::string::npos : row.find('\t', tab + 1);
         if (tab != std::string::npos)
-            texts.emplace_back("cards.tsv", row.substr(tab + 1, next == std::string::npos ? next : next - tab - 1));
+            texts.emplace_back("cards.tsv",
+                               row.substr(tab + 1, next == std::string::npos ? next : next - tab - 1));
     }
     return texts;
 }
@@ -214,9 +220,10 @@ class FontCoverage : public ::testing::Test {
 } // namespace
 
 TEST(ShownTexts, LiteralsAreReadAsTheCompilerReadsThem) {
-    const std::string src = "// \"not this\" it's\n"
-                            "/* \"nor this\" */ const char c = '\"'; int n = 1'000;\n"
-                            "auto a = \"one \\\"two\\\"\"; auto b = \"\\u2022 dot\"; auto r = R\"x(raw \"q\")x\";\n";
+    const std::string src =
+        "// \"not this\" it's\n"
+        "/* \"nor this\" */ const char c = '\"'; int n = 1'000;\n"
+        "auto a = \"one \\\"two\\\"\"; auto b = \"\\u2022 dot\"; auto r = R\"x(raw \"q\")x\";\n";
     EXPECT_EQ(string_literals(src), (std::vector<std::string>{"one \"two\"", "\u2022 dot", "raw \"q\""}));
     EXPECT_EQ(code_points("A\u2022\xff"), (std::vector<char32_t>{U'A', U'\u2022', 0xFFFD}));
 }
@@ -238,13 +245,15 @@ TEST_F(FontCoverage, BothFacesDrawEveryCharacterTheAppCanShow) {
                 append_utf8(ch, c);
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-                missing += "\n  '" + ch + "' (" + code + ") in " +
-                           *where.begin() + (where.size() > 1 ? " and others" : "");
+                missing += "\n  '" + ch + "' (" + code + ") in " + *where.begin() +
+                           (where.size() > 1 ? " and others" : "");
             }
-        EXPECT_TRUE(missing.empty()) << file << " lacks characters the app shows; run make assets:" << missing;
+        EXPECT_TRUE(missing.empty()) << file
+                                     << " lacks characters the app shows; run make assets:" << missing;
         // The check can fail: the subset holds no more than the app needs.
         EXPECT_FALSE(TTF_GlyphIsProvided32(font, 0x4E2D)) << file;
         for (char32_t c = 0x20; c < 0x7F; ++c)
-            EXPECT_TRUE(TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) << file << ": printable ASCII " << static_cast<int>(c);
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)))
+                << file << ": printable ASCII " << static_cast<int>(c);
     }
 }

@@ -50,7 +50,8 @@ inline const nlohmann::json* root_named(const nlohmann::json& dump, const std::s
 // expected value matches).
 inline std::string text_at(const nlohmann::json& dump, const std::string& path) {
     const nlohmann::json* node = find_in_dump(dump, path);
-    return node && node->contains("text") ? node->at("text").get<std::string>() : "<no label at " + path + ">";
+    return node && node->contains("text") ? node->at("text").get<std::string>()
+                                          : "<no label at " + path + ">";
 }
 inline std::string sprite_at(const nlohmann::json& dump, const std::string& path) {
     const nlohmann::json* node = find_in_dump(dump, path);
@@ -67,8 +68,12 @@ inline std::string first_under(const nlohmann::json& node, const char* key) {
             return found;
     return {};
 }
-inline std::string label_in(const nlohmann::json& node) { return first_under(node, "text"); }
-inline std::string sprite_in(const nlohmann::json& node) { return first_under(node, "sprite"); }
+inline std::string label_in(const nlohmann::json& node) {
+    return first_under(node, "text");
+}
+inline std::string sprite_in(const nlohmann::json& node) {
+    return first_under(node, "sprite");
+}
 
 // Answers the grown-up gate on screen ("What is A + B?" with three choices): taps the right sum
 // when `right`, another choice otherwise. Returns the path tapped, or "" when no gate shows.

@@ -61,7 +61,7 @@ void open_category(e2e::Driver& app, int index) {
     ok(app, "frames 3");
 }
 
-}
+} // namespace
 
 TEST(AppFlashcards, ATileTapOpensTheCategoryWithItsCardsInOrder) {
     e2e::Driver app(app_config());
@@ -142,7 +142,8 @@ TEST(AppFlashcards, OkOnThePromptStoresTheAnswerAndTheCountStops) {
     EXPECT_EQ(app.log().find("open url: http"), std::string::npos) << app.log();
     EXPECT_NE(e2e::answer_gate(app, true), "") << app.log();
     ok(app, "wait 0.5");
-    EXPECT_NE(app.log().find("open url: https://play.google.com/store/apps/details?"), std::string::npos) << app.log();
+    EXPECT_NE(app.log().find("open url: https://play.google.com/store/apps/details?"), std::string::npos)
+        << app.log();
     json prefs = ok(app, "prefs").at("prefs");
     EXPECT_EQ(prefs.value("KEY_ALREADY_RATE_US", -1), 1);
     EXPECT_EQ(prefs.value("KEY_RATE_US_COUNT", -1), 40);
@@ -243,7 +244,8 @@ TEST(AppFlashcards, TheBannerSitsAtTheBottomClearOfEveryButton) {
                 if (button->at("path").get<std::string>().starts_with("Canvas/Scroll View/Viewport/"))
                     seen = seen.clipped(box_of(*viewport));
                 EXPECT_FALSE(seen.w > 0 && seen.h > 0 && seen.overlaps(b))
-                    << size << " " << scene << ": the banner covers " << button->at("path") << " " << button->at("rect");
+                    << size << " " << scene << ": the banner covers " << button->at("path") << " "
+                    << button->at("rect");
             }
         }
     }

@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <utility>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef FLASHCARDS_BINARY
@@ -31,25 +31,26 @@ void collect(const json& node, const char* key, std::vector<std::string>& out) {
         collect(child, key, out);
 }
 
-const std::vector<std::string> captions{"Animal", "Occupation", "Food", "Fruit & Vegetable", "Sport",
-                                        "Clothes", "Zodiac", "Vehicle", "Instrument", "Human body"};
+const std::vector<std::string> captions{"Animal",     "Occupation", "Food",   "Fruit & Vegetable",
+                                        "Sport",      "Clothes",    "Zodiac", "Vehicle",
+                                        "Instrument", "Human body"};
 const std::vector<std::string> pictures{
-    "Flashcards/Animal/cow", "Flashcards/Occupation/surgeon", "Flashcards/Food/rice",
-    "Flashcards/FruitVegetable/apple", "Flashcards/Sport/basketball", "Flashcards/Clothes/lingerie",
-    "Flashcards/Zodiac/aquarius", "Flashcards/Vehicle/car", "Flashcards/Instrument/xylophone",
+    "Flashcards/Animal/cow",           "Flashcards/Occupation/surgeon", "Flashcards/Food/rice",
+    "Flashcards/FruitVegetable/apple", "Flashcards/Sport/basketball",   "Flashcards/Clothes/lingerie",
+    "Flashcards/Zodiac/aquarius",      "Flashcards/Vehicle/car",        "Flashcards/Instrument/xylophone",
     "Flashcards/HumanBody/back"};
 
 // How many times the headless platform was handed a link that leaves the app.
 std::size_t links_opened(const e2e::Driver& app) {
     std::size_t n = 0;
     const std::string log = app.log();
-    for (auto at = log.find("open url: http"); at != std::string::npos; at = log.find("open url: http", at + 1))
+    for (auto at = log.find("open url: http"); at != std::string::npos;
+         at = log.find("open url: http", at + 1))
         ++n;
     return n;
 }
 
-}
-
+} // namespace
 
 TEST(AppHome, ShowsTheTenCategoryTilesWithCaptionsAndPictures) {
     e2e::Driver app(app_config());
@@ -72,9 +73,11 @@ TEST(AppHome, ShowsTheTenCategoryTilesWithCaptionsAndPictures) {
     const json& first = tiles[0].at("rect");
     const json* header = e2e::find_in_dump(dump, "Canvas/Header");
     ASSERT_NE(header, nullptr);
-    EXPECT_GE(first[1].get<double>(), header->at("rect")[1].get<double>() + header->at("rect")[3].get<double>() - 1);
-    for (const char* name : {"Canvas/ButtonBar/BtnExit", "Canvas/ButtonBar/BtnMoreGames", "Canvas/ButtonBar/BtnRateUs",
-                             "Canvas/ButtonBar/BtnCredits", "Canvas/Header/BtnMusic", "Canvas/Header/BtnEffects"})
+    EXPECT_GE(first[1].get<double>(),
+              header->at("rect")[1].get<double>() + header->at("rect")[3].get<double>() - 1);
+    for (const char* name :
+         {"Canvas/ButtonBar/BtnExit", "Canvas/ButtonBar/BtnMoreGames", "Canvas/ButtonBar/BtnRateUs",
+          "Canvas/ButtonBar/BtnCredits", "Canvas/Header/BtnMusic", "Canvas/Header/BtnEffects"})
         EXPECT_NE(e2e::find_in_dump(dump, name), nullptr) << name;
     EXPECT_NE(root_named(dump, "BGM"), nullptr);
     EXPECT_NE(root_named(dump, "AdsManager"), nullptr);
@@ -183,8 +186,9 @@ TEST(AppMain, HelpVersionBadOptionsUnreadableScriptsAndNoResources) {
         e2e::Driver::run(FLASHCARDS_BINARY, {"--headless", "--resources", "/nonexistent/resources"});
     EXPECT_EQ(nowhere.exit_status, 2);
     EXPECT_NE(nowhere.err.find("/nonexistent/resources (--resources)"), std::string::npos) << nowhere.err;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--bogus"}, {"--size", "12"}, {"--headless", "--script", "/nonexistent/run.txt"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"},
+                                                 {"--size", "12"},
+                                                 {"--headless", "--script", "/nonexistent/run.txt"}}) {
         const e2e::RunResult bad = e2e::Driver::run(FLASHCARDS_BINARY, args);
         EXPECT_EQ(bad.exit_status, 2) << args.front() << ": " << bad.err;
         EXPECT_FALSE(bad.err.empty()) << args.front();
@@ -206,7 +210,9 @@ TEST(AppHome, StoreLinksWaitForTheGrownUpGate) {
     ASSERT_EQ(std::sscanf(question.c_str(), "What is %d + %d?", &a, &b), 2) << question;
     EXPECT_TRUE(a >= 10 && a <= 99 && b >= 10 && b <= 99 && a + b <= 99) << question;
     // It takes the taps meant for the screen below.
-    EXPECT_TRUE(ok(app, std::string("tap ") + e2e::home_tiles + "[0]").value("tapped", "").starts_with("ParentalGate/"));
+    EXPECT_TRUE(ok(app, std::string("tap ") + e2e::home_tiles + "[0]")
+                    .value("tapped", "")
+                    .starts_with("ParentalGate/"));
     ok(app, "frames 2");
     EXPECT_EQ(ok(app, "dump").value("scene", ""), "Home");
 

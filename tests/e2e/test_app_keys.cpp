@@ -187,7 +187,8 @@ TEST(AppKeys, TheRateUsPromptTakesTheKeysFromTheQuizUnderIt) {
 
     ok(app, "key 1");
     ok(app, "frames 2");
-    EXPECT_EQ(text_at(ok(app, "dump"), "Canvas/Status/Progress/TxtProgress"), "2 / 12") << "no answer under the prompt";
+    EXPECT_EQ(text_at(ok(app, "dump"), "Canvas/Status/Progress/TxtProgress"), "2 / 12")
+        << "no answer under the prompt";
     // The back key closes the prompt alone; the next one leaves the quiz.
     ok(app, "key backspace");
     ok(app, "wait 0.5");
@@ -334,7 +335,8 @@ TEST(AppKeys, ReducedMotionFadesThePanelInPlaceAndClosesItWithTheSameEnd) {
 TEST(AppKeys, TheAutomationNamesEveryKeyTheAppUsesAndNoOther) {
     e2e::Driver app(app_config());
     ok(app, "frames 2");
-    for (const char* key : {"tab", "shift+tab", "return", "space", "left", "right", "up", "down", "1", "9", "kp1", "kp9"})
+    for (const char* key :
+         {"tab", "shift+tab", "return", "space", "left", "right", "up", "down", "1", "9", "kp1", "kp9"})
         ok(app, std::string("key ") + key);
     for (const char* key : {"0", "kp0", "f1", "alt+right", "10", "Tab"}) {
         const json reply = app.send(std::string("key ") + key);

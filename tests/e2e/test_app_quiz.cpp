@@ -70,7 +70,8 @@ std::string answer(e2e::Driver& app, bool right) {
         paths.push_back(button.at("path").get<std::string>());
     }
     EXPECT_EQ(words.size(), 4u);
-    EXPECT_EQ(std::count_if(words.begin(), words.end(), [&](const std::string& w) { return slug(w) == card; }), 1)
+    EXPECT_EQ(
+        std::count_if(words.begin(), words.end(), [&](const std::string& w) { return slug(w) == card; }), 1)
         << card << " among " << json(words).dump();
     std::vector<std::string> distinct = words;
     std::sort(distinct.begin(), distinct.end());
@@ -88,7 +89,7 @@ std::string answer(e2e::Driver& app, bool right) {
 const std::vector<std::string> zodiac{"aquarius", "aries",  "cancer",      "capricorn", "gemini", "leo",
                                       "libra",    "pisces", "sagittarius", "scorpio",   "taurus", "virgo"};
 
-}
+} // namespace
 
 TEST(AppQuiz, ZodiacAllRightThenThePanelTakesEveryTapAndSharesTheScore) {
     e2e::Driver app(app_config());
@@ -131,7 +132,8 @@ TEST(AppQuiz, ZodiacAllRightThenThePanelTakesEveryTapAndSharesTheScore) {
     ok(app, "frames 2");
     dump = ok(app, "dump");
     ASSERT_NE(root_named(dump, "ShareSheet"), nullptr) << app.log();
-    EXPECT_EQ(text_at(dump, "ShareSheet/Panel/TxtShareSubject"), "I've finished English vocabulary quiz. Beat me!");
+    EXPECT_EQ(text_at(dump, "ShareSheet/Panel/TxtShareSubject"),
+              "I've finished English vocabulary quiz. Beat me!");
     EXPECT_EQ(text_at(dump, "ShareSheet/Panel/TxtShareText"),
               "I've finished English quiz in category : Zodiac. My score is: 12/12. Beat me!");
     EXPECT_NE(e2e::find_in_dump(dump, "ShareSheet/Panel/Preview/ImgSharePreview"), nullptr);
@@ -198,7 +200,8 @@ TEST(AppQuiz, QuizScreenShareOpensTheSheetAndCopiesTheInvitation) {
     json dump = ok(app, "dump");
     ASSERT_NE(root_named(dump, "ShareSheet"), nullptr) << app.log();
     EXPECT_EQ(text_at(dump, "ShareSheet/Panel/TxtShareSubject"), "Let's learn English vocabulary!");
-    EXPECT_TRUE(text_at(dump, "ShareSheet/Panel/TxtShareText").starts_with("Let's learn English vocabulary!\n Android: "));
+    EXPECT_TRUE(text_at(dump, "ShareSheet/Panel/TxtShareText")
+                    .starts_with("Let's learn English vocabulary!\n Android: "));
     EXPECT_TRUE(std::filesystem::exists(app.cache_dir() / "shared img.png"));
     ok(app, "tap ShareSheet/Panel/BtnCopyShare");
     EXPECT_EQ(text_at(ok(app, "dump"), "ShareSheet/Panel/BtnCopyShare/Label"), "Copied!");
@@ -240,7 +243,7 @@ TEST(AppQuiz, ThePanelTitleFollowsTheScore) {
     const struct {
         int right;
         const char* title;
-    } cases[] = {{12, "Excellent!"}, {11, "Excellent!"}, {10, "Well done!"}, {8, "Well done!"},
+    } cases[] = {{12, "Excellent!"}, {11, "Excellent!"}, {10, "Well done!"},      {8, "Well done!"},
                  {7, "Good try!"},   {4, "Good try!"},   {3, "Keep practising!"}, {0, "Keep practising!"}};
     for (const auto& c : cases) {
         for (int i = 0; i < 12; ++i)

@@ -42,9 +42,12 @@ TEST(Start, RefusesWithoutItsFirstScene) {
     };
     const Case cases[] = {
         {"no scene file", nullptr, {"no Main scene", "Scenes/Main.json is missing", "(--resources)"}},
-        {"a scene that does not parse", "{\"objects\": [\n {\"name\": \"A\", \"x\": 1e400}]}",
+        {"a scene that does not parse",
+         "{\"objects\": [\n {\"name\": \"A\", \"x\": 1e400}]}",
          {"the Main scene does not load", "Scenes/Main.json:2:21: does not parse", "(--resources)"}},
-        {"a template in its place", "{\"name\": \"Panel\"}", {"the Main scene does not load", "not a scene file"}},
+        {"a template in its place",
+         "{\"name\": \"Panel\"}",
+         {"the Main scene does not load", "not a scene file"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,11 +57,11 @@ TEST(Start, RefusesWithoutItsFirstScene) {
         if (c.main_json)
             std::ofstream(resources / "Scenes" / "Main.json") << c.main_json;
         const auto log = folder / "run.log";
-        const auto result = e2e::Driver::run(
-            E2E_FIXTURE_APP,
-            {"--headless", "--resources", resources.string(), "--data-dir", (folder / "data").string(), "--cache-dir",
-             (folder / "cache").string(), "--log", log.string()},
-            {}, std::chrono::milliseconds(30'000));
+        const auto result = e2e::Driver::run(E2E_FIXTURE_APP,
+                                             {"--headless", "--resources", resources.string(), "--data-dir",
+                                              (folder / "data").string(), "--cache-dir",
+                                              (folder / "cache").string(), "--log", log.string()},
+                                             {}, std::chrono::milliseconds(30'000));
         EXPECT_EQ(result.exit_status, 2) << result.err;
         EXPECT_EQ(count_of(result.err, "cannot start"), 1u) << result.err;
         for (const std::string& piece : c.wanted)
@@ -81,9 +84,9 @@ TEST(SingleInstance, ASecondRunOnTheSameDataFolderRefusesToStart) {
     ASSERT_EQ(first.send("set-pref shape_key 4")["ok"], true);
     const auto log = first.folder() / "second.log";
     auto second_run = [&](const std::filesystem::path& data) {
-        return e2e::Driver::run(E2E_FIXTURE_APP, {"--headless", "--script", "/dev/null", "--data-dir", data.string(),
-                                                  "--cache-dir", (first.folder() / "cache2").string(), "--log",
-                                                  log.string()});
+        return e2e::Driver::run(E2E_FIXTURE_APP,
+                                {"--headless", "--script", "/dev/null", "--data-dir", data.string(),
+                                 "--cache-dir", (first.folder() / "cache2").string(), "--log", log.string()});
     };
     const auto second = second_run(first.data_dir());
     EXPECT_EQ(second.exit_status, 1) << second.err;
@@ -111,15 +114,16 @@ TEST(SingleInstance, ASecondRunOnTheSameDataFolderRefusesToStart) {
 TEST(DamagedStore, TheAppStartsOnWhatCanStillBeRead) {
     const auto folder = e2e::Driver::make_temp_folder();
     std::filesystem::create_directories(folder / "data");
-    const std::string cut = R"({"KEY_ALREADY_RATE_US":1,"KEY_RATE_US_COUNT":7,"KEY_SOUND_EFFECT":0,"KEY_BG_MUS)";
+    const std::string cut =
+        R"({"KEY_ALREADY_RATE_US":1,"KEY_RATE_US_COUNT":7,"KEY_SOUND_EFFECT":0,"KEY_BG_MUS)";
     std::ofstream(folder / "data" / "prefs.json") << cut;
     {
         e2e::Driver app(e2e::app_config(), folder);
         e2e::ok(app, "frames 5");
         EXPECT_EQ(e2e::ok(app, "prefs")["prefs"], nlohmann::json({{"KEY_ALREADY_RATE_US", 1},
-                                                              {"KEY_RATE_US_COUNT", 7},
-                                                              {"KEY_SOUND_EFFECT", 0},
-                                                              {"KEY_BG_MUSIC", 1}}));
+                                                                  {"KEY_RATE_US_COUNT", 7},
+                                                                  {"KEY_SOUND_EFFECT", 0},
+                                                                  {"KEY_BG_MUSIC", 1}}));
         EXPECT_EQ(e2e::text_at(e2e::ok(app, "dump"), "Canvas/Header/BtnEffects/State"), "OFF");
         EXPECT_EQ(count_of(app.log(), "is corrupt"), 1u) << app.log();
         EXPECT_NE(app.log().find("3 values recovered"), std::string::npos) << app.log();
@@ -147,7 +151,7 @@ TEST(DamagedStore, TheAppStartsOnWhatCanStillBeRead) {
 
 // An X server of the test's own, on a display number it picks itself (-displayfd).
 class OwnXvfb {
-public:
+  public:
     OwnXvfb() {
         int fds[2];
         if (::pipe(fds) != 0)
@@ -159,8 +163,8 @@ public:
             ::dup2(null, 1);
             ::dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -182,7 +186,7 @@ public:
         m_pid = -1;
     }
 
-private:
+  private:
     pid_t m_pid = -1;
     std::string m_display;
 };

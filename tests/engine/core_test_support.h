@@ -51,7 +51,7 @@ struct Probe : Component {
     void on_destroy() override { step("on_destroy"); }
     void Ping() { step("Ping"); }
 
-private:
+  private:
     void step(std::string_view s) {
         journal().push_back(label + "." + std::string(s));
         if (auto it = hooks().find(label); it != hooks().end())
@@ -102,8 +102,12 @@ struct WorldFixture : ::testing::Test {
         world->impl().flush_destroyed();
     }
 
-    void write_scene(const std::string& name, const std::string& json) { dir.write("Scenes/" + name + ".json", json); }
-    void write_prefab(const std::string& name, const std::string& json) { dir.write("Prefabs/" + name + ".json", json); }
+    void write_scene(const std::string& name, const std::string& json) {
+        dir.write("Scenes/" + name + ".json", json);
+    }
+    void write_prefab(const std::string& name, const std::string& json) {
+        dir.write("Prefabs/" + name + ".json", json);
+    }
 };
 
-}
+} // namespace engine::test

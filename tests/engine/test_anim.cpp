@@ -42,7 +42,9 @@ struct AnimTest : WorldFixture {
         set_controller(animator, nlohmann::json::parse(kPanel));
         journal().clear();
     }
-    long pings() const { return std::count(Probe::journal().begin(), Probe::journal().end(), std::string("panel.Ping")); }
+    long pings() const {
+        return std::count(Probe::journal().begin(), Probe::journal().end(), std::string("panel.Ping"));
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             frame();
@@ -119,7 +121,8 @@ TEST_F(AnimTest, EventsLandingBetweenFramesFireOnceWhateverTheFrameRate) {
     for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 144.0f, 0.1f}) {
         SCOPED_TRACE(dt);
         journal().clear();
-        set_controller(animator, nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 1, "events": [
+        set_controller(animator,
+                       nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 1, "events": [
             {"time": 0.1, "handler": "Ping"}, {"time": 0.2, "handler": "Ping"}, {"time": 0.3, "handler": "Ping"},
             {"time": 0.7, "handler": "Ping"}, {"time": 1, "handler": "Ping"}]}}})"));
         for (int i = 0; i < 400; ++i)
@@ -129,8 +132,10 @@ TEST_F(AnimTest, EventsLandingBetweenFramesFireOnceWhateverTheFrameRate) {
     // A step that ends a hair short of an event fires it (it is due this frame) and the next
     // step must not fire it again.
     journal().clear();
-    set_controller(animator, nlohmann::json::parse(
-        R"({"entry": "A", "clips": {"A": {"length": 1, "events": [{"time": 0.2, "handler": "Ping"}]}}})"));
+    set_controller(
+        animator,
+        nlohmann::json::parse(
+            R"({"entry": "A", "clips": {"A": {"length": 1, "events": [{"time": 0.2, "handler": "Ping"}]}}})"));
     world->impl().advance_animators(0.2f - 4e-6f);
     EXPECT_EQ(pings(), 1);
     world->impl().advance_animators(2e-6f);
@@ -139,8 +144,10 @@ TEST_F(AnimTest, EventsLandingBetweenFramesFireOnceWhateverTheFrameRate) {
 }
 
 TEST_F(AnimTest, EventAtTimeZeroFiresOnTheFirstAdvance) {
-    set_controller(animator, 
-        nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 1, "events": [{"time": 0, "handler": "Ping"}]}}})"));
+    set_controller(
+        animator,
+        nlohmann::json::parse(
+            R"({"entry": "A", "clips": {"A": {"length": 1, "events": [{"time": 0, "handler": "Ping"}]}}})"));
     world->impl().advance_animators(0.0f);
     world->impl().advance_animators(0.1f);
     EXPECT_EQ(pings(), 1);
@@ -148,11 +155,13 @@ TEST_F(AnimTest, EventAtTimeZeroFiresOnTheFirstAdvance) {
 
 TEST_F(AnimTest, EventWithoutAHandlerOrWithAFailingOneIsLogged) {
     probe.fail_in = "Ping";
-    set_controller(animator, nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 0.1, "events": [
+    set_controller(animator,
+                   nlohmann::json::parse(R"({"entry": "A", "clips": {"A": {"length": 0.1, "events": [
         {"time": 0.05, "handler": "Ping"}, {"time": 0.06, "handler": "Nobody"}]}}})"));
     world->impl().advance_animators(0.2f);
     EXPECT_EQ(log.count({"Animator event \"Ping\" on UIRateUs: panel failed in Ping"}), 1u) << log.joined();
-    EXPECT_EQ(log.count({"Animator event \"Nobody\" on UIRateUs: no component has this handler"}), 1u) << log.joined();
+    EXPECT_EQ(log.count({"Animator event \"Nobody\" on UIRateUs: no component has this handler"}), 1u)
+        << log.joined();
 }
 
 TEST_F(AnimTest, MalformedControllersAreRefused) {
@@ -172,5 +181,5 @@ TEST_F(AnimTest, MalformedControllersAreRefused) {
     EXPECT_EQ(animator.current_clip(), "Open") << "a refused controller leaves the old one playing";
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

@@ -41,7 +41,8 @@ TEST_F(AudioTest, NoDeviceRunsSilentWithClipsThatKeepTheirLength) {
     audio::open(false);
     EXPECT_TRUE(audio::is_open());
     EXPECT_FALSE(audio::audible());
-    ASSERT_EQ(log.count({"audio: no audio device (", "no-such-driver", "), running silent"}), 1u) << log.joined();
+    ASSERT_EQ(log.count({"audio: no audio device (", "no-such-driver", "), running silent"}), 1u)
+        << log.joined();
 
     const auto clip = resources.load<AudioClip>("Pictures/tone");
     ASSERT_NE(clip, nullptr);
@@ -182,7 +183,8 @@ TEST_F(AudioTest, SilentOutputNeverDecodesNorRuns) {
 }
 
 TEST_F(AudioTest, SoundThatDoesNotDecodeIsNoClip) {
-    std::filesystem::copy_file(dir.path() / "Pictures" / "broken.png", dir.path() / "Pictures" / "broken.ogg");
+    std::filesystem::copy_file(dir.path() / "Pictures" / "broken.png",
+                               dir.path() / "Pictures" / "broken.ogg");
     EXPECT_EQ(resources.load<AudioClip>("Pictures/broken"), nullptr);
     EXPECT_EQ(log.count({"audio: cannot decode", "broken.ogg"}), 1u);
 }
@@ -283,5 +285,5 @@ TEST_F(HeardAudioTest, ManyEffectsAtOnceAreAllMixed) {
     EXPECT_FALSE(audio::status().running);
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

@@ -22,7 +22,8 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& p) {
 }
 
 std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           b[at + 3];
 }
 
 Color pixel(const Texture2D& t, int x, int y) {
@@ -33,7 +34,8 @@ Color pixel(const Texture2D& t, int x, int y) {
 struct CaptureTest : UiFixture {
     CaptureTest() {
         // A 720x1280 canvas on a 360x640 screen: the square covers screen pixels (0,0)-(50,50).
-        show_scene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#102030"}], "children": [
+        show_scene(
+            R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#102030"}], "children": [
             {"name": "Square", "rect": {"anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1], "pos": [0, 0], "size": [100, 100]},
              "components": [{"type": "Image", "color": "#c0ffee"}]}]}]})");
     }
@@ -83,9 +85,9 @@ TEST_F(CaptureTest, ReadPixelsSkipsWhatLiesOutsideTheScreenOrTexture) {
     // From 10 pixels above and left of the screen, into the texture at (5, 5).
     t.read_pixels(-10, -10, 50, 50, 5, 5);
     EXPECT_EQ(pixel(t, 14, 14), (Color{0, 0, 0, 255})); // off the screen: left black
-    EXPECT_EQ(pixel(t, 15, 15), square);                 // screen pixel (0, 0)
-    EXPECT_EQ(pixel(t, 39, 39), square);                 // screen pixel (24, 24)
-    t.read_pixels(300, 600, 100, 100, 0, 0);             // partly below and right of the screen
+    EXPECT_EQ(pixel(t, 15, 15), square);                // screen pixel (0, 0)
+    EXPECT_EQ(pixel(t, 39, 39), square);                // screen pixel (24, 24)
+    t.read_pixels(300, 600, 100, 100, 0, 0);            // partly below and right of the screen
     EXPECT_EQ(pixel(t, 39, 39), background);
 }
 
@@ -134,7 +136,8 @@ TEST_F(CaptureTest, OnlyARegularFileIsReplaced) {
             files::write_all_bytes(target, {1, 2, 3});
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
-            EXPECT_NE(std::string(e.what()).find(target.string() + ": it is " + kind), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(target.string() + ": it is " + kind), std::string::npos)
+                << e.what();
         }
         EXPECT_EQ(std::filesystem::symlink_status(target).type(), type_before);
     }
@@ -143,5 +146,5 @@ TEST_F(CaptureTest, OnlyARegularFileIsReplaced) {
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

@@ -58,5 +58,5 @@ TEST_F(HandleTest, DefaultHandleIsAbsent) {
     EXPECT_EQ(ObjectHandle(nullptr), none);
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

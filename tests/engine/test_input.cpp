@@ -30,5 +30,5 @@ TEST_F(InputTest, AnOverlayTakesTheBackKeyWhileItLivesAndGivesItBackWhenGone) {
     EXPECT_FALSE(input::detail::overlay_back_key_down());
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

@@ -22,8 +22,8 @@ std::vector<unsigned char> bytes_of(const std::filesystem::path& file) {
 }
 
 void write_bytes(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 struct MissingContent : UiFixture {};
@@ -31,7 +31,8 @@ struct MissingContent : UiFixture {};
 TEST_F(MissingContent, EachMissingOrUndecodablePathIsLoggedOnceWithItsReason) {
     const auto tone = bytes_of(ui_fixture("tone.ogg"));
     write_bytes(dir.path() / "Pictures" / "cut.ogg", {tone.begin(), tone.begin() + tone.size() * 2 / 3});
-    std::filesystem::copy_file(dir.path() / "Pictures" / "broken.png", dir.path() / "Pictures" / "broken.ogg");
+    std::filesystem::copy_file(dir.path() / "Pictures" / "broken.png",
+                               dir.path() / "Pictures" / "broken.ogg");
     struct Case {
         const char* what;
         std::function<bool()> load; // whether an asset came
@@ -40,18 +41,30 @@ TEST_F(MissingContent, EachMissingOrUndecodablePathIsLoggedOnceWithItsReason) {
     };
     const std::string pictures = (dir.path() / "Pictures").string();
     const Case cases[] = {
-        {"a missing picture", [&] { return resources.load<Sprite>("Pictures/none") != nullptr; }, false,
+        {"a missing picture",
+         [&] { return resources.load<Sprite>("Pictures/none") != nullptr; },
+         false,
          {"resources: missing", pictures + "/none.png", "no such file"}},
-        {"a missing recording", [&] { return resources.load<AudioClip>("Sounds/Animal/none") != nullptr; }, false,
+        {"a missing recording",
+         [&] { return resources.load<AudioClip>("Sounds/Animal/none") != nullptr; },
+         false,
          {"resources: missing", (dir.path() / "Sounds/Animal/none.ogg").string()}},
-        {"a path outside the resources", [&] { return resources.load<Sprite>("../Pictures/wide") != nullptr; }, false,
+        {"a path outside the resources",
+         [&] { return resources.load<Sprite>("../Pictures/wide") != nullptr; },
+         false,
          {"\"../Pictures/wide\" names nothing"}},
-        {"a picture that does not decode", [&] { return resources.load<Sprite>("Pictures/broken") != nullptr; },
-         false, {"sprite: cannot decode", pictures + "/broken.png"}},
-        {"a sound that does not decode", [&] { return resources.load<AudioClip>("Pictures/broken") != nullptr; },
-         false, {"audio: cannot decode", pictures + "/broken.ogg"}},
+        {"a picture that does not decode",
+         [&] { return resources.load<Sprite>("Pictures/broken") != nullptr; },
+         false,
+         {"sprite: cannot decode", pictures + "/broken.png"}},
+        {"a sound that does not decode",
+         [&] { return resources.load<AudioClip>("Pictures/broken") != nullptr; },
+         false,
+         {"audio: cannot decode", pictures + "/broken.ogg"}},
         // Whether what is left decodes is the decoder's business; the log names the damage either way.
-        {"a sound cut short", [&] { return resources.load<AudioClip>("Pictures/cut") != nullptr; }, std::nullopt,
+        {"a sound cut short",
+         [&] { return resources.load<AudioClip>("Pictures/cut") != nullptr; },
+         std::nullopt,
          {pictures + "/cut.ogg", "damaged", "cut short"}},
     };
     for (const Case& c : cases) {
@@ -119,7 +132,8 @@ TEST(OggDamage, NamesWhatIsWrongWithAStreamThatIsNotWhole) {
 // A PNG whose header claims the size, with nothing after it: refused from the header alone, so
 // a huge picture is never decoded.
 std::vector<unsigned char> png_header_only(std::uint32_t w, std::uint32_t h) {
-    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (std::uint32_t v : {w, h})
         for (int shift = 24; shift >= 0; shift -= 8)
             b.push_back(static_cast<unsigned char>(v >> shift));
@@ -162,11 +176,12 @@ TEST_F(MissingContent, PicturesLargerThanTheCapAreRefusedWithOneLine) {
         EXPECT_EQ(sprite, nullptr);
         EXPECT_EQ(resources.load<Sprite>(std::string("Pictures/") + c.name), nullptr);
         ASSERT_EQ(log.lines().size(), 1u) << log.joined();
-        EXPECT_NE(log.lines()[0].find(std::string(c.name) + ".png is " + c.size + " pixels, larger than a picture may be (4096x4096)"),
+        EXPECT_NE(log.lines()[0].find(std::string(c.name) + ".png is " + c.size +
+                                      " pixels, larger than a picture may be (4096x4096)"),
                   std::string::npos)
             << log.lines()[0];
     }
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

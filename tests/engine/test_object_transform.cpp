@@ -50,10 +50,15 @@ TEST_F(TransformTest, ChildRectanglesFollowAnchorsPivotAndSize) {
         Rect want;
     };
     const Case cases[] = {
-        {"stretched over the parent", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {1, 1}}, {0, 0, 720, 1280}},
+        {"stretched over the parent",
+         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {1, 1}},
+         {0, 0, 720, 1280}},
         {"top-left corner", {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 50}, {1, 1}}, {20, 1200, 100, 50}},
-        {"bottom strip with margins", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-40, 200}, {1, 1}}, {20, 10, 680, 200}},
-        {"centred and scaled", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}, {2, 2}},
+        {"bottom strip with margins",
+         {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-40, 200}, {1, 1}},
+         {20, 10, 680, 200}},
+        {"centred and scaled",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}, {2, 2}},
          {160, 440, 400, 400}},
     };
     for (const Case& c : cases)
@@ -61,7 +66,8 @@ TEST_F(TransformTest, ChildRectanglesFollowAnchorsPivotAndSize) {
 }
 
 TEST_F(TransformTest, ScaleOfAParentCarriesToItsChildren) {
-    Object& scaled = child(canvas, "Scaled", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}, {2, 2}});
+    Object& scaled =
+        child(canvas, "Scaled", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}, {2, 2}});
     Object& corner = child(scaled, "Corner", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50}, {1, 1}});
     expect_rect(corner.world_rect(), {460, 740, 100, 100}, "top-right corner of a scaled parent");
     expect_near(corner.position(), {560, 840}, "pivot");
@@ -76,8 +82,10 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPosition) {
         const char* name;
         Object* parent;
     };
-    const Case cases[] = {{"into the canvas", &canvas}, {"into a stretched child", &grid},
-                          {"into a scaled grandchild", &content}, {"back to a root", nullptr}};
+    const Case cases[] = {{"into the canvas", &canvas},
+                          {"into a stretched child", &grid},
+                          {"into a scaled grandchild", &content},
+                          {"back to a root", nullptr}};
     // A tile made as a root at a given spot, as a template instance is.
     Object& tile = world->create_object("Tile");
     tile.edit_rect_transform().anchored_position = {100, 200};
@@ -99,7 +107,8 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPosition) {
 }
 
 TEST_F(TransformTest, SetPositionAndLocalPositionRoundTrip) {
-    Object& scaled = child(canvas, "Scaled", {{0.2f, 0.3f}, {0.6f, 0.9f}, {0.25f, 0.75f}, {7, -9}, {10, 20}, {1.5f, 0.5f}});
+    Object& scaled = child(canvas, "Scaled",
+                           {{0.2f, 0.3f}, {0.6f, 0.9f}, {0.25f, 0.75f}, {7, -9}, {10, 20}, {1.5f, 0.5f}});
     Object& inner = child(scaled, "Inner", {{1, 0}, {1, 0}, {0.5f, 0.5f}, {3, 4}, {40, 40}, {1, 1}});
     inner.set_position({123, 456});
     expect_near(inner.position(), {123, 456}, "world");
@@ -148,5 +157,5 @@ TEST_F(TransformTest, FindSkipsInactiveBranches) {
     EXPECT_EQ(world->find_path("Canvas/Panel/Label"), &label) << "paths reach inactive objects";
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

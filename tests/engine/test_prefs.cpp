@@ -185,9 +185,12 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndWhatCanBeReadIsRecovered) {
          R"({"KEY_ALREADY_RATE_US":1,"KEY_RATE_US_COUNT":7,"KEY_SOUND_EFFECT":0,"KEY_BG_MUS)",
          {{"KEY_ALREADY_RATE_US", 1}, {"KEY_RATE_US_COUNT", 7}, {"KEY_SOUND_EFFECT", 0}}},
         // The last number may have lost digits, so it is not trusted.
-        {"truncated in a number", "{\n  \"a\": -3,\n  \"b \\\"q\\\"\": 12,\n  \"c\": 4", {{"a", -3}, {"b \"q\"", 12}}},
+        {"truncated in a number",
+         "{\n  \"a\": -3,\n  \"b \\\"q\\\"\": 12,\n  \"c\": 4",
+         {{"a", -3}, {"b \"q\"", 12}}},
         {"strings, fractions and huge numbers among the pairs",
-         R"({"s": "x\": 5,", "f": 1.5, "h": 99999999999, "ok": 2, "dup": 1, "dup": 9,)", {{"ok", 2}, {"dup", 9}}},
+         R"({"s": "x\": 5,", "f": 1.5, "h": 99999999999, "ok": 2, "dup": 1, "dup": 9,)",
+         {{"ok", 2}, {"dup", 9}}},
         {"not json", "KEY_BG_MUSIC=1\n", {}},
         {"binary", std::string("\x00\xff\x13\x37", 4), {}},
         {"wrong top level", "[1, 2, 3]", {}},
@@ -311,7 +314,8 @@ TEST_F(PrefsTest, TemporaryFilesOfRunsThatDiedAreRemovedAtTheNextStart) {
         ::_exit(0);
     ::waitpid(dead, nullptr, 0);
     const auto stale = dir.write("data/prefs.json.tmp-" + std::to_string(dead) + "-3", "{\"half");
-    const auto live = dir.write("data/prefs.json.tmp-" + std::to_string(::getpid()) + "-9", "{\"being written");
+    const auto live =
+        dir.write("data/prefs.json.tmp-" + std::to_string(::getpid()) + "-9", "{\"being written");
     const auto other = dir.write("data/prefs.json.tmp-notes", "not ours");
     Prefs p(file);
     EXPECT_FALSE(std::filesystem::exists(stale));
@@ -321,7 +325,8 @@ TEST_F(PrefsTest, TemporaryFilesOfRunsThatDiedAreRemovedAtTheNextStart) {
 }
 
 TEST_F(PrefsTest, EntriesThatAreNotIntegersAreDroppedWithOneLine) {
-    dir.write("data/prefs.json", R"({"good": 3, "text": "x", "fraction": 1.5, "huge": 99999999999, "list": []})");
+    dir.write("data/prefs.json",
+              R"({"good": 3, "text": "x", "fraction": 1.5, "huge": 99999999999, "list": []})");
     Prefs p(file);
     EXPECT_EQ(p.all().size(), 1u);
     EXPECT_EQ(p.get_int("good"), 3);
@@ -348,5 +353,5 @@ TEST_F(PrefsTest, ShorthandsActOnTheCurrentStore) {
     EXPECT_EQ(Prefs(file).get_int("KEY_RATE_US_COUNT"), 3);
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

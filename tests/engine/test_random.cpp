@@ -39,5 +39,5 @@ TEST(RandomTest, SameSeedSameSequence) {
     EXPECT_EQ(draw(Random::shared()), first);
 }
 
-}
-}
+} // namespace
+} // namespace engine

@@ -53,7 +53,8 @@ struct RegistryTest : WorldFixture {
             {"name": "Panel", "components": [{"type": "TestProbe", "label": "p"}]},
             {"name": "Btn"}, {"name": "Btn"},
             {"name": "Holder", "components": [
-              {"type": "TestFields", )" + fields + R"(}]}]})");
+              {"type": "TestFields", )" +
+                              fields + R"(}]}]})");
         return world->instantiate("Prefabs/F");
     }
 };
@@ -94,9 +95,13 @@ TEST_F(RegistryTest, MissingSpriteIsNullAndReportedWithFileAndLine) {
 
 TEST_F(RegistryTest, ValueOfTheWrongShapeIsAnErrorNamingFieldFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"i", "1.5"},       {"i", "\"3\""},      {"i", "3000000000"}, {"f", "\"x\""},      {"b", "1"},
-        {"s", "3"},         {"v", "[1]"},        {"v", "[1, \"y\"]"}, {"c", "\"#12345\""}, {"c", "\"#gg0000\""},
-        {"c", "[1, 2, 300]"}, {"target", "5"},   {"numbers", "3"},    {"numbers", "[1, \"x\"]"},
+        {"i", "1.5"},         {"i", "\"3\""},
+        {"i", "3000000000"},  {"f", "\"x\""},
+        {"b", "1"},           {"s", "3"},
+        {"v", "[1]"},         {"v", "[1, \"y\"]"},
+        {"c", "\"#12345\""},  {"c", "\"#gg0000\""},
+        {"c", "[1, 2, 300]"}, {"target", "5"},
+        {"numbers", "3"},     {"numbers", "[1, \"x\"]"},
         {"sprite", "7"},
     };
     for (auto& [field, value] : cases) {
@@ -106,7 +111,9 @@ TEST_F(RegistryTest, ValueOfTheWrongShapeIsAnErrorNamingFieldFileAndLine) {
             ADD_FAILURE() << "accepted";
         } catch (const Error& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find("F.json:6: TestFields." + std::string(field) + ": expected"), std::string::npos) << what;
+            EXPECT_NE(what.find("F.json:6: TestFields." + std::string(field) + ": expected"),
+                      std::string::npos)
+                << what;
         }
     }
     EXPECT_TRUE(world->roots().empty()) << "no half-built tree is left";
@@ -141,5 +148,5 @@ TEST_F(RegistryTest, RegisteringAgainReplacesTheType) {
     EXPECT_EQ(world->create_object("X").add_component<Fields>().type_name(), "TestFields");
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

@@ -83,7 +83,8 @@ TEST(ResourceSearch, ListsEveryPlaceLookedAtWithWhatNamedIt) {
     ::unsetenv(variable);
     ASSERT_FALSE(search.found);
     ASSERT_EQ(search.looked.size(), 2u);
-    EXPECT_EQ(search.looked[0], at.installed.lexically_normal().string() + " (installed, beside the program)");
+    EXPECT_EQ(search.looked[0],
+              at.installed.lexically_normal().string() + " (installed, beside the program)");
     EXPECT_EQ(search.looked[1], at.source.string() + " (the source tree)");
     // A plain file is not a resource folder.
     const auto file = at.dir.write("file", "x");

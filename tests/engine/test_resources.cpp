@@ -34,18 +34,19 @@ struct ResourcesTest : WorldFixture {
         dir.write("../" + dir.path().filename().string() + "-outside.json", R"({"name": "Outside"})");
     }
     ~ResourcesTest() override {
-        std::filesystem::remove(dir.path().parent_path() / (dir.path().filename().string() + "-outside.json"));
+        std::filesystem::remove(dir.path().parent_path() /
+                                (dir.path().filename().string() + "-outside.json"));
     }
 };
 
 TEST_F(ResourcesTest, PathsThatLeaveTheRootOrAreMalformedGiveNothing) {
     const std::string outside = "../" + dir.path().filename().string() + "-outside";
     ASSERT_TRUE(std::filesystem::exists(dir.path() / (outside + ".json")));
-    for (const std::string& path : {outside, std::string(""), (dir.path() / "Prefabs/Tile").string(),
-                                    std::string("Prefabs/../Prefabs/Tile"), std::string("./Prefabs/Tile"),
-                                    std::string("Prefabs//Tile"), std::string("Prefabs/Tile/"),
-                                    std::string("Prefabs\\Tile"), std::string("prefabs/Tile"),
-                                    std::string("Prefabs/Tile.json"), std::string("Prefabs")}) {
+    for (const std::string& path :
+         {outside, std::string(""), (dir.path() / "Prefabs/Tile").string(),
+          std::string("Prefabs/../Prefabs/Tile"), std::string("./Prefabs/Tile"), std::string("Prefabs//Tile"),
+          std::string("Prefabs/Tile/"), std::string("Prefabs\\Tile"), std::string("prefabs/Tile"),
+          std::string("Prefabs/Tile.json"), std::string("Prefabs")}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(resources.load<Template>(path), nullptr);
         EXPECT_FALSE(resources.file(path, ".json"));
@@ -100,7 +101,8 @@ TEST_F(ResourcesTest, FilesThatDoNotDecodeGiveNothing) {
     EXPECT_EQ(resources.load<Note>("Notes/throws"), nullptr);
     EXPECT_EQ(resources.load<Template>("Prefabs/Broken"), nullptr);
     EXPECT_EQ(log.count({"broken note"}), 1u) << log.joined();
-    EXPECT_EQ(log.count({(dir.path() / "Prefabs/Broken.json").string() + ":3:1: does not parse"}), 1u) << log.joined();
+    EXPECT_EQ(log.count({(dir.path() / "Prefabs/Broken.json").string() + ":3:1: does not parse"}), 1u)
+        << log.joined();
 }
 
 // Whatever makes a JSON file fail to parse, the log names its file, line and column.
@@ -113,7 +115,8 @@ TEST_F(ResourcesTest, JsonThatDoesNotParseIsLoggedWithFileLineAndColumn) {
     };
     const Case cases[] = {
         {"a number too large for a double", "{\"name\": \"X\",\n  \"v\": 1e400}", "2:8", "number overflow"},
-        {"a negative one in an array", "{\"name\": \"X\",\n \"v\": [1,\n\t-2e999 ]}", "3:2", "number overflow"},
+        {"a negative one in an array", "{\"name\": \"X\",\n \"v\": [1,\n\t-2e999 ]}", "3:2",
+         "number overflow"},
         {"a syntax error", "{\"name\": \"X\",\n  \"v\": tru }", "2:11", "syntax error"},
         {"an unterminated string (the end of the file)", "{\"name\": \"X", "1:12", "syntax error"},
     };
@@ -125,7 +128,8 @@ TEST_F(ResourcesTest, JsonThatDoesNotParseIsLoggedWithFileLineAndColumn) {
         log.clear();
         EXPECT_EQ(resources.load<Template>(name), nullptr);
         ASSERT_EQ(log.lines().size(), 1u) << log.joined();
-        EXPECT_NE(log.lines()[0].find((dir.path() / (name + ".json")).string() + ":" + c.where + ": does not parse"),
+        EXPECT_NE(log.lines()[0].find((dir.path() / (name + ".json")).string() + ":" + c.where +
+                                      ": does not parse"),
                   std::string::npos)
             << log.lines()[0];
         EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
@@ -150,15 +154,17 @@ TEST_F(ResourcesTest, InstantiatingAPathWithoutATemplateIsAnEngineError) {
 }
 
 TEST_F(ResourcesTest, TemplateThatFailsToBuildLeavesNothingBehind) {
-    write_prefab("Bad", "{\"name\": \"Bad\", \"children\": [\n {\"name\": \"Ok\", \"components\": [{\"type\": "
-                        "\"TestProbe\", \"label\": \"ok\"}]},\n {\"name\": \"Worse\", \"components\": [{\"type\": "
-                        "\"Unheard\"}]}]}");
+    write_prefab("Bad",
+                 "{\"name\": \"Bad\", \"children\": [\n {\"name\": \"Ok\", \"components\": [{\"type\": "
+                 "\"TestProbe\", \"label\": \"ok\"}]},\n {\"name\": \"Worse\", \"components\": [{\"type\": "
+                 "\"Unheard\"}]}]}");
     Object& keep = world->create_object("Keep");
     try {
         world->instantiate("Prefabs/Bad");
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find("Bad.json:3: unknown component type \"Unheard\""), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("Bad.json:3: unknown component type \"Unheard\""),
+                  std::string::npos)
             << e.what();
     }
     EXPECT_EQ(world->roots().size(), 1u);
@@ -166,5 +172,5 @@ TEST_F(ResourcesTest, TemplateThatFailsToBuildLeavesNothingBehind) {
     EXPECT_TRUE(journal().empty()) << "nothing of the failed tree woke";
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

@@ -23,7 +23,9 @@ struct SceneLoadTest : WorldFixture {
         frame();
         journal().clear();
     }
-    std::filesystem::path scene_file(const std::string& name) { return dir.path() / "Scenes" / (name + ".json"); }
+    std::filesystem::path scene_file(const std::string& name) {
+        return dir.path() / "Scenes" / (name + ".json");
+    }
 };
 
 TEST_F(SceneLoadTest, HandlerThatAsksForALoadFinishesFirstAndTheLoadComesNextFrame) {
@@ -42,7 +44,8 @@ TEST_F(SceneLoadTest, HandlerThatAsksForALoadFinishesFirstAndTheLoadComesNextFra
     journal().clear();
     frame();
     EXPECT_EQ(world->scene_name(), "Flashcards");
-    EXPECT_EQ(journal(), (Journal{"home.on_destroy", "tile.on_destroy", "cards.awake", "cards.start", "cards.update"}));
+    EXPECT_EQ(journal(),
+              (Journal{"home.on_destroy", "tile.on_destroy", "cards.awake", "cards.start", "cards.update"}));
     EXPECT_EQ(log.count({"Nowhere"}), 0u);
 }
 
@@ -103,23 +106,27 @@ TEST_F(SceneLoadTest, BrokenSceneFileIsReportedWithFileAndLineAndTheSceneStays) 
         const char* message;
     };
     const Case cases[] = {
-        {"does not parse", "{\"objects\": [\n  {\"name\": \"A\",\n   \"children\": [}\n]}", 3, "does not parse"},
+        {"does not parse", "{\"objects\": [\n  {\"name\": \"A\",\n   \"children\": [}\n]}", 3,
+         "does not parse"},
         {"unknown type",
-         "{\"objects\": [\n  {\"name\": \"A\",\n   \"components\": [\n     {\"type\": \"NoSuchWidget\"}]}]}", 4,
-         "unknown component type \"NoSuchWidget\""},
+         "{\"objects\": [\n  {\"name\": \"A\",\n   \"components\": [\n     {\"type\": \"NoSuchWidget\"}]}]}",
+         4, "unknown component type \"NoSuchWidget\""},
         {"unknown type in a child",
-         "{\"objects\": [{\"name\": \"A\", \"children\": [\n{\"name\": \"B\"},\n{\"name\": \"C\", \"components\": "
+         "{\"objects\": [{\"name\": \"A\", \"children\": [\n{\"name\": \"B\"},\n{\"name\": \"C\", "
+         "\"components\": "
          "[{\"type\": \"Gone\"}]}]}]}",
          3, "unknown component type \"Gone\""},
         {"field of the wrong kind",
-         "{\"objects\": [\n {\"name\": \"A\", \"components\": [{\"type\": \"TestProbe\",\n   \"label\": 12}]}]}", 3,
-         "TestProbe.label: expected a string, got 12"},
+         "{\"objects\": [\n {\"name\": \"A\", \"components\": [{\"type\": \"TestProbe\",\n   \"label\": "
+         "12}]}]}",
+         3, "TestProbe.label: expected a string, got 12"},
         {"component that cannot be made",
          "{\"objects\": [\n {\"name\": \"A\", \"components\": [\n{\"type\": \"TestExploding\"}]}]}", 3,
          "TestExploding could not be made: std::runtime_error: no memory for the picture cache"},
         {"node without a name", "{\"objects\": [\n {\"name\": \"A\"},\n {\"active\": true}]}", 3,
          "needs a \"name\""},
-        {"template where a scene belongs", "{\"name\": \"Panel\"}", 0, "is an object template, not a scene file"},
+        {"template where a scene belongs", "{\"name\": \"Panel\"}", 0,
+         "is an object template, not a scene file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,18 +148,23 @@ TEST_F(SceneLoadTest, BrokenSceneFileIsReportedWithFileAndLineAndTheSceneStays) 
 }
 
 TEST_F(SceneLoadTest, LinesAreRightInAFileWithAByteOrderMarkAndWindowsLineEnds) {
-    write_scene("Bom", "\xEF\xBB\xBF{\"objects\": [\r\n {\"name\": \"A\",\r\n  \"components\": [{\"type\": \"Nope\"}]}]}");
+    write_scene(
+        "Bom",
+        "\xEF\xBB\xBF{\"objects\": [\r\n {\"name\": \"A\",\r\n  \"components\": [{\"type\": \"Nope\"}]}]}");
     world->load_scene("Bom");
     frame();
-    EXPECT_EQ(log.count({scene_file("Bom").string() + ":3: unknown component type \"Nope\""}), 1u) << log.joined();
+    EXPECT_EQ(log.count({scene_file("Bom").string() + ":3: unknown component type \"Nope\""}), 1u)
+        << log.joined();
 }
 
 TEST_F(SceneLoadTest, UnknownFieldIsReportedButTheSceneLoads) {
-    write_scene("Typo", "{\"objects\": [{\"name\": \"A\", \"components\": [\n{\"type\": \"TestProbe\", \"lable\": \"x\"}]}]}");
+    write_scene("Typo", "{\"objects\": [{\"name\": \"A\", \"components\": [\n{\"type\": \"TestProbe\", "
+                        "\"lable\": \"x\"}]}]}");
     world->load_scene("Typo");
     frame();
     EXPECT_EQ(world->scene_name(), "Typo");
-    EXPECT_EQ(log.count({scene_file("Typo").string() + ":2: TestProbe has no field \"lable\""}), 1u) << log.joined();
+    EXPECT_EQ(log.count({scene_file("Typo").string() + ":2: TestProbe has no field \"lable\""}), 1u)
+        << log.joined();
 }
 
 TEST_F(SceneLoadTest, ReferenceToAMissingObjectIsNullAndReported) {
@@ -165,5 +177,5 @@ TEST_F(SceneLoadTest, ReferenceToAMissingObjectIsNullAndReported) {
     EXPECT_EQ(log.count({scene_file("Refs").string() + ":3: no object at \"A/Nobody\""}), 1u) << log.joined();
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

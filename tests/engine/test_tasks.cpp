@@ -108,5 +108,5 @@ TEST_F(TasksTest, PendingTasksAreFreedWithTheRunner) {
     EXPECT_TRUE(freed);
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

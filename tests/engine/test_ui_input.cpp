@@ -9,7 +9,8 @@ namespace {
 // sorted above it, holding a full-screen background and its own small button.
 std::string scene_with_overlay(bool overlay_active, bool overlay_catches) {
     return std::string(R"({"objects": [
-      {"name": "Overlay", "active": )") + (overlay_active ? "true" : "false") + R"(,
+      {"name": "Overlay", "active": )") +
+           (overlay_active ? "true" : "false") + R"(,
        "components": [{"type": "Canvas", "sort_order": 10}],
        "children": [
          {"name": "Dim", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
@@ -92,7 +93,8 @@ TEST_F(UiInput, OverlayThatCatchesNothingLetsTapsThrough) {
 }
 
 TEST_F(UiInput, AnimatedButtonIsHitWhereItIsDrawn) {
-    show_scene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "TapCounter"}], "children": [
+    show_scene(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "TapCounter"}], "children": [
         {"name": "Panel", "components": [
            {"type": "Animator", "controller": {"entry": "Open", "clips": {"Open": {"length": 0.5, "loop": false,
               "position": [[0, 200, 0], [0.5, 200, 0]], "scale": [[0, 0.5], [0.5, 0.5]]}}}}],
@@ -109,7 +111,8 @@ TEST_F(UiInput, AnimatedButtonIsHitWhereItIsDrawn) {
 
     tap(centre); // where the layout alone would put it: nothing there
     EXPECT_EQ(scene_counter().taps, 0);
-    tap({centre.x + 200.0f * scale + 70.0f * scale, centre.y}); // inside the full size, outside the drawn half
+    tap({centre.x + 200.0f * scale + 70.0f * scale,
+         centre.y}); // inside the full size, outside the drawn half
     EXPECT_EQ(scene_counter().taps, 0);
     tap({centre.x + 200.0f * scale, centre.y});
     EXPECT_EQ(scene_counter().taps, 1);
@@ -119,9 +122,10 @@ TEST_F(UiInput, AnimatedButtonIsHitWhereItIsDrawn) {
 std::string list_of_buttons() {
     std::string rows;
     for (int i = 0; i < 12; ++i)
-        rows += std::string(i ? "," : "") +
-                R"({"name": "Item", "components": [{"type": "Image"}, {"type": "Button", "on_click": [{"target": "Canvas", "component": "TapCounter", "handler": "OnTapWith", "argument": )" +
-                std::to_string(i) + "}]}]}";
+        rows +=
+            std::string(i ? "," : "") +
+            R"({"name": "Item", "components": [{"type": "Image"}, {"type": "Button", "on_click": [{"target": "Canvas", "component": "TapCounter", "handler": "OnTapWith", "argument": )" +
+            std::to_string(i) + "}]}]}";
     return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "TapCounter"}], "children": [
         {"name": "Scroll", "rect": {"pos": [0, 0], "size": [400, 300]},
          "components": [{"type": "ScrollRect", "content": "Canvas/Scroll/Viewport/Content", "viewport": "Canvas/Scroll/Viewport"}],
@@ -183,5 +187,5 @@ TEST_F(UiInput, TapPointScrollsAnItemIntoViewAndOnlyWhatIsSeenIsHit) {
     EXPECT_EQ(ui->last_tapped_path(), "Canvas/Scroll/Viewport/Content/Item[11]");
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

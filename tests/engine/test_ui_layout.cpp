@@ -29,7 +29,8 @@ TEST_P(GridLayoutTest, PlacesChildrenRowByRowFromTheTopLeft) {
                          "padding_left": )" +
                std::to_string(c.padding_left) + R"(, "constraint_count": )" + std::to_string(c.columns) +
                R"(, "center_horizontally": )" + (c.centred ? "true" : "false") + R"(}],
-         "children": [)" + children + "]}]}]}");
+         "children": [)" +
+               children + "]}]}]}");
 
     const int used = std::min(c.columns, c.children);
     const float block = used * 100.0f + (used - 1) * 10.0f;
@@ -50,9 +51,10 @@ TEST_P(GridLayoutTest, PlacesChildrenRowByRowFromTheTopLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColumnCounts, GridLayoutTest,
-                         ::testing::Values(GridCase{1, 3, true, 0}, GridCase{2, 5, true, 0}, GridCase{3, 10, true, 0},
-                                           GridCase{3, 2, true, 0}, GridCase{5, 12, false, 0},
-                                           GridCase{4, 9, false, 12}, GridCase{3, 7, true, 30}));
+                         ::testing::Values(GridCase{1, 3, true, 0}, GridCase{2, 5, true, 0},
+                                           GridCase{3, 10, true, 0}, GridCase{3, 2, true, 0},
+                                           GridCase{5, 12, false, 0}, GridCase{4, 9, false, 12},
+                                           GridCase{3, 7, true, 30}));
 
 // A vertical list: a 400x300 viewport over a 400x900 content pinned at its top.
 const char* list_scene = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -192,5 +194,5 @@ TEST_F(ScrollTest, FlingGoesOnDeceleratesAndStops) {
     EXPECT_EQ(content().y, released);
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

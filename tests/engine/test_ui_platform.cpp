@@ -64,5 +64,5 @@ TEST_F(HeadlessPlatform, ServicesWithoutASystem) {
     EXPECT_EQ(data.lexically_normal().parent_path().parent_path().filename(), "maker");
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

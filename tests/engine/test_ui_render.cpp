@@ -50,13 +50,16 @@ struct Pixels {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgb;
     Color at(float x, float y) const {
-        const int ix = std::clamp(static_cast<int>(x), 0, w - 1), iy = std::clamp(static_cast<int>(y), 0, h - 1);
+        const int ix = std::clamp(static_cast<int>(x), 0, w - 1),
+                  iy = std::clamp(static_cast<int>(y), 0, h - 1);
         const std::uint8_t* p = &rgb[(static_cast<std::size_t>(iy) * w + ix) * 3];
         return {p[0], p[1], p[2], 255};
     }
 };
 
-int brightness(Color c) { return c.r + c.g + c.b; }
+int brightness(Color c) {
+    return c.r + c.g + c.b;
+}
 
 struct UiRender : UiFixture {
     // The frame as a user's screenshot gets it: read back, encoded, written and decoded again.
@@ -92,7 +95,8 @@ TEST_F(UiRender, TilesShadowsTextAndPictures) {
 
     // The 2:1 picture is fitted into its box: the middle shows it, the box's top row does not.
     const Rect picture = ui->screen_rect(at("Canvas/Grid/Tile/Picture"));
-    EXPECT_EQ(px.at(picture.x + picture.w * 0.75f, picture.y + picture.h / 2), (Color{0xf6, 0xb9, 0x3b, 255}));
+    EXPECT_EQ(px.at(picture.x + picture.w * 0.75f, picture.y + picture.h / 2),
+              (Color{0xf6, 0xb9, 0x3b, 255}));
     EXPECT_EQ(px.at(picture.x + picture.w * 0.75f, picture.y + 1), (Color{255, 255, 255, 255}));
 
     // The label is drawn at its real pixel size: its strokes reach the text colour itself.
@@ -144,10 +148,12 @@ TEST_F(UiRender, HeaderAndBackdropCarryOnIntoTheLetterboxBands) {
         EXPECT_GT(left.r, left.b + 40) << "orange, not the cream background";
         EXPECT_EQ(px.at(w / 2.0f, 1), left) << "up to the top";
         // The backdrop dims the whole window: no pixel of the bands keeps the plain background.
-        for (const auto& [x, y] : {std::pair{2.0f, h - 3.0f}, std::pair{w - 3.0f, h - 3.0f}, std::pair{2.0f, h / 2.0f}})
+        for (const auto& [x, y] :
+             {std::pair{2.0f, h - 3.0f}, std::pair{w - 3.0f, h - 3.0f}, std::pair{2.0f, h / 2.0f}})
             EXPECT_LT(brightness(px.at(x, y)), brightness(cream) - 150) << x << "," << y;
         // The card, in the middle of the canvas, keeps its own size.
-        EXPECT_LT(brightness(px.at(card.x - 3, card.y + card.h / 2)), brightness(px.at(card.x + 3, card.y + card.h / 2)));
+        EXPECT_LT(brightness(px.at(card.x - 3, card.y + card.h / 2)),
+                  brightness(px.at(card.x + 3, card.y + card.h / 2)));
     }
 }
 
@@ -174,17 +180,20 @@ TEST_F(UiRender, TileCutByAScrollViewportKeepsItsBodyWhiteUpToTheCut) {
     std::string tiles;
     for (int i = 0; i < 4; ++i) {
         const float top = 600.0f - shown[i] * 200.0f;
-        tiles += std::string(i ? "," : "") + R"({"name": "Tile", "rect": {"anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1], "pos": [)" +
-                 std::to_string(20 + i * 170) + ", " + std::to_string(-top) + R"(], "size": [150, 200]},
+        tiles +=
+            std::string(i ? "," : "") +
+            R"({"name": "Tile", "rect": {"anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1], "pos": [)" +
+            std::to_string(20 + i * 170) + ", " + std::to_string(-top) + R"(], "size": [150, 200]},
                  "components": [{"type": "Image", "color": "#ffffff", "corner_radius": 28, "shadow": 10, "shadow_color": "#00000050"}]})";
     }
-    show_scene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}], "children": [
+    show_scene(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}], "children": [
         {"name": "Scroll", "rect": {"size": [700, 600]},
          "components": [{"type": "ScrollRect", "content": "Canvas/Scroll/Viewport/Content", "viewport": "Canvas/Scroll/Viewport"}],
          "children": [{"name": "Viewport", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 0]},
                        "children": [{"name": "Content", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 1200]},
                                      "children": [)" +
-                tiles + "]}]}]}]}]}");
+        tiles + "]}]}]}]}]}");
     const Pixels px = screenshot("tiles_cut_by_viewport");
     const Color white{255, 255, 255, 255}, background{0xf3, 0xe9, 0xd2, 255};
     const Rect viewport = ui->screen_rect(at("Canvas/Scroll/Viewport"));
@@ -199,8 +208,7 @@ TEST_F(UiRender, TileCutByAScrollViewportKeepsItsBodyWhiteUpToTheCut) {
             for (int x = static_cast<int>(t.x) + 2; x < static_cast<int>(t.x + t.w) - 2; ++x) {
                 // Away from the rounded corners, the card is white right down to the cut.
                 const bool in_corner_band = y < t.y + radius + 1;
-                const bool in_corner =
-                    in_corner_band && (x < t.x + radius + 1 || x > t.x + t.w - radius - 1);
+                const bool in_corner = in_corner_band && (x < t.x + radius + 1 || x > t.x + t.w - radius - 1);
                 if (!in_corner && !(px.at(static_cast<float>(x), static_cast<float>(y)) == white))
                     ++wrong;
             }
@@ -211,7 +219,8 @@ TEST_F(UiRender, TileCutByAScrollViewportKeepsItsBodyWhiteUpToTheCut) {
 }
 
 TEST_F(UiRender, PressedButtonIsDarkerAndSmallerUntilReleased) {
-    show_scene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#ffffff"}], "children": [
+    show_scene(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#ffffff"}], "children": [
         {"name": "Btn", "rect": {"size": [400, 200]},
          "components": [{"type": "Image", "color": "#4a90d9", "corner_radius": 30}, {"type": "Button"}],
          "children": [{"name": "Label", "components": [{"type": "Text", "text": "Play", "font_size": 60, "color": "#ffffff"}],
@@ -233,7 +242,8 @@ TEST_F(UiRender, PressedButtonIsDarkerAndSmallerUntilReleased) {
 }
 
 TEST_F(UiRender, AnimatorAlphaFadesTheWholeSubtree) {
-    show_scene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#000000"}], "children": [
+    show_scene(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#000000"}], "children": [
         {"name": "Panel", "rect": {"size": [400, 400]},
          "components": [{"type": "Animator", "controller": {"entry": "Half", "clips": {"Half": {"length": 1, "alpha": [[0, 0.5], [1, 0.5]]}}}}],
          "children": [{"name": "Face", "rect": {"size": [200, 200]}, "components": [{"type": "Image", "color": "#ffffff"}]}]}]}]})");
@@ -269,5 +279,5 @@ TEST_F(UiRender, PictureThatDoesNotDecodeIsNoSprite) {
     EXPECT_FALSE(sprite->backend()->has_texture());
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

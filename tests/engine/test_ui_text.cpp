@@ -22,14 +22,14 @@ TEST_F(TextFit, ShrinksToTheLargestSizeThatFitsOpeningFewSizes) {
         bool bold;
         int max_px, min_px, box_w, box_h;
     } cases[] = {
-        {"Animal", true, 34, 20, 294, 60},                // fits at its size
-        {"ON", true, 30, 12, 104, 44},                    // too tall
-        {"More Games", true, 30, 18, 147, 92},            // wraps, then shrinks
-        {"Fruit & Vegetable", false, 40, 16, 220, 60},    // too wide for one line or two
-        {"Music\nON", true, 30, 12, 104, 80},             // two paragraphs
+        {"Animal", true, 34, 20, 294, 60},             // fits at its size
+        {"ON", true, 30, 12, 104, 44},                 // too tall
+        {"More Games", true, 30, 18, 147, 92},         // wraps, then shrinks
+        {"Fruit & Vegetable", false, 40, 16, 220, 60}, // too wide for one line or two
+        {"Music\nON", true, 30, 12, 104, 80},          // two paragraphs
         {"Tap a card to hear the word, or take the quiz over the whole category when you are ready.", false,
          44, 20, 560, 200},
-        {"Hippopotamus", false, 40, 30, 100, 100},        // never fits: the smallest size
+        {"Hippopotamus", false, 40, 30, 100, 100}, // never fits: the smallest size
     };
     for (const auto& c : cases) {
         const auto drawn = cache();
@@ -56,5 +56,5 @@ TEST_F(TextFit, ShrinksToTheLargestSizeThatFitsOpeningFewSizes) {
     }
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

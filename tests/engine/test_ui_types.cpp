@@ -109,15 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UiTypesBadField,
     ::testing::Values(
         BadField{R"({"type": "Text", "align": "Centre"})", "expected one of UpperLeft"},
-        BadField{R"({"type": "Button", "on_click": {"target": "Canvas"}})", "expected a list of click bindings"},
-        BadField{R"({"type": "Button", "on_click": [{"target": "Canvas", "component": "Nope", "handler": "OnTap"}]})",
-                 "unknown component type \"Nope\""},
-        BadField{R"({"type": "Button", "on_click": [{"target": "Canvas", "component": "TapCounter", "handler": "OnTop"}]})",
-                 "TapCounter has no handler \"OnTop\""},
+        BadField{R"({"type": "Button", "on_click": {"target": "Canvas"}})",
+                 "expected a list of click bindings"},
+        BadField{
+            R"({"type": "Button", "on_click": [{"target": "Canvas", "component": "Nope", "handler": "OnTap"}]})",
+            "unknown component type \"Nope\""},
+        BadField{
+            R"({"type": "Button", "on_click": [{"target": "Canvas", "component": "TapCounter", "handler": "OnTop"}]})",
+            "TapCounter has no handler \"OnTop\""},
         BadField{R"({"type": "Button", "on_click": [{"component": "TapCounter", "handler": "OnTap"}]})",
                  "\"target\" must be a string"},
         BadField{R"({"type": "Image", "color": "red"})", "Image.color: expected a colour"},
         BadField{R"({"type": "GridLayout", "cell_size": 100})", "GridLayout.cell_size: expected [x, y]"}));
 
-}
-}
+} // namespace
+} // namespace engine::test

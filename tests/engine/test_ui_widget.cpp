@@ -16,7 +16,7 @@ namespace {
 // A square of colour that counts its taps, turns dark while pressed and keeps its first child
 // as wide as itself.
 class Swatch : public Widget {
-public:
+  public:
     Color color{0, 160, 0, 255};
     int taps = 0;
     int layouts = 0;
@@ -43,7 +43,7 @@ public:
     void on_tap() override { ++taps; }
     void describe(DumpFields& fields) const override { fields.add("taps", std::to_string(taps)); }
 
-private:
+  private:
     bool m_pressed = false;
 };
 
@@ -71,7 +71,8 @@ struct UiWidget : UiFixture {
     std::array<std::uint8_t, 3> pixel(Vec2 at) {
         std::vector<std::uint8_t> rgb;
         EXPECT_TRUE(platform->read_pixels_rgb24(static_cast<int>(at.x), static_cast<int>(at.y), 1, 1, rgb));
-        return rgb.size() == 3 ? std::array<std::uint8_t, 3>{rgb[0], rgb[1], rgb[2]} : std::array<std::uint8_t, 3>{};
+        return rgb.size() == 3 ? std::array<std::uint8_t, 3>{rgb[0], rgb[1], rgb[2]}
+                               : std::array<std::uint8_t, 3>{};
     }
     Swatch& swatch(std::string_view path) { return *at(path).get_component<Swatch>(); }
     int button_taps() { return at("Canvas").get_component<TapCounter>()->taps; }
@@ -138,5 +139,5 @@ TEST_F(UiWidget, ScrollViewportClipsItsDrawingAndItsHits) {
     EXPECT_EQ(swatch("Canvas/Scroll/Viewport/Content/Low").taps, 1);
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

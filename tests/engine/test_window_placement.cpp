@@ -25,7 +25,8 @@ TEST(WindowPlacement, LargestPortraitWindowFitsTheUsableAreaWithItsTitleBar) {
     };
     for (const auto& c : cases) {
         const WindowRect w = engine::platform::largest_portrait(c.usable);
-        EXPECT_EQ(w, c.window) << c.usable.w << "x" << c.usable.h << ": " << w.x << "," << w.y << " " << w.w << "x" << w.h;
+        EXPECT_EQ(w, c.window) << c.usable.w << "x" << c.usable.h << ": " << w.x << "," << w.y << " " << w.w
+                               << "x" << w.h;
         EXPECT_EQ(w.w * 16, w.h * 9);
         EXPECT_TRUE(engine::platform::still_fits(w, {c.usable}));
     }
@@ -49,8 +50,9 @@ TEST(WindowPlacement, StateFileRoundTripsAndADamagedOneIsIgnored) {
     ASSERT_TRUE(engine::platform::write_window_state(file, {12, -30, 450, 800}));
     EXPECT_EQ(engine::platform::read_window_state(file), (WindowRect{12, -30, 450, 800}));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "window.json.tmp"));
-    for (const char* damaged : {"", "{\"x\":1,\"y\":2,\"width\":3}", "{\"x\":1,\"y\":2,\"width\":\"3\",\"height\":4}",
-                                "[1,2,3,4]", "{\"x\":1,\"y\":2,\"width\":1e12,\"height\":4}", "{\"x\":1,"}) {
+    for (const char* damaged :
+         {"", "{\"x\":1,\"y\":2,\"width\":3}", "{\"x\":1,\"y\":2,\"width\":\"3\",\"height\":4}", "[1,2,3,4]",
+          "{\"x\":1,\"y\":2,\"width\":1e12,\"height\":4}", "{\"x\":1,"}) {
         std::ofstream(file) << damaged;
         EXPECT_FALSE(engine::platform::read_window_state(file).has_value()) << damaged;
     }

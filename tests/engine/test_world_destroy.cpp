@@ -103,5 +103,5 @@ TEST_F(DestroyTest, WorldTeardownTellsEveryComponent) {
     EXPECT_EQ(World::current(), nullptr) << "a dead world is not left current";
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

@@ -31,8 +31,8 @@ TEST_F(LifecycleTest, SceneWakesAllInFileOrderBeforeAnyStartThenStartsBeforeUpda
 
     journal().clear();
     world->impl().start_and_update();
-    EXPECT_EQ(journal(), (Journal{"a.start", "b.start", "c.start", "d.start", "e.start", "a.update", "b.update",
-                                  "c.update", "d.update", "e.update"}));
+    EXPECT_EQ(journal(), (Journal{"a.start", "b.start", "c.start", "d.start", "e.start", "a.update",
+                                  "b.update", "c.update", "d.update", "e.update"}));
 
     journal().clear();
     world->impl().start_and_update();
@@ -41,7 +41,9 @@ TEST_F(LifecycleTest, SceneWakesAllInFileOrderBeforeAnyStartThenStartsBeforeUpda
 }
 
 TEST_F(LifecycleTest, InstantiatedTemplateWakesWholeTreeBeforeReturning) {
-    write_prefab("Tile", R"({"name": "Tile", "components": [{"type": "TestProbe", "label": "t1", "peer": "Tile/Caption"}],
+    write_prefab(
+        "Tile",
+        R"({"name": "Tile", "components": [{"type": "TestProbe", "label": "t1", "peer": "Tile/Caption"}],
       "children": [{"name": "Caption", "components": [{"type": "TestProbe", "label": "t2", "peer": "Caption"}]}]})");
     // The first awake already sees the whole tree, with its second component's object in place.
     Probe::hooks()["t1"] = [&](Probe& p, std::string_view step) {
@@ -51,7 +53,8 @@ TEST_F(LifecycleTest, InstantiatedTemplateWakesWholeTreeBeforeReturning) {
     Object& tile = world->instantiate("Prefabs/Tile", {10, 20});
     EXPECT_EQ(journal(), (Journal{"t1.awake", "caption-there", "t2.awake"}));
     EXPECT_TRUE(tile.get_component<Probe>()->peer_seen_at_awake);
-    EXPECT_TRUE(tile.child(0).get_component<Probe>()->peer_seen_at_awake) << "paths may start below the top object";
+    EXPECT_TRUE(tile.child(0).get_component<Probe>()->peer_seen_at_awake)
+        << "paths may start below the top object";
     EXPECT_EQ(tile.position(), (Vec2{10, 20}));
     EXPECT_FALSE(tile.get_component<Probe>()->started());
 
@@ -140,9 +143,11 @@ TEST_F(LifecycleTest, ThrowingStepIsLoggedWithTypeAndPathAndFrameGoesOn) {
         world->destroy(*world->find("Root"));
         world->impl().flush_destroyed();
 
-        EXPECT_EQ(log.count({"TestProbe.", c.step, " on Root/Bad: bad failed in ", c.step}), c.times) << log.joined();
+        EXPECT_EQ(log.count({"TestProbe.", c.step, " on Root/Bad: bad failed in ", c.step}), c.times)
+            << log.joined();
         const std::string good_update = "good.update";
-        EXPECT_EQ(std::count(journal().begin(), journal().end(), good_update), 2) << "the other component runs on";
+        EXPECT_EQ(std::count(journal().begin(), journal().end(), good_update), 2)
+            << "the other component runs on";
         EXPECT_EQ(std::count(journal().begin(), journal().end(), std::string("good.on_destroy")), 1);
     }
 }
@@ -197,5 +202,5 @@ TEST_F(LifecycleTest, ChangingTheTreeDuringAWalkComplainsInDebugBuilds) {
 #endif
 }
 
-}
-}
+} // namespace
+} // namespace engine::test

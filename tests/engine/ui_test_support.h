@@ -77,7 +77,8 @@ struct UiFixture : WorldFixture {
         config.width = w;
         config.height = h;
         platform = platform::Platform::create(config);
-        platform->renderer().set_fonts(font_file("FlashcardsSans-Regular.ttf"), font_file("FlashcardsSans-Bold.ttf"));
+        platform->renderer().set_fonts(font_file("FlashcardsSans-Regular.ttf"),
+                                       font_file("FlashcardsSans-Bold.ttf"));
         ui = std::make_unique<UiSystem>(*world, *platform);
     }
 
@@ -129,4 +130,4 @@ struct UiFixture : WorldFixture {
     }
 };
 
-}
+} // namespace engine::test

@@ -25,7 +25,7 @@ namespace engine {
 // taken at the next advance(), at most one per advance; a transition never re-enters the clip
 // that is playing. Each event fires once each time the clip passes its time.
 class Animator : public Component {
-public:
+  public:
     Animator() { join(Step::Animate); }
     void set_bool(std::string_view name, bool value);
     bool get_bool(std::string_view name) const;
@@ -58,7 +58,7 @@ public:
     static bool reduced_motion();
     void awake() override;
 
-private:
+  private:
     void advance(float dt);
     struct Clip {
         float length = 0.0f;
@@ -87,4 +87,4 @@ private:
     Vec2 m_offset{};
 };
 
-}
+} // namespace engine

@@ -29,4 +29,4 @@ int screen_height();
 // Position of the main camera in world units (the centre of the canvas).
 Vec2 main_camera_position();
 
-}
+} // namespace engine::app

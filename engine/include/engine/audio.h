@@ -10,7 +10,7 @@ namespace engine {
 // open; the samples are decoded (or, for a long sound, streamed) when a device that is heard
 // first plays it.
 class AudioClip : public Asset {
-public:
+  public:
     static constexpr const char* extension = ".ogg";
     ~AudioClip() override;
     // Length in seconds.
@@ -23,7 +23,7 @@ public:
     using BackendPtr = std::unique_ptr<Backend, void (*)(Backend*)>;
     AudioClip(BackendPtr backend, float length);
 
-private:
+  private:
     BackendPtr m_backend;
     float m_length = 0.0f;
 };
@@ -32,7 +32,7 @@ private:
 // (or forever when looping) whether or not a device makes it heard. Volume changes apply at once
 // to a playing sound.
 class AudioSource : public Component {
-public:
+  public:
     ~AudioSource() override;
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
@@ -49,10 +49,10 @@ public:
     void awake() override;
     void on_destroy() override;
 
-private:
+  private:
     float m_volume = 1.0f;
     double m_started_at = -1.0;
     int m_channel = -1;
 };
 
-}
+} // namespace engine

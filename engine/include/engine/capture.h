@@ -8,7 +8,7 @@ namespace engine {
 
 // An RGB 24-bit picture in memory, filled from the screen.
 class Texture2D {
-public:
+  public:
     // An RGB24 texture of the given size, without mipmaps, all black.
     Texture2D(int width, int height);
     int width() const { return m_width; }
@@ -23,7 +23,7 @@ public:
     // The texture as a PNG file in memory (RGB, 8 bits a channel).
     std::vector<std::uint8_t> encode_to_png() const;
 
-private:
+  private:
     int m_width, m_height;
     std::vector<std::uint8_t> m_pixels;
 };
@@ -35,6 +35,6 @@ namespace files {
 // Writes the bytes to the path, replacing any earlier file (written to a temporary file in the
 // same folder, then renamed over it). Throws engine::Error naming the path when it cannot.
 void write_all_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
-}
+} // namespace files
 
-}
+} // namespace engine

@@ -17,7 +17,7 @@ class Object;
 // thrown from them is caught, logged with the component's type and object path, and the frame
 // goes on.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -52,12 +52,12 @@ public:
     const std::string& type_name() const { return m_type_name; }
     bool started() const { return m_started; }
 
-protected:
+  protected:
     Component() = default;
     // Takes part in a frame step from now on (a type that needs one calls it in its constructor).
     void join(Step step) { m_steps |= static_cast<std::uint8_t>(step); }
 
-private:
+  private:
     friend class Object;
     friend class World;
     friend class SceneBuilder;
@@ -68,4 +68,4 @@ private:
     std::uint8_t m_steps = 0;
 };
 
-}
+} // namespace engine

@@ -22,14 +22,14 @@ struct Options {
     bool headless = false;
     bool automation = false;
     std::optional<std::filesystem::path> script;
-    int width = 0, height = 0; // 0: 540x960 in a window, 720x1280 headless
+    int width = 0, height = 0;           // 0: 540x960 in a window, 720x1280 headless
     std::filesystem::path data_dir;      // empty: the user's data folder for the app
     std::filesystem::path cache_dir;     // empty: the user's cache folder for the app
     std::filesystem::path resources_dir; // empty: the built-in resource root
     std::optional<std::uint64_t> seed;
     std::optional<std::filesystem::path> log_file;
     std::string ad_fill = "all";
-    bool parental_gate = true; // --no-parental-gate turns it off
+    bool parental_gate = true;   // --no-parental-gate turns it off
     bool reduced_motion = false; // fades in place of slides and bounces (also the page's setting)
     bool help = false;
     bool version = false;
@@ -44,7 +44,7 @@ struct AppInfo {
     std::string organisation = "flashcards";
     std::string name = "flashcards";
     std::string window_title = "Flashcards";
-    std::string version; // printed by --version after the window title
+    std::string version;    // printed by --version after the window title
     std::string desktop_id; // the window's class / app id, the name of the app's desktop entry
     std::string first_scene = "Home";
     // Where the resource root is looked for when --resources is not given, in this order:
@@ -82,7 +82,7 @@ std::filesystem::path executable_folder();
 //   7 carry out the destructions requested during the frame.
 // When nothing changes and nothing moves the loop sleeps in the event wait.
 class Engine {
-public:
+  public:
     Engine(Options options, AppInfo info);
     ~Engine();
 
@@ -100,7 +100,7 @@ public:
 
     static Engine* current();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
@@ -108,10 +108,10 @@ private:
 // The whole of an app's main(): parses the options (a bad one or an unreadable --script is
 // reported on standard error with exit status 2; --help prints the usage and --version the app's
 // name and version on standard output and return 0), looks for the resource root (none found:
-// the places looked at go to standard error, exit status 2), then runs an Engine with `info` and returns its exit status (1 when the engine
-// cannot start). `before_shutdown`, when given, runs once after the run has ended and before the
-// engine shuts down, while the world and every service are still up: the place for the app to
-// free what it holds of theirs. It does not run when the engine never started. Types must be
+// the places looked at go to standard error, exit status 2), then runs an Engine with `info` and returns its
+// exit status (1 when the engine cannot start). `before_shutdown`, when given, runs once after the run has
+// ended and before the engine shuts down, while the world and every service are still up: the place for the
+// app to free what it holds of theirs. It does not run when the engine never started. Types must be
 // registered before.
 int run_main(int argc, const char* const* argv, AppInfo info, std::function<void()> before_shutdown = {});
 
@@ -119,4 +119,4 @@ int run_main(int argc, const char* const* argv, AppInfo info, std::function<void
 // ScrollRect, AudioSource, Animator, ...). Called by the Engine; safe to call twice.
 void register_engine_types();
 
-}
+} // namespace engine

@@ -9,7 +9,7 @@ class Object;
 // been destroyed, also when its slot has been reused by a newer object: every slot carries a
 // generation that goes up on reuse. Safe to keep across frames; never keep a raw Object* instead.
 class ObjectHandle {
-public:
+  public:
     ObjectHandle() = default;
     explicit ObjectHandle(const Object* object);
 
@@ -26,15 +26,14 @@ public:
     std::uint32_t slot() const { return m_slot; }
     std::uint32_t generation() const { return m_generation; }
 
-private:
+  private:
     std::uint32_t m_slot = 0; // 0 is never used: a default handle is always absent
     std::uint32_t m_generation = 0;
 };
 
 // A weak reference to a component of type T on a scene object. Absent once the object is gone.
-template<class T>
-class Ref {
-public:
+template <class T> class Ref {
+  public:
     Ref() = default;
     Ref(T* component);
 
@@ -44,9 +43,9 @@ public:
     T* operator->() const { return &**this; }
     ObjectHandle object() const { return m_object; }
 
-private:
+  private:
     ObjectHandle m_object;
     T* m_component = nullptr; // valid exactly while m_object is alive: components die with it
 };
 
-}
+} // namespace engine

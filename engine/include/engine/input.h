@@ -19,4 +19,4 @@ bool screen_back_key_down();
 // panel or an overlay is open.
 int number_key_down();
 
-}
+} // namespace engine::input

@@ -15,4 +15,4 @@ void write_once(std::string_view key, std::string_view message);
 // Also writes every later message to this file (appending). An unopenable file is reported once.
 void open_file(const std::filesystem::path& path);
 
-}
+} // namespace engine::log

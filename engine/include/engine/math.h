@@ -29,4 +29,4 @@ struct Color {
     friend constexpr bool operator==(Color, Color) = default;
 };
 
-}
+} // namespace engine

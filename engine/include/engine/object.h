@@ -31,7 +31,7 @@ struct RectTransform {
 // Owned by its parent, or by the world when it is a root. Refer to objects you do not own with
 // ObjectHandle only.
 class Object {
-public:
+  public:
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -85,14 +85,11 @@ public:
     Vec2 lossy_scale() const;
 
     // Components.
-    template<class T, class... Args>
-    T& add_component(Args&&... args);
+    template <class T, class... Args> T& add_component(Args&&... args);
     // First component of type T (or derived from T), or nullptr.
-    template<class T>
-    T* get_component() const;
+    template <class T> T* get_component() const;
     // First component of type T on this object or any descendant, depth-first, or nullptr.
-    template<class T>
-    T* get_component_in_children(bool include_inactive = false) const;
+    template <class T> T* get_component_in_children(bool include_inactive = false) const;
     Component* get_component(std::string_view type_name) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
@@ -104,7 +101,7 @@ public:
 
     World& world() const { return *m_world; }
 
-private:
+  private:
     friend class World;
     friend class SceneBuilder;
     Object(World& world, std::string name);
@@ -127,22 +124,19 @@ private:
 // Registered type name of a C++ component type (set by the registry), "" when unregistered.
 const std::string& registered_name(const std::type_info& type);
 
-template<class T, class... Args>
-T& Object::add_component(Args&&... args) {
+template <class T, class... Args> T& Object::add_component(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     return static_cast<T&>(attach(std::move(component), registered_name(typeid(T))));
 }
 
-template<class T>
-T* Object::get_component() const {
+template <class T> T* Object::get_component() const {
     for (auto& c : m_components)
         if (auto* t = dynamic_cast<T*>(c.get()))
             return t;
     return nullptr;
 }
 
-template<class T>
-T* Object::get_component_in_children(bool include_inactive) const {
+template <class T> T* Object::get_component_in_children(bool include_inactive) const {
     if (!include_inactive && !m_active)
         return nullptr;
     if (auto* t = get_component<T>())
@@ -153,21 +147,19 @@ T* Object::get_component_in_children(bool include_inactive) const {
     return nullptr;
 }
 
-template<class T>
+template <class T>
 Ref<T>::Ref(T* component)
     : m_object(component ? component->object().handle() : ObjectHandle{})
     , m_component(component) {}
 
-template<class T>
-T* Ref<T>::get() const {
+template <class T> T* Ref<T>::get() const {
     return m_object.get() ? m_component : nullptr;
 }
 
-template<class T>
-T& Ref<T>::operator*() const {
+template <class T> T& Ref<T>::operator*() const {
     if (T* c = get())
         return *c;
     throw Error("a component was used after its object was destroyed");
 }
 
-}
+} // namespace engine

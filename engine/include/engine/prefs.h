@@ -16,7 +16,7 @@ namespace engine {
 // path (a folder, a FIFO, a device) is never opened or replaced: the store keeps its values in
 // memory, as does a store without a file (empty path).
 class Prefs {
-public:
+  public:
     explicit Prefs(std::filesystem::path file);
 
     bool has_key(std::string_view key) const;
@@ -33,7 +33,7 @@ public:
     // through to the page's storage); nothing by default.
     void set_after_write(std::function<void()> after_write) { m_after_write = std::move(after_write); }
 
-private:
+  private:
     void read_file();
     void remove_stale_temp_files() const;
     void save();
@@ -52,9 +52,9 @@ namespace prefs {
 bool has_key(std::string_view key);
 int get_int(std::string_view key, int fallback = 0);
 void set_int(std::string_view key, int value);
-}
+} // namespace prefs
 
 // The store the shorthands act on: the running engine's, or null.
 Prefs* current_prefs();
 
-}
+} // namespace engine

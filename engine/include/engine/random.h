@@ -7,7 +7,7 @@ namespace engine {
 
 // The shared random generator. Seeded from entropy unless a seed is given (--seed).
 class Random {
-public:
+  public:
     explicit Random(std::optional<std::uint64_t> seed = std::nullopt);
     void seed(std::uint64_t seed);
     // Uniform integer in [min, max_exclusive); min when the range is empty.
@@ -15,8 +15,8 @@ public:
 
     static Random& shared();
 
-private:
+  private:
     std::mt19937_64 m_engine;
 };
 
-}
+} // namespace engine

@@ -24,7 +24,7 @@ class AudioClip;
 
 // What a field parser may use while a scene or template file is being built.
 class FieldContext {
-public:
+  public:
     virtual ~FieldContext() = default;
     // Object at a path inside the same file ("Canvas/Scroll View/Viewport/Content"), or nullptr.
     // Only valid inside a deferred call: paths are resolved after the whole tree exists.
@@ -44,8 +44,8 @@ void parse_field(const nlohmann::json& value, int& out, FieldContext& ctx);
 void parse_field(const nlohmann::json& value, float& out, FieldContext& ctx);
 void parse_field(const nlohmann::json& value, bool& out, FieldContext& ctx);
 void parse_field(const nlohmann::json& value, std::string& out, FieldContext& ctx);
-void parse_field(const nlohmann::json& value, Vec2& out, FieldContext& ctx);      // [x, y]
-void parse_field(const nlohmann::json& value, Color& out, FieldContext& ctx);     // "#rrggbb[aa]"
+void parse_field(const nlohmann::json& value, Vec2& out, FieldContext& ctx);  // [x, y]
+void parse_field(const nlohmann::json& value, Color& out, FieldContext& ctx); // "#rrggbb[aa]"
 void parse_field(const nlohmann::json& value, ObjectHandle& out, FieldContext& ctx);
 void parse_field(const nlohmann::json& value, std::shared_ptr<Sprite>& out, FieldContext& ctx);
 void parse_field(const nlohmann::json& value, std::shared_ptr<AudioClip>& out, FieldContext& ctx);
@@ -53,10 +53,8 @@ void parse_field(const nlohmann::json& value, nlohmann::json& out, FieldContext&
 
 // A reference to a component: the path of its object; the component is looked up by type once
 // the tree exists.
-template<class T>
-void parse_field(const nlohmann::json& value, Ref<T>& out, FieldContext& ctx);
-template<class T>
-void parse_field(const nlohmann::json& value, std::vector<T>& out, FieldContext& ctx);
+template <class T> void parse_field(const nlohmann::json& value, Ref<T>& out, FieldContext& ctx);
+template <class T> void parse_field(const nlohmann::json& value, std::vector<T>& out, FieldContext& ctx);
 
 struct ComponentType {
     using FieldSetter = std::function<void(Component&, const nlohmann::json&, FieldContext&)>;
@@ -68,17 +66,15 @@ struct ComponentType {
     std::map<std::string, Handler, std::less<>> handlers;
 };
 
-template<class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // The registry of component types that scene and template files may name. Types register once,
 // at start-up (register_engine_types() for the engine's own, the app for its own).
 class Registry {
-public:
+  public:
     static Registry& instance();
 
-    template<class T>
-    TypeBuilder<T> add(std::string name);
+    template <class T> TypeBuilder<T> add(std::string name);
 
     const ComponentType* find(std::string_view name) const;
     const ComponentType* find(std::type_index type) const;
@@ -90,22 +86,21 @@ public:
     // false when none has.
     bool send(Object& object, std::string_view handler, std::optional<int> arg) const;
 
-private:
+  private:
     // Adds the type (add<T>() builds it), or replaces the one of the same name in place.
     ComponentType& insert(ComponentType type);
     std::map<std::string, ComponentType, std::less<>> m_types;
     std::map<std::type_index, std::string> m_by_cpp;
 };
 
-template<class T>
-class TypeBuilder {
-public:
-    explicit TypeBuilder(ComponentType& type) : m_type(type) {}
+template <class T> class TypeBuilder {
+  public:
+    explicit TypeBuilder(ComponentType& type)
+        : m_type(type) {}
 
     // A member of the type, or of a base class that it builds on.
-    template<class F, class Base>
-        requires std::is_base_of_v<Base, T>
-    TypeBuilder& field(std::string name, F Base::*member) {
+    template <class F, class Base>
+    requires std::is_base_of_v<Base, T> TypeBuilder& field(std::string name, F Base::*member) {
         m_type.fields[std::move(name)] = [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
             parse_field(v, static_cast<T&>(c).*member, ctx);
         };
@@ -119,7 +114,9 @@ public:
         return *this;
     }
     TypeBuilder& handler(std::string name, void (T::*fn)()) {
-        m_type.handlers[std::move(name)] = [fn](Component& c, std::optional<int>) { (static_cast<T&>(c).*fn)(); };
+        m_type.handlers[std::move(name)] = [fn](Component& c, std::optional<int>) {
+            (static_cast<T&>(c).*fn)();
+        };
         return *this;
     }
     TypeBuilder& handler(std::string name, void (T::*fn)(int)) {
@@ -129,12 +126,11 @@ public:
         return *this;
     }
 
-private:
+  private:
     ComponentType& m_type;
 };
 
-template<class T>
-TypeBuilder<T> Registry::add(std::string name) {
+template <class T> TypeBuilder<T> Registry::add(std::string name) {
     ComponentType type;
     type.name = std::move(name);
     type.cpp_type = typeid(T);
@@ -146,8 +142,7 @@ TypeBuilder<T> Registry::add(std::string name) {
 std::size_t json_array_size(const nlohmann::json& value, FieldContext& ctx); // throws unless an array
 const nlohmann::json& json_array_at(const nlohmann::json& value, std::size_t index);
 
-template<class T>
-void parse_field(const nlohmann::json& value, Ref<T>& out, FieldContext& ctx) {
+template <class T> void parse_field(const nlohmann::json& value, Ref<T>& out, FieldContext& ctx) {
     std::string path;
     parse_field(value, path, ctx);
     out = Ref<T>{};
@@ -157,8 +152,7 @@ void parse_field(const nlohmann::json& value, Ref<T>& out, FieldContext& ctx) {
     });
 }
 
-template<class T>
-void parse_field(const nlohmann::json& value, std::vector<T>& out, FieldContext& ctx) {
+template <class T> void parse_field(const nlohmann::json& value, std::vector<T>& out, FieldContext& ctx) {
     const std::size_t n = json_array_size(value, ctx);
     out.clear();
     out.resize(n); // elements stay put: deferred resolutions hold references into the vector
@@ -166,4 +160,4 @@ void parse_field(const nlohmann::json& value, std::vector<T>& out, FieldContext&
         parse_field(json_array_at(value, i), out[i], ctx);
 }
 
-}
+} // namespace engine

@@ -12,12 +12,12 @@ namespace engine {
 
 // Something the resource loader gives out. Shared: freed when the last user lets go.
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     // The resource path it was loaded from ("Flashcards/Animal/cat").
     const std::string& resource_path() const { return m_resource_path; }
 
-private:
+  private:
     friend class Resources;
     std::string m_resource_path;
 };
@@ -27,7 +27,7 @@ private:
 // Paths are taken exactly as written (case matters), and a path that leaves the root (an
 // absolute path, "..", an empty name) gives nothing.
 class Resources {
-public:
+  public:
     explicit Resources(std::filesystem::path root);
     ~Resources();
 
@@ -42,8 +42,7 @@ public:
     // The asset of kind T (T::extension names its file type), or null: a missing file, a file
     // that does not decode, or a path that holds an asset of another kind all give null. A
     // missing or undecodable file is logged (path and reason) once per path in a run.
-    template<class T>
-    std::shared_ptr<T> load(std::string_view path) {
+    template <class T> std::shared_ptr<T> load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(load_kind(path, T::extension));
     }
     // Whatever asset is at the path, trying the kinds in registration order; null when none.
@@ -55,7 +54,7 @@ public:
     // Loaded assets still alive (debug reporting at exit).
     std::vector<std::string> alive() const;
 
-private:
+  private:
     std::shared_ptr<Asset> load_kind(std::string_view path, std::string_view extension);
     // Logs, once per path in a run, that nothing is at the path.
     void report_missing(std::string_view path, std::string_view extension) const;
@@ -73,16 +72,15 @@ private:
     };
     std::map<std::string, KeptTemplate, std::less<>> m_templates;
 
-public:
+  public:
     // The loader the shorthands act on: the running engine's, or null.
     static Resources* current();
 };
 
 // Shorthands on Resources::current(), for app code: null when nothing is running.
-template<class T>
-std::shared_ptr<T> load(std::string_view path) {
+template <class T> std::shared_ptr<T> load(std::string_view path) {
     Resources* r = Resources::current();
     return r ? r->load<T>(path) : nullptr;
 }
 
-}
+} // namespace engine

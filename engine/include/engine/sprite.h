@@ -7,7 +7,7 @@ namespace engine {
 
 // A decoded picture (".png"), kept as pixels; the renderer makes its texture on first draw.
 class Sprite : public Asset {
-public:
+  public:
     static constexpr const char* extension = ".png";
     struct Backend; // the platform's pixels and texture
     // The platform that decodes a picture makes its backend and says how to free it, so the
@@ -19,9 +19,9 @@ public:
     int height() const { return m_height; }
     Backend* backend() const { return m_backend.get(); }
 
-private:
+  private:
     BackendPtr m_backend;
     int m_width = 0, m_height = 0;
 };
 
-}
+} // namespace engine

@@ -4,8 +4,8 @@
 
 #include <exception>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -17,7 +17,7 @@ class Component;
 // a task whose owner object is destroyed before it resumes is dropped without running further.
 // An exception escaping the task is logged with the owner and the task ends.
 class Task {
-public:
+  public:
     struct promise_type {
         std::exception_ptr error;
         Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -28,7 +28,8 @@ public:
     };
 
     Task() = default;
-    Task(Task&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+    Task(Task&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, {})) {}
     Task& operator=(Task&& other) noexcept;
     Task(const Task&) = delete;
     Task& operator=(const Task&) = delete;
@@ -36,9 +37,10 @@ public:
 
     bool done() const { return !m_handle || m_handle.done(); }
 
-private:
+  private:
     friend class Tasks;
-    explicit Task(coro::coroutine_handle<promise_type> h) : m_handle(h) {}
+    explicit Task(coro::coroutine_handle<promise_type> h)
+        : m_handle(h) {}
     coro::coroutine_handle<promise_type> m_handle;
 };
 
@@ -48,10 +50,12 @@ struct EndOfFrame {
     void await_suspend(coro::coroutine_handle<>) const noexcept {}
     void await_resume() const noexcept {}
 };
-inline EndOfFrame end_of_frame() { return {}; }
+inline EndOfFrame end_of_frame() {
+    return {};
+}
 
 class Tasks {
-public:
+  public:
     // Runs the task up to its first suspension now; it resumes at the end of each frame it waits
     // for, while its owner is alive.
     void start(Component& owner, Task task);
@@ -63,7 +67,7 @@ public:
     // The runner start_task() acts on: the running engine's, or null.
     static Tasks* current();
 
-private:
+  private:
     struct Entry {
         ObjectHandle owner;
         std::string owner_name;
@@ -76,4 +80,4 @@ private:
 // Shorthand on Tasks::current().
 void start_task(Component& owner, Task task);
 
-}
+} // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 // template the path may start with the top object's own name or below it. An empty path is no
 // object.
 class Template : public Asset {
-public:
+  public:
     static constexpr const char* extension = ".json";
 
     // Parses the file; throws engine::Error with the file and line when it does not parse or a
@@ -40,8 +40,8 @@ public:
     const Contents& contents() const;
     Contents& contents();
 
-private:
+  private:
     std::unique_ptr<Contents> m_contents;
 };
 
-}
+} // namespace engine

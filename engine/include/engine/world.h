@@ -18,7 +18,7 @@ class Resources;
 // The tree is never changed while it is walked: destruction and scene loads are queued and
 // carried out at fixed points of the frame (see Engine::frame()).
 class World {
-public:
+  public:
     explicit World(Resources& resources);
     ~World();
 
@@ -81,7 +81,7 @@ public:
     struct Impl;
     Impl& impl() const { return *m_impl; }
 
-private:
+  private:
     std::unique_ptr<Impl> m_impl;
     Resources& m_resources;
     std::string m_scene_name;
@@ -98,4 +98,4 @@ void destroy(Object& object, float delay_seconds = 0.0f);
 void dont_destroy_on_load(Object& object);
 Object* find(std::string_view name);
 
-}
+} // namespace engine

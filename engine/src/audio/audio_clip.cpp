@@ -11,4 +11,4 @@ AudioClip::Backend::~Backend() {
         audio::mixer_library()->FreeChunk(chunk);
 }
 
-}
+} // namespace engine

@@ -21,4 +21,4 @@ struct AudioClip::Backend {
     ~Backend();
 };
 
-}
+} // namespace engine

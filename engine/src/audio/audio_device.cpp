@@ -5,8 +5,8 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 
-#include <SDL.h>
 #include "audio/mixer_library.h"
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,7 @@ const MixerLibrary& mix() {
 
 // Holds the mixer's output lock, the one its mixing (and so its callbacks) runs under.
 class OutputLock {
-public:
+  public:
     OutputLock()
         : m_device(state().device) {
         if (m_device)
@@ -97,7 +97,7 @@ public:
     OutputLock(const OutputLock&) = delete;
     OutputLock& operator=(const OutputLock&) = delete;
 
-private:
+  private:
     SDL_AudioDeviceID m_device;
 };
 
@@ -262,8 +262,8 @@ Mix_Chunk* decode(const AudioClip::Backend& b, const std::optional<std::string>&
     if (rw)
         SDL_RWclose(rw);
     if (!chunk)
-        log::write_once(b.file, "audio: cannot decode " + b.file + " (" + (damage ? "damaged: " + *damage + "; " : "") +
-                                    Mix_GetError() + ")");
+        log::write_once(b.file, "audio: cannot decode " + b.file + " (" +
+                                    (damage ? "damaged: " + *damage + "; " : "") + Mix_GetError() + ")");
     return chunk;
 }
 
@@ -335,7 +335,7 @@ void close_mixer() {
     s.mixer = s.running = false;
 }
 
-}
+} // namespace
 
 void open(bool headless) {
     State& s = state();
@@ -346,8 +346,8 @@ void open(bool headless) {
         close_mixer();
         if (open_mixer()) {
             s.open = s.audible = s.mixer = true;
-            log::write("audio: output of " + std::to_string(s.buffer) + " frames at " + std::to_string(frequency) +
-                       " Hz");
+            log::write("audio: output of " + std::to_string(s.buffer) + " frames at " +
+                       std::to_string(frequency) + " Hz");
             return;
         }
         if (!s.reported) {
@@ -410,8 +410,8 @@ std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
         return nullptr;
     // A damaged stream may still decode in part: the sound is cut short, and the log says so.
     if (damage)
-        log::write_once(backend->file,
-                        "audio: " + backend->file + " is damaged (" + *damage + "); only what decodes of it plays");
+        log::write_once(backend->file, "audio: " + backend->file + " is damaged (" + *damage +
+                                           "); only what decodes of it plays");
     int freq = frequency, chans = channels;
     Uint16 fmt = format;
     mix().QuerySpec(&freq, &fmt, &chans);
@@ -539,6 +539,6 @@ void untrack(AudioSource* source) {
     state().sources.erase(source);
 }
 
-}
+} // namespace detail
 
-}
+} // namespace engine::audio

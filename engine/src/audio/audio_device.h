@@ -12,7 +12,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
-}
+} // namespace engine
 
 namespace engine::audio {
 
@@ -59,6 +59,6 @@ void halt(int channel, const AudioSource* owner);
 void set_volume(int channel, const AudioSource* owner, float volume);
 void track(AudioSource* source);
 void untrack(AudioSource* source);
-}
+} // namespace detail
 
-}
+} // namespace engine::audio

@@ -13,7 +13,7 @@ namespace {
 double app_time(const AudioSource& source) {
     return source.object().world().time();
 }
-}
+} // namespace
 
 AudioSource::~AudioSource() {
     audio::detail::halt(m_channel, this);
@@ -75,4 +75,4 @@ void AudioSource::on_destroy() {
     stop();
 }
 
-}
+} // namespace engine

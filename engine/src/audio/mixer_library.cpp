@@ -37,12 +37,14 @@ Loaded load() {
 #endif
     void* object = SDL_LoadObject(library_file);
     if (!object) {
-        log::write(std::string("audio: cannot load ") + library_file + " (" + SDL_GetError() + "), running silent");
+        log::write(std::string("audio: cannot load ") + library_file + " (" + SDL_GetError() +
+                   "), running silent");
         return out;
     }
     bool all = true;
     auto find = [&](auto& pointer, const char* name) {
-        pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(SDL_LoadFunction(object, name));
+        pointer =
+            reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(SDL_LoadFunction(object, name));
         if (!pointer && all) {
             log::write(std::string("audio: ") + library_file + " has no " + name + ", running silent");
             all = false;
@@ -56,7 +58,7 @@ Loaded load() {
     return out;
 }
 
-}
+} // namespace
 
 const MixerLibrary* mixer_library() {
     // Never destroyed: clips kept in static objects free their samples after main returns.
@@ -64,4 +66,4 @@ const MixerLibrary* mixer_library() {
     return loaded->ok ? &loaded->functions : nullptr;
 }
 
-}
+} // namespace engine::audio

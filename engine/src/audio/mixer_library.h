@@ -8,24 +8,24 @@ namespace engine::audio {
 
 // The SDL_mixer functions the audio module uses, by their names without "Mix_".
 struct MixerLibrary {
-#define ENGINE_MIXER_FUNCTIONS(F)                                                                       \
-    F(OpenAudioDevice)                                                                                  \
-    F(CloseAudio)                                                                                       \
-    F(QuerySpec)                                                                                        \
-    F(AllocateChannels)                                                                                 \
-    F(LoadWAV_RW)                                                                                       \
-    F(FreeChunk)                                                                                        \
-    F(LoadMUS_RW)                                                                                       \
-    F(FreeMusic)                                                                                        \
-    F(PlayChannel)                                                                                      \
-    F(HaltChannel)                                                                                      \
-    F(Volume)                                                                                           \
-    F(Playing)                                                                                          \
-    F(ChannelFinished)                                                                                  \
-    F(PlayMusic)                                                                                        \
-    F(HaltMusic)                                                                                        \
-    F(VolumeMusic)                                                                                      \
-    F(PlayingMusic)                                                                                     \
+#define ENGINE_MIXER_FUNCTIONS(F)                                                                            \
+    F(OpenAudioDevice)                                                                                       \
+    F(CloseAudio)                                                                                            \
+    F(QuerySpec)                                                                                             \
+    F(AllocateChannels)                                                                                      \
+    F(LoadWAV_RW)                                                                                            \
+    F(FreeChunk)                                                                                             \
+    F(LoadMUS_RW)                                                                                            \
+    F(FreeMusic)                                                                                             \
+    F(PlayChannel)                                                                                           \
+    F(HaltChannel)                                                                                           \
+    F(Volume)                                                                                                \
+    F(Playing)                                                                                               \
+    F(ChannelFinished)                                                                                       \
+    F(PlayMusic)                                                                                             \
+    F(HaltMusic)                                                                                             \
+    F(VolumeMusic)                                                                                           \
+    F(PlayingMusic)                                                                                          \
     F(HookMusicFinished)
 #define ENGINE_MIXER_POINTER(name) decltype(&::Mix_##name) name = nullptr;
     ENGINE_MIXER_FUNCTIONS(ENGINE_MIXER_POINTER)
@@ -36,4 +36,4 @@ struct MixerLibrary {
 // loaded (said once in the log: the app then runs silent, and only Ogg Vorbis clips load).
 const MixerLibrary* mixer_library();
 
-}
+} // namespace engine::audio

@@ -11,7 +11,8 @@ namespace {
 constexpr std::size_t page_header_size = 27;
 
 std::uint32_t read_u32(const unsigned char* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
 }
 
 std::uint64_t read_u64(const unsigned char* p) {
@@ -87,7 +88,7 @@ std::optional<Page> page_at(const unsigned char* data, std::size_t size, std::si
     return page;
 }
 
-}
+} // namespace
 
 std::optional<double> ogg_vorbis_length(const unsigned char* data, std::size_t size) {
     constexpr std::uint8_t begins_stream = 0x02;
@@ -137,12 +138,14 @@ std::optional<std::string> ogg_damage(const unsigned char* data, std::size_t siz
         // Why the page is not whole: its header or body runs past the end, its checksum is
         // wrong, or there is no page here at all.
         if (size - at < 4 || std::memcmp(data + at, "OggS", 4) != 0)
-            return size - at < 4 ? std::string("cut short") : std::string("not a page where one should start");
-        return page_at(data, size, at, false) ? std::string("a page's checksum is wrong") : std::string("cut short");
+            return size - at < 4 ? std::string("cut short")
+                                 : std::string("not a page where one should start");
+        return page_at(data, size, at, false) ? std::string("a page's checksum is wrong")
+                                              : std::string("cut short");
     }
     if (!(last_flags & ends_stream))
         return std::string("cut short: no page ends the stream");
     return std::nullopt;
 }
 
-}
+} // namespace engine::audio

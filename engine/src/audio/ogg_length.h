@@ -19,4 +19,4 @@ std::optional<double> ogg_vorbis_length(const unsigned char* data, std::size_t s
 // whole stream (chained streams included).
 std::optional<std::string> ogg_damage(const unsigned char* data, std::size_t size);
 
-}
+} // namespace engine::audio

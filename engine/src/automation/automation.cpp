@@ -30,9 +30,10 @@ constexpr double default_drag_seconds = 0.3;
 // App time is summed from frame steps; a wait counts as done within this much of its end.
 constexpr double time_epsilon = 1e-6;
 
-constexpr std::array key_names{"escape", "backspace", "alt+left", "return", "space", "left", "right", "up",
-                               "down", "tab", "shift+tab", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                               "kp1", "kp2", "kp3", "kp4", "kp5", "kp6", "kp7", "kp8", "kp9"};
+constexpr std::array key_names{"escape", "backspace", "alt+left",  "return", "space", "left", "right", "up",
+                               "down",   "tab",       "shift+tab", "1",      "2",     "3",    "4",     "5",
+                               "6",      "7",         "8",         "9",      "kp1",   "kp2",  "kp3",   "kp4",
+                               "kp5",    "kp6",       "kp7",       "kp8",    "kp9"};
 
 Reply ok() {
     Reply r;
@@ -130,18 +131,26 @@ void Automation::finish(const Reply& reply) {
 Automation::Reply Automation::run(const CommandLine& command) {
     using Handler = Reply (Automation::*)(const CommandLine&);
     static const std::map<std::string, Handler, std::less<>> commands{
-        {"frames", &Automation::frames},         {"wait", &Automation::wait}, {"tap", &Automation::tap},
-        {"tap-at", &Automation::tap_at},         {"drag", &Automation::drag}, {"key", &Automation::key},
-        {"press", &Automation::press},           {"release", &Automation::release},
-        {"screenshot", &Automation::screenshot}, {"dump", &Automation::dump}, {"prefs", &Automation::prefs},
-        {"set-pref", &Automation::set_pref},     {"quit", &Automation::quit},
+        {"frames", &Automation::frames},
+        {"wait", &Automation::wait},
+        {"tap", &Automation::tap},
+        {"tap-at", &Automation::tap_at},
+        {"drag", &Automation::drag},
+        {"key", &Automation::key},
+        {"press", &Automation::press},
+        {"release", &Automation::release},
+        {"screenshot", &Automation::screenshot},
+        {"dump", &Automation::dump},
+        {"prefs", &Automation::prefs},
+        {"set-pref", &Automation::set_pref},
+        {"quit", &Automation::quit},
     };
     const auto found = commands.find(command.name);
     if (found == commands.end())
-        return fail(
-            "unknown command '" + command.name +
-            "' (commands: frames, wait, tap, tap-at, drag, press, release, key, screenshot, dump, prefs, set-pref, "
-            "quit)");
+        return fail("unknown command '" + command.name +
+                    "' (commands: frames, wait, tap, tap-at, drag, press, release, key, screenshot, dump, "
+                    "prefs, set-pref, "
+                    "quit)");
     return (this->*found->second)(command);
 }
 
@@ -217,8 +226,8 @@ std::string Automation::screen_text() const {
 
 Automation::Reply Automation::start_tap(Vec2 at, std::string what) {
     if (!on_screen(at))
-        return fail("tap: " + (what.empty() ? std::string() : what + " at ") + point_text(at) + " is off the " +
-                    screen_text() + " screen");
+        return fail("tap: " + (what.empty() ? std::string() : what + " at ") + point_text(at) +
+                    " is off the " + screen_text() + " screen");
     // The press goes in this frame and the release in the next, as a finger's would.
     struct State {
         std::uint64_t taps_before = 0;
@@ -268,7 +277,8 @@ Automation::Reply Automation::press(const CommandLine& command) {
         return fail("press: the object at '" + command.rest + "' is not active");
     const Vec2 at = m_host.ui.tap_point(*object);
     if (!on_screen(at))
-        return fail("press: '" + command.rest + "' at " + point_text(at) + " is off the " + screen_text() + " screen");
+        return fail("press: '" + command.rest + "' at " + point_text(at) + " is off the " + screen_text() +
+                    " screen");
     // The press goes in this frame and stays down, as a finger held on the screen.
     m_held = at;
     m_host.platform.inject(pointer(platform::Event::Type::PointerDown, at));
@@ -413,7 +423,8 @@ Automation::Reply Automation::set_pref(const CommandLine& command) {
     // The store logs a failed write and keeps the value in memory; the command must not report
     // success for a value that is not on disk.
     if (!m_host.prefs.file().empty() && !m_host.prefs.saved())
-        return fail("set-pref: " + key + " is set, but could not be written to " + m_host.prefs.file().string());
+        return fail("set-pref: " + key + " is set, but could not be written to " +
+                    m_host.prefs.file().string());
     return ok();
 }
 

@@ -87,7 +87,7 @@ class Automation {
     Host m_host;
     ReplyChannel& m_replies;
     Step m_pending;
-    std::optional<Vec2> m_held; // where `press` holds the pointer down until `release`
+    std::optional<Vec2> m_held;  // where `press` holds the pointer down until `release`
     std::string m_line, m_where; // of the command in progress, for the log
     std::size_t m_failures = 0;
 };

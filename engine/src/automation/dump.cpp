@@ -17,7 +17,7 @@ double pixels(float v) {
 
 // What the widgets of an object add to its entry; the first value of a key stays.
 class Fields final : public DumpFields {
-public:
+  public:
     explicit Fields(nlohmann::ordered_json& out)
         : m_out(out) {}
     void add(std::string_view key, const std::string& value) override {
@@ -25,7 +25,7 @@ public:
             m_out[std::string(key)] = value;
     }
 
-private:
+  private:
     nlohmann::ordered_json& m_out;
 };
 

@@ -19,7 +19,7 @@ namespace {
     throw Error("cannot write " + path.string() + ": " + what + " (" + std::strerror(error) + ")");
 }
 
-}
+} // namespace
 
 void write_all_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     if (path.empty())
@@ -64,4 +64,4 @@ void write_all_bytes(const std::filesystem::path& path, const std::vector<std::u
     }
 }
 
-}
+} // namespace engine::files

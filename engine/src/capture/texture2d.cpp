@@ -60,7 +60,7 @@ struct VectorStream {
     }
 };
 
-}
+} // namespace
 
 Texture2D::Texture2D(int width, int height)
     : m_width(std::max(0, width))
@@ -110,4 +110,4 @@ void destroy(std::unique_ptr<Texture2D>& texture) {
     texture.reset();
 }
 
-}
+} // namespace engine

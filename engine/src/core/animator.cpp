@@ -35,9 +35,9 @@ float number(const nlohmann::json& v, const std::string& what) {
     return v.get<float>();
 }
 
-template<class V, class Read>
-std::vector<std::pair<float, V>> keys(const nlohmann::json& clip, const char* name, const std::string& clip_name,
-                                      std::size_t width, Read read) {
+template <class V, class Read>
+std::vector<std::pair<float, V>> keys(const nlohmann::json& clip, const char* name,
+                                      const std::string& clip_name, std::size_t width, Read read) {
     std::vector<std::pair<float, V>> out;
     auto it = clip.find(name);
     if (it == clip.end())
@@ -55,11 +55,14 @@ std::vector<std::pair<float, V>> keys(const nlohmann::json& clip, const char* na
     return out;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
 
-template<class V>
-V sample_keys(const std::vector<std::pair<float, V>>& keys, float time, V fallback) {
+template <class V> V sample_keys(const std::vector<std::pair<float, V>>& keys, float time, V fallback) {
     if (keys.empty())
         return fallback;
     if (time <= keys.front().first)
@@ -74,7 +77,7 @@ V sample_keys(const std::vector<std::pair<float, V>>& keys, float time, V fallba
     return keys.back().second;
 }
 
-}
+} // namespace
 
 Animator::Controller Animator::Controller::parse(const nlohmann::json& controller) {
     if (!controller.is_object())
@@ -111,7 +114,8 @@ Animator::Controller Animator::Controller::parse(const nlohmann::json& controlle
                     last_key = std::max(last_key, list->back().first);
             if (!clip.position.empty())
                 last_key = std::max(last_key, clip.position.back().first);
-            clip.length = c.contains("length") ? number(c["length"], "clip \"" + name + "\" length") : last_key;
+            clip.length =
+                c.contains("length") ? number(c["length"], "clip \"" + name + "\" length") : last_key;
             if (clip.length < 0.0f)
                 throw Error("animation controller: clip \"" + name + "\" has a negative length");
             if (auto l = c.find("loop"); l != c.end()) {
@@ -128,7 +132,8 @@ Animator::Controller Animator::Controller::parse(const nlohmann::json& controlle
                                     "\" events are {\"time\": seconds, \"handler\": name}, got " + e.dump());
                     const float time = e.contains("time") ? number(e["time"], "event time") : 0.0f;
                     // An event past the end would never fire; it fires as the clip ends instead.
-                    clip.events.emplace_back(std::clamp(time, 0.0f, clip.length), e["handler"].get<std::string>());
+                    clip.events.emplace_back(std::clamp(time, 0.0f, clip.length),
+                                             e["handler"].get<std::string>());
                 }
                 std::stable_sort(clip.events.begin(), clip.events.end(),
                                  [](auto& a, auto& b) { return a.first < b.first; });
@@ -149,8 +154,9 @@ Animator::Controller Animator::Controller::parse(const nlohmann::json& controlle
         for (auto& t : *it) {
             if (!t.is_object() || !t.contains("to") || !t["to"].is_string() || !t.contains("when") ||
                 !t["when"].is_string())
-                throw Error("animation controller: a transition is {\"from\", \"to\", \"when\", \"value\"}, got " +
-                            t.dump());
+                throw Error(
+                    "animation controller: a transition is {\"from\", \"to\", \"when\", \"value\"}, got " +
+                    t.dump());
             Transition tr;
             tr.from = t.contains("from") && t["from"].is_string() ? t["from"].get<std::string>() : "Any";
             tr.to = t["to"].get<std::string>();
@@ -305,7 +311,8 @@ void Animator::advance(float dt) {
             break;
         World::guarded("Animator event \"" + handler + "\" on " + o->path(), [&] {
             if (!Registry::instance().send(*o, handler, std::nullopt))
-                log::write("Animator event \"" + handler + "\" on " + o->path() + ": no component has this handler");
+                log::write("Animator event \"" + handler + "\" on " + o->path() +
+                           ": no component has this handler");
         });
     }
 }
@@ -324,4 +331,4 @@ void Animator::sample() {
     m_offset = sample_keys(clip.position, m_time, Vec2{});
 }
 
-}
+} // namespace engine

@@ -26,4 +26,4 @@ inline void set_controller(Animator& animator, const nlohmann::json& controller)
     animator.set_controller(Animator::Controller::parse(controller));
 }
 
-}
+} // namespace engine

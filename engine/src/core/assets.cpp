@@ -19,4 +19,4 @@ AudioClip::AudioClip(BackendPtr backend, float length)
 
 AudioClip::~AudioClip() = default;
 
-}
+} // namespace engine

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-ObjectHandle Component::handle() const { return m_object ? m_object->handle() : ObjectHandle{}; }
-
+ObjectHandle Component::handle() const {
+    return m_object ? m_object->handle() : ObjectHandle{};
 }
+
+} // namespace engine

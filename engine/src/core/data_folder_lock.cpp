@@ -64,4 +64,4 @@ DataFolderLock::~DataFolderLock() = default;
 
 #endif
 
-}
+} // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class DataFolderLock {
-public:
+  public:
     // Takes the lock of `folder`. When another process holds it, nothing is taken and
     // holder_pid() names that process (0 when it cannot be told). A folder where no lock can be
     // taken at all (read-only, a file system without locks) is logged once and not guarded.
@@ -26,11 +26,11 @@ public:
     // The lock file's name in the data folder.
     static constexpr const char* file_name = "instance.lock";
 
-private:
+  private:
     std::filesystem::path m_file;
     int m_fd = -1;
     bool m_held_elsewhere = false;
     long m_holder_pid = 0;
 };
 
-}
+} // namespace engine

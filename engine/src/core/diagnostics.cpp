@@ -45,4 +45,4 @@ std::string describe_exception(std::exception_ptr error) {
     }
 }
 
-}
+} // namespace engine

@@ -19,4 +19,4 @@ std::string describe_call(const Component& component, std::string_view step);
 // else with its type first ("std::out_of_range: vector::_M_range_check").
 std::string describe_exception(std::exception_ptr error);
 
-}
+} // namespace engine

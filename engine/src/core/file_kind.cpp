@@ -23,7 +23,7 @@ std::string kind_of_mode(unsigned mode) {
 }
 
 std::optional<std::string> not_regular(const std::filesystem::path& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt; // nothing there (or nothing that can be looked at)
     if (S_ISREG(st.st_mode))
@@ -44,4 +44,4 @@ int create_temp_beside(const std::filesystem::path& target, std::filesystem::pat
     return -1;
 }
 
-}
+} // namespace engine::files

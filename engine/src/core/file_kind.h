@@ -20,4 +20,4 @@ std::string kind_of_mode(unsigned mode);
 // one. The descriptor is open for writing, or -1 with errno set; `temp` names the file.
 int create_temp_beside(const std::filesystem::path& target, std::filesystem::path& temp);
 
-}
+} // namespace engine::files

@@ -28,4 +28,4 @@ Object& ObjectHandle::operator*() const {
                 std::to_string(m_generation) + ") was used after its object was destroyed");
 }
 
-}
+} // namespace engine

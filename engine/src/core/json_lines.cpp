@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 class Scanner {
-public:
+  public:
     Scanner(std::string_view text, std::map<std::string, int, std::less<>>& out)
         : m_text(text)
         , m_out(out) {}
@@ -20,8 +20,10 @@ public:
             return false;
         m_out.emplace(pointer, m_line);
         switch (m_text[m_at]) {
-        case '{': return object(pointer, depth);
-        case '[': return array(pointer, depth);
+        case '{':
+            return object(pointer, depth);
+        case '[':
+            return array(pointer, depth);
         case '"': {
             std::string ignored;
             return string(ignored);
@@ -33,7 +35,7 @@ public:
         }
     }
 
-private:
+  private:
     static bool is_end_of_scalar(char c) {
         return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
     }
@@ -118,11 +120,21 @@ private:
                 return false;
             const char e = m_text[m_at++];
             switch (e) {
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 if (m_at + 4 > m_text.size())
                     return false;
@@ -134,7 +146,9 @@ private:
                 append_utf8(out, cp);
                 break;
             }
-            default: out += e; break;
+            default:
+                out += e;
+                break;
             }
         }
         return false;
@@ -161,7 +175,7 @@ private:
     int m_line = 1;
 };
 
-}
+} // namespace
 
 std::string json_pointer_token(std::string_view key) {
     std::string out;
@@ -188,7 +202,8 @@ std::map<std::string, int, std::less<>> json_value_lines(std::string_view text) 
 
 int line_of_offset(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 int column_of_offset(std::string_view text, std::size_t offset) {
@@ -198,4 +213,4 @@ int column_of_offset(std::string_view text, std::size_t offset) {
     return 1 + static_cast<int>(offset - line_start);
 }
 
-}
+} // namespace engine

@@ -19,4 +19,4 @@ int line_of_offset(std::string_view text, std::size_t offset);
 // 1-based column (in bytes) of the byte at `offset` on its line.
 int column_of_offset(std::string_view text, std::size_t offset);
 
-}
+} // namespace engine

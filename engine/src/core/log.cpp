@@ -30,7 +30,7 @@ State& state() {
     return *s;
 }
 
-}
+} // namespace
 
 void write(std::string_view message) {
     State& s = state();
@@ -86,4 +86,4 @@ void set_sink(std::function<void(std::string_view)> sink) {
     s.sink = std::move(sink);
 }
 
-}
+} // namespace engine::log

@@ -20,7 +20,9 @@ struct Frame {
     Vec2 pivot;
 };
 
-Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 // The size a component fixes for a root object (a canvas's reference resolution), if any.
 const Vec2* fixed_root_size(const Object& root) {
@@ -61,7 +63,7 @@ Frame frame_of(const Object& object) {
     return {parent.origin + mul(parent.scale, local), mul(parent.scale, rt.local_scale), p.size, rt.pivot};
 }
 
-}
+} // namespace
 
 Object::Object(World& world, std::string name)
     : m_world(&world)
@@ -141,7 +143,8 @@ void Object::set_parent(Object* parent, bool keep_world_position) {
             throw Error("cannot move " + path() + " into another world");
         for (const Object* p = parent; p; p = p->m_parent)
             if (p == this)
-                throw Error("cannot make " + path() + " a child of itself or of its descendant " + parent->path());
+                throw Error("cannot make " + path() + " a child of itself or of its descendant " +
+                            parent->path());
     }
     const Vec2 world_position = position();
     const bool was_persistent = persistent();
@@ -199,7 +202,9 @@ RectTransform& Object::edit_rect_transform() {
     return m_rect;
 }
 
-Vec2 Object::position() const { return frame_of(*this).origin; }
+Vec2 Object::position() const {
+    return frame_of(*this).origin;
+}
 
 void Object::set_position(Vec2 world) {
     if (!m_parent) {
@@ -257,7 +262,9 @@ Rect Object::world_rect() const {
     return r;
 }
 
-Vec2 Object::lossy_scale() const { return frame_of(*this).scale; }
+Vec2 Object::lossy_scale() const {
+    return frame_of(*this).scale;
+}
 
 Component* Object::get_component(std::string_view type_name) const {
     for (auto& c : m_components)
@@ -320,4 +327,4 @@ std::optional<std::vector<PathStep>> parse_object_path(std::string_view path) {
     return steps;
 }
 
-}
+} // namespace engine

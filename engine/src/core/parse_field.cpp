@@ -47,12 +47,13 @@ std::optional<std::string> reference_path(const nlohmann::json& value) {
     return path;
 }
 
-}
+} // namespace
 
 void parse_field(const nlohmann::json& value, int& out, FieldContext&) {
     if (value.is_number_integer()) {
         const auto v = value.get<std::int64_t>();
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
             wrong("an integer in range", value);
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
             wrong("an integer in range", value);
@@ -118,7 +119,8 @@ void parse_field(const nlohmann::json& value, Color& out, FieldContext&) {
         std::uint8_t parts[4] = {0, 0, 0, 255};
         bool ok = true;
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (!value[i].is_number_integer() || value[i].get<std::int64_t>() < 0 || value[i].get<std::int64_t>() > 255) {
+            if (!value[i].is_number_integer() || value[i].get<std::int64_t>() < 0 ||
+                value[i].get<std::int64_t>() > 255) {
                 ok = false;
                 break;
             }
@@ -165,7 +167,9 @@ void parse_field(const nlohmann::json& value, std::shared_ptr<AudioClip>& out, F
     out = path.empty() ? nullptr : ctx.audio_clip(path);
 }
 
-void parse_field(const nlohmann::json& value, nlohmann::json& out, FieldContext&) { out = value; }
+void parse_field(const nlohmann::json& value, nlohmann::json& out, FieldContext&) {
+    out = value;
+}
 
 std::size_t json_array_size(const nlohmann::json& value, FieldContext&) {
     if (!value.is_array())
@@ -173,6 +177,8 @@ std::size_t json_array_size(const nlohmann::json& value, FieldContext&) {
     return value.size();
 }
 
-const nlohmann::json& json_array_at(const nlohmann::json& value, std::size_t index) { return value.at(index); }
-
+const nlohmann::json& json_array_at(const nlohmann::json& value, std::size_t index) {
+    return value.at(index);
 }
+
+} // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/prefs.h"
 
-#include "core/process_state.h"
 #include "core/file_kind.h"
+#include "core/process_state.h"
 #include "engine/log.h"
 
 #include <nlohmann/json.hpp>
@@ -36,7 +36,9 @@ bool write_all(int fd, const std::string& data) {
     return true;
 }
 
-std::string errno_text() { return std::strerror(errno); }
+std::string errno_text() {
+    return std::strerror(errno);
+}
 
 // Reads the descriptor to its end; false with errno set when a read fails.
 bool read_all(int fd, std::string& out) {
@@ -54,7 +56,9 @@ bool read_all(int fd, std::string& out) {
     }
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // What a damaged store still holds: every "KEY": integer pair that is whole, that is, followed
 // by a comma or a closing brace (a number cut off at the end may have lost digits). A later pair
@@ -94,7 +98,8 @@ std::map<std::string, int, std::less<>> scan_pairs(std::string_view text) {
             continue;
         long long value = 0;
         const auto [ptr, ec] = std::from_chars(text.data() + number, text.data() + number_end, value);
-        if (ec != std::errc{} || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        if (ec != std::errc{} || value < std::numeric_limits<int>::min() ||
+            value > std::numeric_limits<int>::max())
             continue;
         const auto key = nlohmann::json::parse(quoted, nullptr, false);
         if (!key.is_string())
@@ -105,7 +110,7 @@ std::map<std::string, int, std::less<>> scan_pairs(std::string_view text) {
     return found;
 }
 
-}
+} // namespace
 
 Prefs::Prefs(std::filesystem::path file)
     : m_file(std::move(file)) {
@@ -120,7 +125,8 @@ void Prefs::remove_stale_temp_files() const {
     // one whose process is gone is removed; a live writer's is left alone.
     const std::string prefix = m_file.filename().string() + ".tmp-";
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(m_file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(m_file.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!name.starts_with(prefix))
             continue;
@@ -136,17 +142,19 @@ void Prefs::remove_stale_temp_files() const {
 
 void Prefs::read_file() {
     const std::string name = m_file.string();
-    struct stat st{};
+    struct stat st {};
     if (::stat(m_file.c_str(), &st) != 0) {
         if (errno != ENOENT)
-            log::write("prefs: cannot look at " + name + " (" + errno_text() + "); starting with an empty store");
+            log::write("prefs: cannot look at " + name + " (" + errno_text() +
+                       "); starting with an empty store");
         return; // ENOENT: a first run, nothing stored yet
     }
     auto refuse = [&](unsigned mode) {
         m_refused = true;
-        log::write("prefs: " + name + " is " + files::kind_of_mode(mode) +
-                   ", not a preference file; it is left alone and the preferences are kept in memory until the "
-                   "app ends");
+        log::write(
+            "prefs: " + name + " is " + files::kind_of_mode(mode) +
+            ", not a preference file; it is left alone and the preferences are kept in memory until the "
+            "app ends");
     };
     if (!S_ISREG(st.st_mode))
         return refuse(st.st_mode);
@@ -154,8 +162,9 @@ void Prefs::read_file() {
     const int fd = ::open(m_file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     auto unreadable = [&](const std::string& why) {
         m_set_aside = true;
-        log::write("prefs: cannot read " + name + " (" + why + "); starting with an empty store; the file is kept as " +
-                   name + ".corrupt before the first save");
+        log::write("prefs: cannot read " + name + " (" + why +
+                   "); starting with an empty store; the file is kept as " + name +
+                   ".corrupt before the first save");
     };
     if (fd < 0)
         return unreadable(errno_text());
@@ -178,17 +187,18 @@ void Prefs::read_file() {
         for (auto& [key, value] : m_values)
             keys += (keys.empty() ? "" : ", ") + key;
         log::write("prefs: " + name + " is corrupt; " +
-                   (m_values.empty() ? std::string("nothing could be recovered from it, starting with an empty store")
-                                     : std::to_string(m_values.size()) +
-                                           " values recovered by a plain scan of \"KEY\": integer pairs (" + keys +
-                                           ")") +
+                   (m_values.empty()
+                        ? std::string("nothing could be recovered from it, starting with an empty store")
+                        : std::to_string(m_values.size()) +
+                              " values recovered by a plain scan of \"KEY\": integer pairs (" + keys + ")") +
                    "; the old file is kept as " + name + ".corrupt before the first save");
         return;
     }
     std::string bad;
     for (auto& [key, value] : doc.items()) {
-        if (value.is_number_integer() && !(value.is_number_unsigned() && value.get<std::uint64_t>() >
-                                                                            std::uint64_t(std::numeric_limits<int>::max()))) {
+        if (value.is_number_integer() &&
+            !(value.is_number_unsigned() &&
+              value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))) {
             const auto v = value.get<std::int64_t>();
             if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
                 m_values[key] = static_cast<int>(v);
@@ -201,7 +211,9 @@ void Prefs::read_file() {
         log::write("prefs: " + name + " holds values that are not integers (" + bad + "); they were dropped");
 }
 
-bool Prefs::has_key(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+bool Prefs::has_key(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
 
 int Prefs::get_int(std::string_view key, int fallback) const {
     auto it = m_values.find(key);
@@ -332,8 +344,10 @@ void set_int(std::string_view key, int value) {
     else
         log::write("prefs: no preference store is open; \"" + std::string(key) + "\" was not stored");
 }
+} // namespace prefs
+
+Prefs* current_prefs() {
+    return process_state().prefs;
 }
 
-Prefs* current_prefs() { return process_state().prefs; }
-
-}
+} // namespace engine

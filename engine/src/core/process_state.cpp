@@ -7,4 +7,4 @@ ProcessState& process_state() {
     return state;
 }
 
-}
+} // namespace engine

@@ -35,6 +35,6 @@ ProcessState& process_state();
 namespace log {
 // Test hook: every message is also handed to the sink while it is installed. Pass {} to remove.
 void set_sink(std::function<void(std::string_view)> sink);
-}
+} // namespace log
 
-}
+} // namespace engine

@@ -12,7 +12,9 @@ Random::Random(std::optional<std::uint64_t> seed) {
     }
 }
 
-void Random::seed(std::uint64_t seed) { m_engine.seed(seed); }
+void Random::seed(std::uint64_t seed) {
+    m_engine.seed(seed);
+}
 
 int Random::range(int min, int max_exclusive) {
     if (max_exclusive <= min)
@@ -26,4 +28,4 @@ Random& Random::shared() {
     return random;
 }
 
-}
+} // namespace engine

@@ -30,8 +30,8 @@ const ComponentType* Registry::find(std::type_index type) const {
 }
 
 bool Registry::invoke(Component& component, std::string_view handler, std::optional<int> arg) const {
-    const ComponentType* type =
-        component.type_name().empty() ? find(std::type_index(typeid(component))) : find(component.type_name());
+    const ComponentType* type = component.type_name().empty() ? find(std::type_index(typeid(component)))
+                                                              : find(component.type_name());
     if (!type)
         return false;
     auto it = type->handlers.find(handler);
@@ -62,4 +62,4 @@ const std::string& registered_name(const std::type_info& type) {
     return t ? t->name : none;
 }
 
-}
+} // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/resources.h"
 
-#include "core/process_state.h"
 #include "core/diagnostics.h"
+#include "core/process_state.h"
 #include "engine/log.h"
 #include "engine/template.h"
 
@@ -19,7 +19,8 @@ bool safe_resource_path(std::string_view path) {
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = path.find('/', start);
-        const std::string_view name = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        const std::string_view name =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         if (name.empty() || name == "." || name == "..")
             return false;
         for (char c : name)
@@ -31,12 +32,13 @@ bool safe_resource_path(std::string_view path) {
     }
 }
 
-}
+} // namespace
 
 Resources::Resources(std::filesystem::path root)
     : m_root(std::move(root)) {
-    add_loader(Template::extension,
-               [](const std::filesystem::path& file) -> std::shared_ptr<Asset> { return Template::from_file(file); });
+    add_loader(Template::extension, [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
+        return Template::from_file(file);
+    });
 }
 
 Resources::~Resources() {
@@ -73,7 +75,8 @@ void Resources::report_missing(std::string_view path, std::string_view extension
                                  " (no such file)");
 }
 
-std::optional<std::filesystem::path> Resources::file(std::string_view path, std::string_view extension) const {
+std::optional<std::filesystem::path> Resources::file(std::string_view path,
+                                                     std::string_view extension) const {
     if (!safe_resource_path(path))
         return std::nullopt;
     std::filesystem::path f = m_root / std::filesystem::path(std::string(path) + std::string(extension));
@@ -111,11 +114,13 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
     key += extension;
     std::error_code ec;
     const bool is_template = extension == Template::extension;
-    const auto written = is_template ? std::filesystem::last_write_time(*f, ec) : std::filesystem::file_time_type{};
+    const auto written =
+        is_template ? std::filesystem::last_write_time(*f, ec) : std::filesystem::file_time_type{};
     const std::uintmax_t size = is_template ? std::filesystem::file_size(*f, ec) : 0;
     if (auto kept = m_templates.find(key); kept != m_templates.end()) {
         // Unused and changed on disk since: read again, as an asset nobody holds would be.
-        if (kept->second.asset.use_count() == 1 && (kept->second.written != written || kept->second.size != size))
+        if (kept->second.asset.use_count() == 1 &&
+            (kept->second.written != written || kept->second.size != size))
             m_templates.erase(kept);
     }
     if (auto it = m_cache.find(key); it != m_cache.end()) {
@@ -140,6 +145,8 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
     return asset;
 }
 
-Resources* Resources::current() { return process_state().resources; }
-
+Resources* Resources::current() {
+    return process_state().resources;
 }
+
+} // namespace engine

@@ -13,9 +13,11 @@ namespace engine {
 
 namespace {
 
-Vec2 vec2(const nlohmann::json& v) { return {v.at(0).get<float>(), v.at(1).get<float>()}; }
-
+Vec2 vec2(const nlohmann::json& v) {
+    return {v.at(0).get<float>(), v.at(1).get<float>()};
 }
+
+} // namespace
 
 void SceneBuilder::unstage(Object& object) {
     object.m_staged = false;
@@ -98,7 +100,8 @@ void SceneBuilder::add_component(Object& object, const nlohmann::json& entry, co
     try {
         made = type->factory();
     } catch (...) {
-        throw Error(located(type_name + " could not be made: " + describe_exception(std::current_exception())));
+        throw Error(
+            located(type_name + " could not be made: " + describe_exception(std::current_exception())));
     }
     Component& component = object.attach(std::move(made), type->name);
     m_components.push_back({object.handle(), &component});
@@ -150,7 +153,8 @@ Object* SceneBuilder::resolve(std::string_view path) {
     Object* hit = nullptr;
     if (steps) {
         const std::size_t slash = path.find('/');
-        const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const std::string_view rest =
+            slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         const PathStep& first = steps->front();
         std::size_t seen = 0;
         for (auto& top : m_tops) {
@@ -168,7 +172,9 @@ Object* SceneBuilder::resolve(std::string_view path) {
     return hit;
 }
 
-void SceneBuilder::defer(std::function<void()> fn) { m_deferred.push_back({m_pointer, std::move(fn)}); }
+void SceneBuilder::defer(std::function<void()> fn) {
+    m_deferred.push_back({m_pointer, std::move(fn)});
+}
 
 std::shared_ptr<Sprite> SceneBuilder::sprite(std::string_view path) {
     auto asset = m_world.resources().load<Sprite>(path);
@@ -184,7 +190,9 @@ std::shared_ptr<AudioClip> SceneBuilder::audio_clip(std::string_view path) {
     return asset;
 }
 
-std::string SceneBuilder::where() const { return m_source.where(m_pointer); }
+std::string SceneBuilder::where() const {
+    return m_source.where(m_pointer);
+}
 
 std::string SceneBuilder::located(const std::string& message) const {
     if (!m_source.source_name().empty() && message.find(m_source.source_name()) != std::string::npos)
@@ -192,4 +200,4 @@ std::string SceneBuilder::located(const std::string& message) const {
     return where() + ": " + message;
 }
 
-}
+} // namespace engine

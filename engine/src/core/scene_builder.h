@@ -14,7 +14,7 @@
 namespace engine {
 
 class SceneBuilder final : public FieldContext {
-public:
+  public:
     SceneBuilder(World& world, const Template& source);
     ~SceneBuilder() override;
     SceneBuilder(const SceneBuilder&) = delete;
@@ -34,8 +34,9 @@ public:
     std::shared_ptr<AudioClip> audio_clip(std::string_view path) override;
     std::string where() const override;
 
-private:
-    std::unique_ptr<Object> build_node(const nlohmann::json& node, Object* parent, const std::string& pointer);
+  private:
+    std::unique_ptr<Object> build_node(const nlohmann::json& node, Object* parent,
+                                       const std::string& pointer);
     void add_component(Object& object, const nlohmann::json& entry, const std::string& pointer);
     static void unstage(Object& object);
     // The message with this file's location in front, unless it already names the file.
@@ -59,4 +60,4 @@ private:
     std::string m_pointer; // the JSON pointer being built, for where()
 };
 
-}
+} // namespace engine

@@ -48,4 +48,4 @@ Object* SlotTable::get(std::uint32_t slot, std::uint32_t generation) const {
     return s.generation == generation ? s.object : nullptr;
 }
 
-}
+} // namespace engine

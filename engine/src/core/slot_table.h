@@ -10,7 +10,7 @@ namespace engine {
 class Object;
 
 class SlotTable {
-public:
+  public:
     static SlotTable& instance();
 
     // A slot for a new object (never 0).
@@ -22,7 +22,7 @@ public:
     Object* get(std::uint32_t slot, std::uint32_t generation) const;
     std::size_t live() const { return m_slots.size() - 1 - m_free.size(); }
 
-private:
+  private:
     SlotTable();
     struct Slot {
         Object* object = nullptr;
@@ -32,4 +32,4 @@ private:
     std::vector<std::uint32_t> m_free; // reused last-in first-out
 };
 
-}
+} // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/tasks.h"
 
-#include "core/process_state.h"
 #include "core/diagnostics.h"
+#include "core/process_state.h"
 #include "core/world_impl.h"
 #include "engine/component.h"
 #include "engine/log.h"
@@ -16,7 +16,7 @@ bool owner_alive(const ObjectHandle& owner) {
     const Object* o = owner.get();
     return o && !destroy_pending_in_hierarchy(*o);
 }
-}
+} // namespace
 
 Task& Task::operator=(Task&& other) noexcept {
     if (this != &other) {
@@ -61,7 +61,9 @@ void Tasks::step(Entry& entry) {
         log::write(entry.owner_name + ": " + describe_exception(h.promise().error));
 }
 
-Tasks* Tasks::current() { return process_state().tasks; }
+Tasks* Tasks::current() {
+    return process_state().tasks;
+}
 
 void start_task(Component& owner, Task task) {
     if (Tasks* t = Tasks::current())
@@ -70,4 +72,4 @@ void start_task(Component& owner, Task task) {
         log::write(describe_call(owner, "task") + ": no task runner is running; the task was dropped");
 }
 
-}
+} // namespace engine

@@ -16,7 +16,7 @@ namespace {
 // Checks the shape of the file once, when it is read, so that building objects from it later
 // can rely on it.
 class Checker {
-public:
+  public:
     explicit Checker(const Template& t)
         : m_template(t) {}
 
@@ -26,7 +26,8 @@ public:
         if (doc.contains("objects")) {
             for (auto& [key, value] : doc.items())
                 if (key != "objects")
-                    fail("/" + key, "unknown key \"" + key + "\" in a scene file (it holds only \"objects\")");
+                    fail("/" + key,
+                         "unknown key \"" + key + "\" in a scene file (it holds only \"objects\")");
             const nlohmann::json& objects = doc["objects"];
             if (!objects.is_array())
                 fail("/objects", "\"objects\" must be an array of object nodes");
@@ -37,7 +38,7 @@ public:
         }
     }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& pointer, const std::string& message) const {
         throw Error(m_template.where(pointer) + ": " + message);
     }
@@ -47,7 +48,8 @@ private:
     }
 
     void node(const nlohmann::json& n, const std::string& pointer) {
-        static const std::set<std::string, std::less<>> keys{"name", "active", "rect", "components", "children"};
+        static const std::set<std::string, std::less<>> keys{"name", "active", "rect", "components",
+                                                             "children"};
         static const std::set<std::string, std::less<>> rect_keys{"anchor_min", "anchor_max", "pivot",
                                                                   "pos",        "size",       "scale"};
         if (!n.is_object())
@@ -104,7 +106,6 @@ std::string plain_message(const char* what) {
     return s;
 }
 
-
 // Where the parse of `text` failed with `e`: a syntax error knows its byte; any other failure
 // (a number too large for a double) is found by parsing again with a reader that keeps the
 // position of the failure and the token that caused it.
@@ -136,16 +137,25 @@ std::size_t failure_offset(const std::string& text, const nlohmann::json::except
     return std::min(finder.at, text.size());
 }
 
-}
+} // namespace
 
-Template::Template() : m_contents(std::make_unique<Contents>()) {}
+Template::Template()
+    : m_contents(std::make_unique<Contents>()) {}
 Template::~Template() = default;
 
-const Template::Contents& Template::contents() const { return *m_contents; }
-Template::Contents& Template::contents() { return *m_contents; }
+const Template::Contents& Template::contents() const {
+    return *m_contents;
+}
+Template::Contents& Template::contents() {
+    return *m_contents;
+}
 
-bool Template::is_scene() const { return m_contents->document.contains("objects"); }
-const std::string& Template::source_name() const { return m_contents->source_name; }
+bool Template::is_scene() const {
+    return m_contents->document.contains("objects");
+}
+const std::string& Template::source_name() const {
+    return m_contents->source_name;
+}
 
 std::shared_ptr<Template> Template::from_file(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -163,8 +173,8 @@ std::shared_ptr<Template> Template::from_file(const std::filesystem::path& file)
         // Any kind of failure (a syntax error, a number out of range) names its place.
         const std::size_t at = failure_offset(t->contents().text, e);
         throw Error(file.string() + ":" + std::to_string(line_of_offset(t->contents().text, at)) + ":" +
-                    std::to_string(column_of_offset(t->contents().text, at)) + ": does not parse: " +
-                    plain_message(e.what()));
+                    std::to_string(column_of_offset(t->contents().text, at)) +
+                    ": does not parse: " + plain_message(e.what()));
     }
     Checker(*t).document(t->contents().document);
     return t;
@@ -206,4 +216,4 @@ std::string Template::where(std::string_view json_pointer) const {
     return line > 0 ? m_contents->source_name + ":" + std::to_string(line) : m_contents->source_name;
 }
 
-}
+} // namespace engine

@@ -20,10 +20,12 @@ struct Template::Contents {
     bool lines_found = false;
 };
 
-inline const nlohmann::json& document(const Template& source) { return source.contents().document; }
+inline const nlohmann::json& document(const Template& source) {
+    return source.contents().document;
+}
 
 // A template from a document already parsed, named `source_name` in its messages; throws
 // engine::Error as Template::from_file() does when a node is malformed.
 std::shared_ptr<Template> template_from_json(nlohmann::json document, std::string source_name);
 
-}
+} // namespace engine

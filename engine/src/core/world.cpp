@@ -1,7 +1,7 @@
 #include "engine/world.h"
 
-#include "core/process_state.h"
 #include "core/diagnostics.h"
+#include "core/process_state.h"
 #include "core/scene_builder.h"
 #include "core/world_impl.h"
 #include "engine/log.h"
@@ -30,8 +30,7 @@ struct Call {
 
 // A call into a component, guarded as World::guarded does; what it names ("UIHomeScene.update on
 // Canvas/Home") is only put together when the call throws, not on every frame.
-template <class Fn>
-void guarded_call(const Component& c, std::string_view step, Fn&& fn) {
+template <class Fn> void guarded_call(const Component& c, std::string_view step, Fn&& fn) {
     try {
         fn();
     } catch (...) {
@@ -75,7 +74,7 @@ Object* find_in(Object& object, std::string_view name) {
     return nullptr;
 }
 
-}
+} // namespace
 
 // --- World::Impl ---
 
@@ -106,7 +105,8 @@ std::unique_ptr<Object> World::Impl::take(Object& object) {
     return take_from(held_roots);
 }
 
-void World::Impl::tree_changed([[maybe_unused]] const Object& object, [[maybe_unused]] const char* change) const {
+void World::Impl::tree_changed([[maybe_unused]] const Object& object,
+                               [[maybe_unused]] const char* change) const {
 #ifndef NDEBUG
     if (walk_depth > 0)
         log::write("engine: " + object.path() + " was " + change +
@@ -148,9 +148,13 @@ World::~World() {
         process_state().world = nullptr;
 }
 
-void World::load_scene(std::string name) { m_impl->pending_scene = std::move(name); }
+void World::load_scene(std::string name) {
+    m_impl->pending_scene = std::move(name);
+}
 
-bool World::scene_load_pending() const { return m_impl->pending_scene.has_value(); }
+bool World::scene_load_pending() const {
+    return m_impl->pending_scene.has_value();
+}
 
 Object& World::create_object(std::string name) {
     std::unique_ptr<Object> object(new Object(*this, std::move(name)));
@@ -343,7 +347,7 @@ bool World::Impl::advance_animators(float dt) {
 }
 
 void World::Impl::advance_timers(float) {
-    
+
     std::vector<ObjectHandle> due;
     for (auto it = timers.begin(); it != timers.end();) {
         Object* o = it->object.get();
@@ -401,11 +405,17 @@ TreeWalk::~TreeWalk() {
         m_impl.release_held_roots();
 }
 
-bool World::Impl::walking() const { return walk_depth > 0; }
+bool World::Impl::walking() const {
+    return walk_depth > 0;
+}
 
-void World::Impl::set_time(double t) { world.m_time = t; }
+void World::Impl::set_time(double t) {
+    world.m_time = t;
+}
 
-bool World::Impl::take_dirty() { return std::exchange(world.m_dirty, false); }
+bool World::Impl::take_dirty() {
+    return std::exchange(world.m_dirty, false);
+}
 
 void World::guarded(std::string_view what, const std::function<void()>& fn) {
     try {
@@ -415,7 +425,9 @@ void World::guarded(std::string_view what, const std::function<void()>& fn) {
     }
 }
 
-World* World::current() { return process_state().world; }
+World* World::current() {
+    return process_state().world;
+}
 
 // --- shorthands ---
 
@@ -425,19 +437,29 @@ World& running_world() {
         return *w;
     throw Error("no world is running");
 }
-}
+} // namespace
 
-void load_scene(std::string name) { running_world().load_scene(std::move(name)); }
-Object& create_object(std::string name) { return running_world().create_object(std::move(name)); }
-Object& instantiate(const Template& source, Vec2 position) { return running_world().instantiate(source, position); }
+void load_scene(std::string name) {
+    running_world().load_scene(std::move(name));
+}
+Object& create_object(std::string name) {
+    return running_world().create_object(std::move(name));
+}
+Object& instantiate(const Template& source, Vec2 position) {
+    return running_world().instantiate(source, position);
+}
 Object& instantiate(std::string_view template_path, Vec2 position) {
     return running_world().instantiate(template_path, position);
 }
-void destroy(Object& object, float delay_seconds) { running_world().destroy(object, delay_seconds); }
-void dont_destroy_on_load(Object& object) { running_world().dont_destroy_on_load(object); }
+void destroy(Object& object, float delay_seconds) {
+    running_world().destroy(object, delay_seconds);
+}
+void dont_destroy_on_load(Object& object) {
+    running_world().dont_destroy_on_load(object);
+}
 Object* find(std::string_view name) {
     World* w = World::current();
     return w ? w->find(name) : nullptr;
 }
 
-}
+} // namespace engine

@@ -37,11 +37,11 @@ struct World::Impl {
 
     // Frame steps, called by the engine in this order. The engine advances the world's time()
     // (set_time) before step 3; advance_timers fires the timed destructions that are due then.
-    void apply_scene_load();                  // step 1
-    void start_and_update();                  // step 3
-    bool advance_animators(float dt);         // step 4: Component::Step::Animate; true while one moves
-    void advance_timers(float dt);            // step 4 (timed destructions)
-    void flush_destroyed();                   // step 7
+    void apply_scene_load();          // step 1
+    void start_and_update();          // step 3
+    bool advance_animators(float dt); // step 4: Component::Step::Animate; true while one moves
+    void advance_timers(float dt);    // step 4 (timed destructions)
+    void flush_destroyed();           // step 7
 
     void set_time(double t);
     // Whether anything marked the world dirty since the last call; clears the mark.
@@ -53,13 +53,13 @@ struct World::Impl {
 // walk is on (re-parenting, removing objects) is an engine bug and complains in debug
 // builds; a root created meanwhile is held back and goes in when the last walk ends.
 class TreeWalk {
-public:
+  public:
     explicit TreeWalk(const World& world);
     ~TreeWalk();
     TreeWalk(const TreeWalk&) = delete;
     TreeWalk& operator=(const TreeWalk&) = delete;
 
-private:
+  private:
     World::Impl& m_impl;
 };
 
@@ -74,4 +74,4 @@ struct PathStep {
 // Splits "A/B[2]/C" into steps; nullopt when a step is empty.
 std::optional<std::vector<PathStep>> parse_object_path(std::string_view path);
 
-}
+} // namespace engine

@@ -30,7 +30,7 @@ int display_lost(void*) {
     ::_exit(display_lost_status);
 }
 
-}
+} // namespace
 
 void watch_display_loss() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -48,4 +48,4 @@ void watch_display_loss() {
 void watch_display_loss() {}
 #endif
 
-}
+} // namespace engine::platform

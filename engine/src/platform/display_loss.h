@@ -11,4 +11,4 @@ inline constexpr int display_lost_status = 1;
 // Takes over the display-loss handling of the video driver in use (X11); nothing elsewhere.
 void watch_display_loss();
 
-}
+} // namespace engine::platform

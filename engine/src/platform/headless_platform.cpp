@@ -17,7 +17,7 @@ namespace engine::platform {
 namespace {
 
 class HeadlessPlatform final : public Platform {
-public:
+  public:
     explicit HeadlessPlatform(const Config& config) {
         m_surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, config.width), std::max(1, config.height),
                                                    32, SDL_PIXELFORMAT_ARGB8888);
@@ -102,7 +102,7 @@ public:
         return false;
     }
 
-private:
+  private:
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdl = nullptr;
     std::unique_ptr<Renderer> m_renderer;
@@ -113,10 +113,10 @@ private:
     std::string m_clipboard;
 };
 
-}
+} // namespace
 
 std::unique_ptr<Platform> make_headless_platform(const Config& config) {
     return std::make_unique<HeadlessPlatform>(config);
 }
 
-}
+} // namespace engine::platform

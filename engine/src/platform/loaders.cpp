@@ -36,13 +36,13 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> png_header_size(const std
         std::memcmp(head + 12, "IHDR", 4) != 0)
         return std::nullopt;
     auto be32 = [&](int at) {
-        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
-               std::uint32_t{head[at + 3]};
+        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 |
+               std::uint32_t{head[at + 2]} << 8 | std::uint32_t{head[at + 3]};
     };
     return std::pair{be32(16), be32(20)};
 }
 
-}
+} // namespace
 
 std::shared_ptr<Sprite> load_sprite_file(const std::filesystem::path& file) {
     // A small file may hold a huge picture (a 249 KB PNG of 16000x16000 decodes to 1 GB): the
@@ -54,11 +54,13 @@ std::shared_ptr<Sprite> load_sprite_file(const std::filesystem::path& file) {
     }
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) {
-        log::write_once(file.string(), "sprite: cannot decode " + file.string() + " (" + IMG_GetError() + ")");
+        log::write_once(file.string(),
+                        "sprite: cannot decode " + file.string() + " (" + IMG_GetError() + ")");
         return nullptr;
     }
     // Another format is measured once decoded.
-    if (static_cast<std::uint32_t>(loaded->w) > max_picture_side || static_cast<std::uint32_t>(loaded->h) > max_picture_side) {
+    if (static_cast<std::uint32_t>(loaded->w) > max_picture_side ||
+        static_cast<std::uint32_t>(loaded->h) > max_picture_side) {
         log::write_once(file.string(), too_large(file, static_cast<std::uint32_t>(loaded->w),
                                                  static_cast<std::uint32_t>(loaded->h)));
         SDL_FreeSurface(loaded);
@@ -68,7 +70,8 @@ std::shared_ptr<Sprite> load_sprite_file(const std::filesystem::path& file) {
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!surface) {
-        log::write_once(file.string(), "sprite: cannot convert " + file.string() + " (" + SDL_GetError() + ")");
+        log::write_once(file.string(),
+                        "sprite: cannot convert " + file.string() + " (" + SDL_GetError() + ")");
         return nullptr;
     }
     Sprite::BackendPtr backend(new Sprite::Backend, [](Sprite::Backend* b) { delete b; });
@@ -87,4 +90,4 @@ void register_platform_loaders(Resources& resources) {
                          });
 }
 
-}
+} // namespace engine

@@ -19,4 +19,4 @@ inline constexpr std::uint32_t max_picture_side = 4096;
 // decode or is larger than max_picture_side on a side.
 std::shared_ptr<Sprite> load_sprite_file(const std::filesystem::path& file);
 
-}
+} // namespace engine

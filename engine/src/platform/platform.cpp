@@ -18,7 +18,7 @@ std::filesystem::path home_folder() {
     std::error_code ec;
     return std::filesystem::temp_directory_path(ec);
 }
-}
+} // namespace
 
 std::unique_ptr<Platform> make_headless_platform(const Config& config);
 std::unique_ptr<Platform> make_window_platform(const Config& config);
@@ -71,4 +71,4 @@ double now_seconds() {
     return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
 }
 
-}
+} // namespace engine::platform

@@ -21,9 +21,9 @@ namespace engine::platform {
 struct Event {
     enum class Type { PointerDown, PointerMove, PointerUp, Wheel, Key, Resize, Quit, Wake };
     Type type = Type::Wake;
-    float x = 0, y = 0;    // screen pixels, y down (pointer events)
-    float wheel = 0;       // wheel steps, positive = away from the user (scroll up)
-    std::string key;       // "escape", "backspace", "alt+left", "return", "tab", "shift+tab", "1", "kp1", ...
+    float x = 0, y = 0; // screen pixels, y down (pointer events)
+    float wheel = 0;    // wheel steps, positive = away from the user (scroll up)
+    std::string key;    // "escape", "backspace", "alt+left", "return", "tab", "shift+tab", "1", "kp1", ...
     int width = 0, height = 0; // Resize (also sent when the window was uncovered and needs drawing)
 
     // An event of that type with no other data (quit, wake-up, a repaint).
@@ -48,7 +48,7 @@ struct Config {
 };
 
 class Platform {
-public:
+  public:
     // Initialises SDL video (or nothing for the headless surface) and creates the window and its
     // renderer, or an in-memory surface with a software renderer when headless.
     // Throws engine::Error when no window can be opened. The new platform becomes current().
@@ -89,7 +89,7 @@ public:
     // logged and false returned.
     virtual bool open_url(const std::string& url) = 0;
 
-protected:
+  protected:
     Platform();
 };
 
@@ -99,4 +99,4 @@ std::filesystem::path cache_folder(const std::string& app);
 // Monotonic seconds.
 double now_seconds();
 
-}
+} // namespace engine::platform

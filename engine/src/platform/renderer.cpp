@@ -32,7 +32,7 @@ Rect intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-}
+} // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, bool retained_frame)
     : m_renderer(renderer)
@@ -211,7 +211,8 @@ void Renderer::sprite(const Sprite& sprite, Rect dest, Color tint) {
         return;
     const SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
     // The whole pixels SDL's software renderer draws the copy at.
-    const SDL_Rect out{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+    const SDL_Rect out{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                       static_cast<int>(d.h)};
     if (SDL_Texture* ready = m_software ? stretched_texture(*sprite.backend(), texture, out) : nullptr) {
         SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(ready, tint.a);
@@ -235,7 +236,8 @@ SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, SDL_Texture* level,
     SDL_Rect clip;
     const SDL_Rect frame{0, 0, width(), height()};
     SDL_Rect inside;
-    if (out.w <= 0 || out.h <= 0 || !SDL_IntersectRect(&out, &frame, &inside) || !SDL_RectEquals(&inside, &out))
+    if (out.w <= 0 || out.h <= 0 || !SDL_IntersectRect(&out, &frame, &inside) ||
+        !SDL_RectEquals(&inside, &out))
         return nullptr;
     if (clip_px(clip) && (!SDL_IntersectRect(&out, &clip, &inside) || !SDL_RectEquals(&inside, &out)))
         return nullptr;
@@ -347,4 +349,4 @@ bool Renderer::read_pixels_rgb24(int x, int y, int w, int h, std::vector<std::ui
     return ok;
 }
 
-}
+} // namespace engine

@@ -35,7 +35,7 @@ struct TextStyle {
 };
 
 class Renderer {
-public:
+  public:
     // Draws through `renderer` (not owned). With `retained_frame` every frame is drawn into a
     // texture that present() copies to the screen.
     Renderer(SDL_Renderer* renderer, bool retained_frame);
@@ -88,7 +88,7 @@ public:
 
     SDL_Renderer* sdl() const { return m_renderer; }
 
-private:
+  private:
     bool clipped_out() const;
     // The clip in whole pixels, as SDL is given it; false when nothing is clipped.
     bool clip_px(SDL_Rect& out) const;
@@ -111,4 +111,4 @@ private:
     std::unordered_set<Sprite::Backend*> m_sprites;
 };
 
-}
+} // namespace engine

@@ -84,7 +84,7 @@ bool clip_piece(SDL_Rect& src, SDL_Rect& dst, const SDL_Rect& clip) {
     return true;
 }
 
-}
+} // namespace
 
 float rounded_box_distance(float px, float py, float hx, float hy, float radius) {
     const float qx = std::fabs(px) - (hx - radius);
@@ -216,4 +216,4 @@ void ShapeCache::end_frame(std::uint64_t frame) {
     }
 }
 
-}
+} // namespace engine

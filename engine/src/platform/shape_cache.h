@@ -16,7 +16,7 @@ struct SDL_Rect;
 namespace engine {
 
 class ShapeCache {
-public:
+  public:
     explicit ShapeCache(SDL_Renderer* renderer);
     ~ShapeCache();
     ShapeCache(const ShapeCache&) = delete;
@@ -32,7 +32,7 @@ public:
     void end_frame(std::uint64_t frame);
     std::size_t size() const { return m_entries.size(); }
 
-private:
+  private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0; // texture size
@@ -53,4 +53,4 @@ float rounded_box_coverage(float d, float feather);
 // Signed distance from (px, py) to the rounded box of half extents (hx, hy) centred at the origin.
 float rounded_box_distance(float px, float py, float hx, float hy, float radius);
 
-}
+} // namespace engine

@@ -26,7 +26,8 @@ SDL_Surface* half_size(const SDL_Surface* src) {
                                                       y * src->pitch)[x];
     };
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) + y * dst->pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) + y * dst->pitch);
         for (int x = 0; x < w; ++x) {
             std::uint32_t a = 0, r = 0, g = 0, b = 0;
             for (int k = 0; k < 4; ++k) {
@@ -41,13 +42,14 @@ SDL_Surface* half_size(const SDL_Surface* src) {
                 row[x] = 0;
                 continue;
             }
-            row[x] = (((a + 2) / 4) << 24) | (((r + a / 2) / a) << 16) | (((g + a / 2) / a) << 8) | ((b + a / 2) / a);
+            row[x] = (((a + 2) / 4) << 24) | (((r + a / 2) / a) << 16) | (((g + a / 2) / a) << 8) |
+                     ((b + a / 2) / a);
         }
     }
     return dst;
 }
 
-}
+} // namespace
 
 SDL_Surface* Sprite::Backend::level_for(float w, float h, std::size_t& level) {
     level = 0;
@@ -71,7 +73,8 @@ SDL_Surface* Sprite::Backend::level_for(float w, float h, std::size_t& level) {
 }
 
 bool Sprite::Backend::has_texture() const {
-    return stretched || std::any_of(textures.begin(), textures.end(), [](SDL_Texture* t) { return t != nullptr; });
+    return stretched ||
+           std::any_of(textures.begin(), textures.end(), [](SDL_Texture* t) { return t != nullptr; });
 }
 
 Sprite::Backend::~Backend() {
@@ -81,4 +84,4 @@ Sprite::Backend::~Backend() {
         SDL_FreeSurface(s);
 }
 
-}
+} // namespace engine

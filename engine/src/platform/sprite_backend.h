@@ -33,4 +33,4 @@ struct Sprite::Backend {
     ~Backend();
 };
 
-}
+} // namespace engine

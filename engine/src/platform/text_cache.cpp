@@ -20,7 +20,7 @@ std::uint32_t pack_rgb(Color c) {
     return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 
-}
+} // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer)
     : m_renderer(renderer) {
@@ -330,4 +330,4 @@ void TextCache::end_frame(std::uint64_t frame) {
     }
 }
 
-}
+} // namespace engine

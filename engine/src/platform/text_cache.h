@@ -24,7 +24,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class TextCache {
-public:
+  public:
     explicit TextCache(SDL_Renderer* renderer);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -48,7 +48,7 @@ public:
     // Font sizes measured or drawn at so far, bold or not (for tests).
     std::size_t sizes_used() const { return m_sizes_used; }
 
-private:
+  private:
     struct Face {
         std::filesystem::path file;
         std::vector<unsigned char> bytes;
@@ -93,4 +93,4 @@ private:
     std::uint64_t m_frame = 0;
 };
 
-}
+} // namespace engine

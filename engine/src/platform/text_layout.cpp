@@ -69,4 +69,4 @@ Lines Estimate::wrap_scaled(const Words& words, double factor, double box_w) con
     return wrap(words, width, box_w, line_height * factor, skip * factor);
 }
 
-}
+} // namespace engine::text_layout

@@ -40,4 +40,4 @@ struct Estimate {
     Lines wrap_scaled(const Words& words, double factor, double box_w) const;
 };
 
-}
+} // namespace engine::text_layout

@@ -39,18 +39,21 @@ EM_JS(int, js_open_link, (const char* url), {
 EM_JS(int, js_write_clipboard, (const char* text, int id), {
     if (!navigator.clipboard || !navigator.clipboard.writeText)
         return 0;
-    var done = function(ok) { Module.ccall('flashcards_clipboard_done', null, ['number', 'number'], [id, ok]); };
+    var done = function(ok) {
+        Module.ccall('flashcards_clipboard_done', null, [ 'number', 'number' ], [ id, ok ]);
+    };
     var write;
     try {
         write = navigator.clipboard.writeText(UTF8ToString(text));
     } catch (e) {
         return 0;
     }
-    write.then(function() { done(1); },
-               function(e) {
-                   err('share sheet: the browser refused the clipboard (' + e + ')');
-                   done(0);
-               });
+    write.then(
+        function() { done(1); },
+        function(e) {
+            err('share sheet: the browser refused the clipboard (' + e + ')');
+            done(0);
+        });
     return 1;
 });
 
@@ -62,14 +65,18 @@ EM_JS(int, js_download_file, (const char* file), {
     } catch (e) {
         return 0;
     }
-    var url = URL.createObjectURL(new Blob([data], {type : 'image/png'}));
+    var url = URL.createObjectURL(new Blob([data], {
+        type:
+            'image/png'
+    }));
     var a = document.createElement('a');
     a.href = url;
     a.download = path.substring(path.lastIndexOf('/') + 1);
     document.body.appendChild(a);
     a.click();
     a.remove();
-    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+    setTimeout(
+        function() { URL.revokeObjectURL(url); }, 60000);
     return 1;
 });
 
@@ -89,12 +96,14 @@ EM_JS(int, js_share_files, (const char* paths_text, const char* subject, const c
     if (!navigator.canShare(request))
         return 0;
     navigator.share(request).then(
-        function() { Module.ccall('flashcards_share_done', null, ['number', 'number'], [id, 1]); },
+        function() {
+            Module.ccall('flashcards_share_done', null, [ 'number', 'number' ], [ id, 1 ]);
+        },
         function(e) {
             var cancelled = e && e.name == 'AbortError';
             if (!cancelled)
                 err("share: the browser's share sheet did not open (" + e + ")");
-            Module.ccall('flashcards_share_done', null, ['number', 'number'], [id, cancelled ? 1 : 0]);
+            Module.ccall('flashcards_share_done', null, [ 'number', 'number' ], [ id, cancelled ? 1 : 0 ]);
         });
     return 1;
 });
@@ -112,9 +121,9 @@ EM_JS(void, js_set_sound_output, (int audible), {
         }
         var wanted = Module.flashcardsSoundWanted;
         if (wanted && ctx.state == 'suspended')
-            ctx.resume().catch(function() {});
+            ctx.resume().catch(function(){});
         else if (!wanted && ctx.state == 'running')
-            ctx.suspend().catch(function() {});
+            ctx.suspend().catch(function(){});
     };
     apply();
 });

@@ -68,4 +68,4 @@ void start_failed(const std::string& why);
 void set_command_listener(std::function<void(std::string)> listener);
 void send_reply(const std::string& line);
 
-}
+} // namespace engine::platform::page

@@ -16,7 +16,7 @@ constexpr int smallest_side = 160;
 int title_bar_for(int usable_height) {
     return std::max(32, usable_height / 16);
 }
-}
+} // namespace
 
 WindowRect largest_portrait(const WindowRect& usable) {
     const int bar = title_bar_for(usable.h);
@@ -84,4 +84,4 @@ bool write_window_state(const std::filesystem::path& file, const WindowRect& win
     return true;
 }
 
-}
+} // namespace engine::platform

@@ -26,4 +26,4 @@ std::optional<WindowRect> read_window_state(const std::filesystem::path& file);
 // Writes the window whole (a temporary file renamed over the old one); false when it cannot.
 bool write_window_state(const std::filesystem::path& file, const WindowRect& window);
 
-}
+} // namespace engine::platform

@@ -111,7 +111,7 @@ WindowRect initial_window(const Config& config) {
 #endif
 
 class WindowPlatform final : public Platform {
-public:
+  public:
     explicit WindowPlatform(const Config& config) {
         // The desktop matches the window to the app's desktop entry (its icon, its name in the
         // dock) by this id. A value already in the environment is the user's and stays.
@@ -139,7 +139,8 @@ public:
         m_state_file = config.window_state_file;
         const auto [x, y, w, h] = initial_window(config);
 #endif
-        m_window = SDL_CreateWindow(config.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        m_window = SDL_CreateWindow(config.title.c_str(), x, y, w, h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) {
             std::string error = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -177,7 +178,8 @@ public:
         // The size and place the user left the window at, for the next start; not a full-screen or
         // minimised one, which would not be a window to come back to.
         if (!m_state_file.empty() &&
-            (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0) {
+            (SDL_GetWindowFlags(m_window) &
+             (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0) {
             WindowRect r;
             SDL_GetWindowPosition(m_window, &r.x, &r.y);
             SDL_GetWindowSize(m_window, &r.w, &r.h);
@@ -193,9 +195,15 @@ public:
             SDL_Quit();
     }
 
-    bool headless() const override { return false; }
-    int width() const override { return m_renderer->width(); }
-    int height() const override { return m_renderer->height(); }
+    bool headless() const override {
+        return false;
+    }
+    int width() const override {
+        return m_renderer->width();
+    }
+    int height() const override {
+        return m_renderer->height();
+    }
 
     std::vector<Event> poll_events() override {
         std::vector<Event> out;
@@ -224,7 +232,9 @@ public:
         SDL_WaitEventTimeout(nullptr, ms);
     }
 
-    void inject(const Event& event) override { m_injected.push_back(event); }
+    void inject(const Event& event) override {
+        m_injected.push_back(event);
+    }
 
     void wake() override {
         SDL_Event e{};
@@ -232,8 +242,12 @@ public:
         SDL_PushEvent(&e);
     }
 
-    Renderer& renderer() override { return *m_renderer; }
-    void present() override { m_renderer->present(); }
+    Renderer& renderer() override {
+        return *m_renderer;
+    }
+    void present() override {
+        m_renderer->present();
+    }
 
     bool read_pixels_rgb24(int x, int y, int w, int h, std::vector<std::uint8_t>& out) override {
         return m_renderer->read_pixels_rgb24(x, y, w, h, out);
@@ -282,7 +296,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::filesystem::path m_state_file;
     // Window coordinates to output pixels (they differ on high-density screens).
     void to_pixels(float& x, float& y) const {
@@ -364,10 +378,10 @@ private:
 #endif
 };
 
-}
+} // namespace
 
 std::unique_ptr<Platform> make_window_platform(const Config& config) {
     return std::make_unique<WindowPlatform>(config);
 }
 
-}
+} // namespace engine::platform

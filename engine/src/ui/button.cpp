@@ -79,4 +79,4 @@ void Button::set_pressed(bool pressed) {
     ui_detail::mark_dirty(*this);
 }
 
-}
+} // namespace engine

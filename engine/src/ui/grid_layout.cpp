@@ -13,7 +13,7 @@ bool near(Vec2 a, Vec2 b) {
     return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
 }
 
-}
+} // namespace
 
 void GridLayout::arrange() {
     Object& self = object();
@@ -54,4 +54,4 @@ void GridLayout::arrange() {
     }
 }
 
-}
+} // namespace engine

@@ -35,7 +35,7 @@ Rect extended(Rect r, Rect canvas, Rect screen) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-}
+} // namespace
 
 void Image::set_sprite(std::shared_ptr<Sprite> sprite) {
     if (sprite == m_sprite)
@@ -58,9 +58,9 @@ void Image::draw(Painter& painter) const {
         rect = extended(rect, painter.canvas_rect(), painter.screen_rect());
     const float units = painter.units();
     const Sprite* sprite = m_sprite.get();
-    const Rect dest = sprite && preserve_aspect
-                          ? fit(rect, static_cast<float>(sprite->width()), static_cast<float>(sprite->height()))
-                          : rect;
+    const Rect dest = sprite && preserve_aspect ? fit(rect, static_cast<float>(sprite->width()),
+                                                      static_cast<float>(sprite->height()))
+                                                : rect;
     const float radius = sprite ? 0.0f : corner_radius * units;
     const Color color = ui_detail::with_opacity(ui_detail::mul(m_color, painter.tint()), painter.opacity());
     if (shadow > 0.0f) {
@@ -92,4 +92,4 @@ void Image::describe(DumpFields& fields) const {
         fields.add("sprite", m_sprite->resource_path());
 }
 
-}
+} // namespace engine

@@ -22,10 +22,10 @@ inline Color with_opacity(Color c, float opacity) {
     return c;
 }
 
-}
+} // namespace ui_detail
 
 class Painter {
-public:
+  public:
     Painter(ui_detail::UiFrame& frame, const Object& object, Rect rect, const ui_detail::CanvasMap& map,
             float draw_scale, float opacity, Color tint)
         : m_frame(frame)
@@ -59,7 +59,7 @@ public:
 
     void push(ui_detail::DrawCommand command) { m_frame.commands.push_back(std::move(command)); }
 
-private:
+  private:
     ui_detail::UiFrame& m_frame;
     const Object& m_object;
     Rect m_rect;
@@ -69,4 +69,4 @@ private:
     Color m_tint;
 };
 
-}
+} // namespace engine

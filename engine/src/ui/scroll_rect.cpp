@@ -35,7 +35,7 @@ float length(Vec2 v) {
     return std::hypot(v.x, v.y);
 }
 
-}
+} // namespace
 
 Rect ScrollRect::viewport_rect() const {
     if (Object* v = viewport.get())
@@ -209,4 +209,4 @@ bool ScrollRect::advance(float dt) {
     return true;
 }
 
-}
+} // namespace engine

@@ -39,7 +39,7 @@ TextStyle style_of(const Text& text, float px_per_unit) {
     return s;
 }
 
-}
+} // namespace
 
 void Text::set_text(std::string text) {
     if (text == m_text)
@@ -66,4 +66,4 @@ void Text::describe(DumpFields& fields) const {
     fields.add("text", m_text);
 }
 
-}
+} // namespace engine

@@ -1,10 +1,10 @@
 #include "ui/ui_frame.h"
 
+#include "core/world_impl.h"
 #include "engine/anim.h"
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widget.h"
-#include "core/world_impl.h"
 #include "engine/world.h"
 #include "ui/painter.h"
 
@@ -28,8 +28,7 @@ bool drawn(const Object& o) {
 }
 
 // Calls fn on each widget of the object, in component order.
-template<class Fn>
-void for_each_widget(const Object& o, Fn&& fn) {
+template <class Fn> void for_each_widget(const Object& o, Fn&& fn) {
     for (const auto& c : o.components())
         if (auto* w = dynamic_cast<Widget*>(c.get()))
             fn(*w);
@@ -84,7 +83,7 @@ Transform local_transform(const Object& o, const CanvasMap& map, Rect rect_px, b
 }
 
 class FrameBuilder {
-public:
+  public:
     FrameBuilder(UiFrame& frame, bool with_drawing)
         : m_frame(frame)
         , m_draw(with_drawing) {}
@@ -107,7 +106,7 @@ public:
         visit(*root.object, ctx);
     }
 
-private:
+  private:
     struct Context {
         Transform transform;
         float opacity = 1.0f;
@@ -184,7 +183,7 @@ void layout_object(Object& o) {
     for_each_widget(o, [](Widget& w) { w.layout_after_children(); });
 }
 
-}
+} // namespace
 
 CanvasMap canvas_map(Vec2 reference, int screen_w, int screen_h) {
     CanvasMap m;
@@ -312,4 +311,4 @@ const HitTarget* hit_test(const UiFrame& frame, Vec2 p) {
     return nullptr;
 }
 
-}
+} // namespace engine::ui_detail

@@ -16,7 +16,7 @@ class World;
 class Object;
 class Canvas;
 class Sprite;
-}
+} // namespace engine
 
 namespace engine::ui_detail {
 
@@ -24,7 +24,7 @@ namespace engine::ui_detail {
 struct CanvasMap {
     float scale = 1.0f;
     float offset_x = 0.0f, offset_y = 0.0f;
-    float height = 0.0f; // reference height in canvas units
+    float height = 0.0f;            // reference height in canvas units
     int screen_w = 0, screen_h = 0; // the whole screen, letterbox bands included
     Vec2 to_screen(Vec2 p) const { return {offset_x + p.x * scale, offset_y + (height - p.y) * scale}; }
     Rect to_screen(Rect r) const {
@@ -110,4 +110,4 @@ void render(Renderer& renderer, const UiFrame& frame);
 // The topmost target under the point, or nullptr.
 const HitTarget* hit_test(const UiFrame& frame, Vec2 point);
 
-}
+} // namespace engine::ui_detail

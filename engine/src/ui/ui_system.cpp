@@ -1,9 +1,9 @@
 #include "ui/ui_system.h"
 
+#include "core/world_impl.h"
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widget.h"
-#include "core/world_impl.h"
 #include "engine/world.h"
 #include "input_state.h"
 #include "platform/renderer.h"
@@ -38,8 +38,7 @@ bool is_under(const Object* o, const Object* root) {
 // A press that moves further than this (screen pixels) inside a scroll view becomes a drag.
 constexpr float drag_threshold_px = 10.0f;
 
-template<class Want>
-Widget* widget_where(Object* o, Want want) {
+template <class Want> Widget* widget_where(Object* o, Want want) {
     if (o)
         for (auto& c : o->components())
             if (auto* w = dynamic_cast<Widget*>(c.get()); w && want(*w))
@@ -64,7 +63,7 @@ Widget* scroll_of(const HitTarget& hit) {
     return scroll_widget(hit.scroll.get());
 }
 
-}
+} // namespace
 
 struct UiSystem::Impl {
     World& world;
@@ -296,8 +295,9 @@ struct UiSystem::Impl {
             const float across = std::abs((c.x - c0.x) * dy - (c.y - c0.y) * dx);
             // Ahead, and within 45 degrees of the way or overlapping it sideways: from the end of
             // a row, Right goes nowhere rather than down to another row.
-            const bool overlaps = dx != 0 ? s.rect.y < from.rect.y + from.rect.h && from.rect.y < s.rect.y + s.rect.h
-                                          : s.rect.x < from.rect.x + from.rect.w && from.rect.x < s.rect.x + s.rect.w;
+            const bool overlaps =
+                dx != 0 ? s.rect.y < from.rect.y + from.rect.h && from.rect.y < s.rect.y + s.rect.h
+                        : s.rect.x < from.rect.x + from.rect.w && from.rect.x < s.rect.x + s.rect.w;
             if (along < 1.0f || (across > along && !overlaps))
                 continue;
             const float score = along + 2.0f * across;
@@ -317,7 +317,8 @@ struct UiSystem::Impl {
         if (!move && !activate)
             return;
         const auto stops = focus_stops();
-        const auto at = std::find_if(stops.begin(), stops.end(), [&](const Stop& s) { return s.object == focus.get(); });
+        const auto at =
+            std::find_if(stops.begin(), stops.end(), [&](const Stop& s) { return s.object == focus.get(); });
         if (!ring)
             world.mark_dirty();
         ring = true;
@@ -359,10 +360,12 @@ struct UiSystem::Impl {
         const float inner = std::max(2.0f, std::round(ring_inner_units * map.scale));
         const auto band = [&](Rect box, float t, Color c) {
             frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::Fill, {box.x, box.y, box.w, t}, c));
-            frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::Fill, {box.x, box.y + box.h - t, box.w, t}, c));
-            frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::Fill, {box.x, box.y + t, t, box.h - 2 * t}, c));
             frame.commands.push_back(
-                DrawCommand::make(DrawCommand::Kind::Fill, {box.x + box.w - t, box.y + t, t, box.h - 2 * t}, c));
+                DrawCommand::make(DrawCommand::Kind::Fill, {box.x, box.y + box.h - t, box.w, t}, c));
+            frame.commands.push_back(
+                DrawCommand::make(DrawCommand::Kind::Fill, {box.x, box.y + t, t, box.h - 2 * t}, c));
+            frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::Fill,
+                                                       {box.x + box.w - t, box.y + t, t, box.h - 2 * t}, c));
         };
         band({r.x - outer, r.y - outer, r.w + 2 * outer, r.h + 2 * outer}, outer, ring_dark);
         band(r, inner, ring_light);
@@ -432,7 +435,8 @@ void UiSystem::deliver_clicks() {
         ++m_impl->tap_count;
         m_impl->last_tapped = o->path();
         if (tap.click)
-            if (Widget* b = widget_where(o, [](const Widget& w) { return w.tap_target(); }); b && b->tap_enabled())
+            if (Widget* b = widget_where(o, [](const Widget& w) { return w.tap_target(); });
+                b && b->tap_enabled())
                 b->on_tap();
     }
 }
@@ -513,4 +517,4 @@ float UiSystem::scale() const {
     return canvas_map(reference, m_impl->platform.width(), m_impl->platform.height()).scale;
 }
 
-}
+} // namespace engine

@@ -15,7 +15,7 @@ class Object;
 class Renderer;
 
 class UiSystem {
-public:
+  public:
     UiSystem(World& world, platform::Platform& platform);
     ~UiSystem();
 
@@ -55,9 +55,9 @@ public:
     // Canvas scaling: pixels per canvas unit and the letterbox offset, for the active canvas.
     float scale() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
 
-}
+} // namespace engine

@@ -12,4 +12,4 @@ inline void mark_dirty(const Component& component) {
         o->world().mark_dirty();
 }
 
-}
+} // namespace engine::ui_detail

@@ -32,15 +32,15 @@ bool child_directed_default();
 
 // The targeting of one ad load.
 class AdRequest {
-public:
+  public:
     class Builder {
-    public:
+      public:
         Builder(); // child-directed treatment as child_directed_default()
         Builder& add_test_device(std::string device_id);
         Builder& tag_for_child_directed_treatment(bool child_directed);
         AdRequest build() const;
 
-    private:
+      private:
         std::vector<std::string> m_test_devices;
         bool m_child_directed;
     };
@@ -49,7 +49,7 @@ public:
     bool child_directed() const { return m_child_directed; }
     bool is_test_device(std::string_view device_id) const;
 
-private:
+  private:
     std::vector<std::string> m_test_devices;
     bool m_child_directed = true;
 };
@@ -64,12 +64,12 @@ enum class AdPosition { Top, Bottom };
 namespace detail {
 struct AdState;
 struct BannerState;
-}
+} // namespace detail
 
 // A banner. Once its load has finished it shows by itself as the overlay root "AdBanner" and
 // stays until the BannerView is destroyed. A later load_ad() refreshes it in place.
 class BannerView {
-public:
+  public:
     BannerView(std::string unit_id, AdSize size, AdPosition position);
     ~BannerView(); // takes the banner off the screen
     BannerView(const BannerView&) = delete;
@@ -81,7 +81,7 @@ public:
     AdSize size() const;
     AdPosition position() const;
 
-private:
+  private:
     std::shared_ptr<detail::BannerState> m_state;
 };
 
@@ -89,7 +89,7 @@ private:
 // then used up (is_loaded() is false again) until the app loads another one. The ad on screen
 // does not need this object: it stays up until the user closes it.
 class InterstitialAd {
-public:
+  public:
     explicit InterstitialAd(std::string unit_id);
     ~InterstitialAd();
     InterstitialAd(const InterstitialAd&) = delete;
@@ -101,13 +101,13 @@ public:
     void show();
     const std::string& unit_id() const;
 
-private:
+  private:
     std::shared_ptr<detail::AdState> m_state;
 };
 
 // The SDK's one rewarded-video ad object, shared by everyone who asks for it.
 class RewardBasedVideoAd {
-public:
+  public:
     static std::shared_ptr<RewardBasedVideoAd> instance();
     ~RewardBasedVideoAd();
     RewardBasedVideoAd(const RewardBasedVideoAd&) = delete;
@@ -118,7 +118,7 @@ public:
     // The unit of the last load ("" before the first).
     const std::string& unit_id() const;
 
-private:
+  private:
     RewardBasedVideoAd();
     std::shared_ptr<detail::AdState> m_state;
 };
@@ -127,11 +127,12 @@ private:
 // when per-placement loading is off it loads the next ad by itself after each show, when on the
 // app asks with load().
 class Advertisement {
-public:
+  public:
     Advertisement() = delete;
 
     // A second call while the engine runs changes nothing (logged).
-    static void initialize(std::string game_id, bool test_mode = false, bool enable_per_placement_load = false);
+    static void initialize(std::string game_id, bool test_mode = false,
+                           bool enable_per_placement_load = false);
     static bool is_initialized();
     static const std::string& game_id();
     static bool test_mode();
@@ -149,4 +150,4 @@ public:
 // smart banner is 50 units high, 90 on screens more than 720 units high (over twice as tall as wide).
 float banner_height(AdSize size, int screen_width, int screen_height);
 
-}
+} // namespace engine::ads

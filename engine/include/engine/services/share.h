@@ -13,7 +13,7 @@ namespace engine::share {
 // clipboard, one that opens the file in the system's viewer, and a close button
 // ("BtnCloseShare"). A second share() replaces a sheet that is still open.
 class NativeShare {
-public:
+  public:
     // Adds a file to send. A path that names no regular file at this moment is left out.
     NativeShare& add_file(const std::filesystem::path& path);
     NativeShare& set_subject(std::string subject);
@@ -30,7 +30,7 @@ public:
     const std::string& text() const { return m_text; }
     const std::string& title() const { return m_title; }
 
-private:
+  private:
     std::vector<std::filesystem::path> m_files;
     std::string m_subject;
     std::string m_text;
@@ -45,4 +45,4 @@ std::string file_url(const std::filesystem::path& path);
 // (either part alone when the other is empty).
 std::string clipboard_text(std::string_view subject, std::string_view text);
 
-}
+} // namespace engine::share

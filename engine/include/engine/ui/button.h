@@ -14,7 +14,7 @@ namespace engine {
 // object darker (pressed_tint) and slightly smaller; a tap then gives it a short bounce
 // (bounce_seconds, at most 0.2 s), so that a child sees the tap was taken.
 class Button : public Widget {
-public:
+  public:
     struct Binding {
         ObjectHandle target;
         std::string component; // registered type name
@@ -47,9 +47,9 @@ public:
     // Keyboard focus may rest on it while it takes taps; Return and Space press it as a tap does.
     bool focusable() const override { return interactable; }
 
-private:
+  private:
     bool m_pressed = false;
     float m_bounce_left = 0.0f;
 };
 
-}
+} // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // order; a higher order is on top and gets taps first. Panels from templates carry their own
 // canvas with a higher order than the scene's.
 class Canvas : public Component {
-public:
+  public:
     Vec2 reference_resolution{720.0f, 1280.0f};
     int sort_order = 0;
     // Colour of the letterbox bars and of the canvas background (drawn before its children);
@@ -20,4 +20,4 @@ public:
     const Vec2* root_size() const override { return &reference_resolution; }
 };
 
-}
+} // namespace engine

@@ -13,7 +13,7 @@ class Sprite;
 // below it. preserve_aspect fits the sprite inside the rectangle. With raycast_target the image
 // catches taps (so a full-screen panel background stops taps meant for what lies below).
 class Image : public Widget {
-public:
+  public:
     const std::shared_ptr<Sprite>& sprite() const { return m_sprite; }
     void set_sprite(std::shared_ptr<Sprite> sprite);
     Color color() const { return m_color; }
@@ -34,9 +34,9 @@ public:
     }
     void describe(DumpFields& fields) const override;
 
-private:
+  private:
     std::shared_ptr<Sprite> m_sprite;
     Color m_color{};
 };
 
-}
+} // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 // the top-left corner, with a fixed column count. Children get anchors and pivot at the
 // top-left and the cell size. Runs in the layout step of every frame in which something changed.
 class GridLayout : public Widget {
-public:
+  public:
     Vec2 cell_size{100.0f, 100.0f};
     Vec2 spacing{0.0f, 0.0f};
     int constraint_count = 1; // fixed column count
@@ -24,7 +24,7 @@ public:
 // inertia move it; the viewport clips what lies outside. Normalised positions: 0 is the left
 // (bottom) end, 1 the right (top) end, as in the usual UI toolkits.
 class ScrollRect : public Widget {
-public:
+  public:
     ObjectHandle content;
     ObjectHandle viewport;
     bool horizontal = false;
@@ -71,7 +71,7 @@ public:
             clamp_content();
     }
 
-private:
+  private:
     Rect viewport_rect() const;
     // Moves the content by delta along the enabled axes, kept inside its limits; returns the
     // distance it really moved.
@@ -83,4 +83,4 @@ private:
     bool m_dragging = false;
 };
 
-}
+} // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // as a bitmap, so it stays sharp at every window size). Long texts wrap at the rectangle's width
 // and shrink (down to min_font_size) until they fit its height.
 class Text : public Widget {
-public:
+  public:
     enum class Align { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, LowerCenter };
 
     const std::string& text() const { return m_text; }
@@ -25,8 +25,8 @@ public:
     void draw(Painter& painter) const override;
     void describe(DumpFields& fields) const override;
 
-private:
+  private:
     std::string m_text;
 };
 
-}
+} // namespace engine

@@ -12,10 +12,10 @@ class Painter;
 
 // What the automation's dump shows of a widget: fields added to its object's entry.
 class DumpFields {
-public:
+  public:
     virtual void add(std::string_view key, const std::string& value) = 0;
 
-protected:
+  protected:
     ~DumpFields() = default;
 };
 
@@ -51,7 +51,7 @@ enum class PointerFilter {
 // Positions given to the input steps are in canvas units (y up). A widget that changes its look
 // marks its world dirty so that the next frame is drawn.
 class Widget : public Component {
-public:
+  public:
     virtual void layout() {}
     virtual void layout_after_children() {}
 
@@ -95,4 +95,4 @@ public:
     virtual void describe(DumpFields& fields) const { (void)fields; }
 };
 
-}
+} // namespace engine

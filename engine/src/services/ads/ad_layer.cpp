@@ -25,12 +25,11 @@ double now() {
     return world ? world->time() : 0.0;
 }
 
-template<class T>
-void prune(std::vector<std::weak_ptr<T>>& list) {
+template <class T> void prune(std::vector<std::weak_ptr<T>>& list) {
     std::erase_if(list, [](const std::weak_ptr<T>& w) { return w.expired(); });
 }
 
-}
+} // namespace
 
 const char* service_name(Service service) {
     switch (service) {
@@ -71,8 +70,8 @@ bool has_fill(Service service) {
 void AdState::start_load(const AdRequest& new_request) {
     Object* driver = Layer::get().driver();
     if (!driver) {
-        log::write(std::string("ads: no engine is running, the ") + service_name(service) + " ad '" + unit_id +
-                   "' was not loaded");
+        log::write(std::string("ads: no engine is running, the ") + service_name(service) + " ad '" +
+                   unit_id + "' was not loaded");
         return;
     }
     request = new_request;
@@ -80,7 +79,8 @@ void AdState::start_load(const AdRequest& new_request) {
     phase = Phase::Loading;
     ready_at = now() + LOAD_SECONDS;
     if (!has_fill(service))
-        log::write(std::string("ads: no ") + service_name(service) + " ad to give for '" + unit_id + "' (--ad-fill)");
+        log::write(std::string("ads: no ") + service_name(service) + " ad to give for '" + unit_id +
+                   "' (--ad-fill)");
 }
 
 bool AdState::pending() const {
@@ -128,7 +128,8 @@ void Layer::track_banner(const std::shared_ptr<BannerState>& state) {
 }
 
 bool Layer::full_screen_up() {
-    std::erase_if(m_full_screens, [](const Ref<AdFullScreen>& r) { return !r.get() || r->object().destroy_pending(); });
+    std::erase_if(m_full_screens,
+                  [](const Ref<AdFullScreen>& r) { return !r.get() || r->object().destroy_pending(); });
     return !m_full_screens.empty();
 }
 
@@ -213,4 +214,4 @@ float density(int width, int height) {
     return d > 0.0f ? d : 1.0f;
 }
 
-}
+} // namespace engine::ads::detail

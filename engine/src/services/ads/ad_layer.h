@@ -13,7 +13,7 @@
 namespace engine {
 class Object;
 class Text;
-}
+} // namespace engine
 
 namespace engine::ads::detail {
 
@@ -25,7 +25,8 @@ bool has_fill(Service service);
 
 // One ad slot: idle, loading (finished once its time has come, if its service has fill) or used.
 struct AdState {
-    explicit AdState(Service s) : service(s) {}
+    explicit AdState(Service s)
+        : service(s) {}
     virtual ~AdState() = default;
 
     Service service;
@@ -46,7 +47,8 @@ struct AdState {
 };
 
 struct BannerState : AdState {
-    BannerState() : AdState(Service::Banner) {}
+    BannerState()
+        : AdState(Service::Banner) {}
     AdSize size = AdSize::SmartBanner;
     AdPosition position = AdPosition::Bottom;
     ObjectHandle overlay; // the "AdBanner" root once shown
@@ -58,7 +60,7 @@ class AdFullScreen;
 // driver: its per-frame step puts loaded banners on screen, and while it lives the engine's idle
 // loop wakes for every pending load and every countdown step.
 class Layer {
-public:
+  public:
     static Layer& get();
 
     // The driver object of the running world, created on first use; nullptr without a world.
@@ -76,7 +78,7 @@ public:
     // Seconds of app time until the layer needs a frame.
     std::optional<double> next_wake();
 
-private:
+  private:
     ObjectHandle m_driver;
     std::vector<std::weak_ptr<AdState>> m_states;
     std::vector<std::weak_ptr<BannerState>> m_banners;
@@ -85,18 +87,18 @@ private:
 
 // The driver component of the "AdService" object.
 class AdDriver : public Component {
-public:
+  public:
     void awake() override;
     void update() override;
     void on_destroy() override;
 
-private:
+  private:
     int m_wake_id = 0;
 };
 
 // The root of a full-screen test ad: counts down, then shows the close button "BtnCloseAd".
 class AdFullScreen : public Component {
-public:
+  public:
     double shown_at = 0.0;
     int seconds = CLOSE_COUNTDOWN_SECONDS;
     Ref<Text> countdown;
@@ -109,14 +111,14 @@ public:
     // BtnCloseAd's handler: takes the ad off the screen.
     void close();
 
-private:
+  private:
     void show_close_button();
     bool m_close_shown = false;
 };
 
 // The root of the banner overlay: keeps its canvas and strip fitted to the screen.
 class AdBannerView : public Component {
-public:
+  public:
     AdSize size = AdSize::SmartBanner;
     AdPosition position = AdPosition::Bottom;
 
@@ -127,7 +129,7 @@ public:
     // service (and so its grown-up gate).
     void click();
 
-private:
+  private:
     int m_width = -1, m_height = -1;
 };
 
@@ -144,4 +146,4 @@ float density(int width, int height);
 Object& create_banner(const BannerState& banner);
 Object& create_full_screen(Service service, const AdState& ad);
 
-}
+} // namespace engine::ads::detail

@@ -15,7 +15,8 @@ bool child_directed_default() {
     return g_child_directed_default;
 }
 
-AdRequest::Builder::Builder() : m_child_directed(g_child_directed_default) {}
+AdRequest::Builder::Builder()
+    : m_child_directed(g_child_directed_default) {}
 
 AdRequest::Builder& AdRequest::Builder::add_test_device(std::string device_id) {
     if (std::find(m_test_devices.begin(), m_test_devices.end(), device_id) == m_test_devices.end())
@@ -39,4 +40,4 @@ bool AdRequest::is_test_device(std::string_view device_id) const {
     return std::find(m_test_devices.begin(), m_test_devices.end(), device_id) != m_test_devices.end();
 }
 
-}
+} // namespace engine::ads

@@ -29,7 +29,7 @@ void load_placement() {
     detail::Layer::get().track(s.placement);
 }
 
-}
+} // namespace
 
 void Advertisement::initialize(std::string game_id, bool test_mode, bool enable_per_placement_load) {
     SecondService& s = service();
@@ -96,4 +96,4 @@ void Advertisement::load() {
     load_placement();
 }
 
-}
+} // namespace engine::ads

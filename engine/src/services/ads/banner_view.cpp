@@ -47,4 +47,4 @@ float banner_height(AdSize size, int screen_width, int screen_height) {
     return tall <= 720.0f ? 50.0f : 90.0f;
 }
 
-}
+} // namespace engine::ads

@@ -9,8 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "services/ads/ad_layer.h"
 #include "input_state.h"
+#include "services/ads/ad_layer.h"
 #include "services/overlay_builder.h"
 
 #include <nlohmann/json.hpp>
@@ -36,14 +36,13 @@ constexpr Color dim = with_alpha(dark, 0xF0);
 
 // Full-screen ads pop in.
 const nlohmann::json& pop_in() {
-    static const nlohmann::json controller = {
-        {"entry", "Open"},
-        {"clips",
-         {{"Open",
-           {{"length", 0.25},
-            {"loop", false},
-            {"scale", {{0.0, 0.85}, {0.25, 1.0}}},
-            {"alpha", {{0.0, 0.0}, {0.15, 1.0}}}}}}}};
+    static const nlohmann::json controller = {{"entry", "Open"},
+                                              {"clips",
+                                               {{"Open",
+                                                 {{"length", 0.25},
+                                                  {"loop", false},
+                                                  {"scale", {{0.0, 0.85}, {0.25, 1.0}}},
+                                                  {"alpha", {{0.0, 0.0}, {0.15, 1.0}}}}}}}};
     return controller;
 }
 
@@ -54,7 +53,7 @@ std::string targeting(const AdRequest& request) {
     return s;
 }
 
-}
+} // namespace
 
 // --- banner ---
 
@@ -203,7 +202,8 @@ void AdFullScreen::show_close_button() {
         return;
     Object& button = add_child(*parent, "BtnCloseAd", {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {96, 96}});
     add_box(button, pink, 48.0f, 4.0f, true);
-    button.add_component<Button>().on_click.push_back({object().handle(), "AdFullScreen", "close", std::nullopt});
+    button.add_component<Button>().on_click.push_back(
+        {object().handle(), "AdFullScreen", "close", std::nullopt});
     Object& cross = add_child(button, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
     add_label(cross, "X", 48.0f, true, white);
 }
@@ -213,4 +213,4 @@ void AdFullScreen::close() {
     destroy(object());
 }
 
-}
+} // namespace engine::ads::detail

@@ -38,4 +38,4 @@ const std::string& InterstitialAd::unit_id() const {
     return m_state->unit_id;
 }
 
-}
+} // namespace engine::ads

@@ -10,7 +10,8 @@ std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::instance() {
     return *shared;
 }
 
-RewardBasedVideoAd::RewardBasedVideoAd() : m_state(std::make_shared<detail::AdState>(detail::Service::Rewarded)) {}
+RewardBasedVideoAd::RewardBasedVideoAd()
+    : m_state(std::make_shared<detail::AdState>(detail::Service::Rewarded)) {}
 
 RewardBasedVideoAd::~RewardBasedVideoAd() = default;
 
@@ -28,4 +29,4 @@ const std::string& RewardBasedVideoAd::unit_id() const {
     return m_state->unit_id;
 }
 
-}
+} // namespace engine::ads

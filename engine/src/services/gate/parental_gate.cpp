@@ -87,14 +87,14 @@ Object& add_button(Object& parent, Object& gate, const std::string& name, const 
     return object;
 }
 
-}
+} // namespace
 
 Object& ParentalGate::open(std::string url) {
     ensure_registered();
     if (Object* old = find(root_name))
         if (!old->parent()) {
-            log::write("parental gate: replaced by a newer link, '" + old->get_component<ParentalGate>()->url() +
-                       "' was not opened");
+            log::write("parental gate: replaced by a newer link, '" +
+                       old->get_component<ParentalGate>()->url() + "' was not opened");
             destroy(*old);
         }
 
@@ -121,19 +121,19 @@ Object& ParentalGate::open(std::string url) {
     add_label(note, "This opens a page outside the app. Please ask a grown-up to answer:", 28.0f, false, dark,
               Text::Align::MiddleCenter, 14.0f);
     Object& question = add_child(panel, "TxtGateQuestion", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -200}, {-48, 80}});
-    add_label(question, "What is " + std::to_string(q.a) + " + " + std::to_string(q.b) + "?", 52.0f, true, purple,
-              Text::Align::MiddleCenter, 20.0f);
+    add_label(question, "What is " + std::to_string(q.a) + " + " + std::to_string(q.b) + "?", 52.0f, true,
+              purple, Text::Align::MiddleCenter, 20.0f);
 
     // Three choices side by side, then Cancel across the bottom.
     const std::array<Color, 3> colours{teal, purple, pink};
     for (int i = 0; i < 3; ++i) {
         const float x = static_cast<float>(i - 1) * 184.0f;
         add_button(panel, root, "BtnGateAnswer", std::to_string(q.choices[static_cast<std::size_t>(i)]),
-                   colours[static_cast<std::size_t>(i)], {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {x, -316}, {164, 128}},
-                   "answer", i);
+                   colours[static_cast<std::size_t>(i)],
+                   {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {x, -316}, {164, 128}}, "answer", i);
     }
-    add_button(panel, root, "BtnGateCancel", "Cancel", orange, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 28}, {556, 104}},
-               "cancel", std::nullopt);
+    add_button(panel, root, "BtnGateCancel", "Cancel", orange,
+               {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 28}, {556, 104}}, "cancel", std::nullopt);
     return root;
 }
 
@@ -170,4 +170,4 @@ void ParentalGate::update() {
         cancel();
 }
 
-}
+} // namespace engine::gate

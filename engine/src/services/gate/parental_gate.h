@@ -12,7 +12,7 @@ namespace engine::gate {
 // The controller on the gate's root object "ParentalGate". Its buttons call the handlers below
 // by name, so the type is registered (as "ParentalGate") before the first gate is built.
 class ParentalGate : public Component {
-public:
+  public:
     // Builds the gate for `url` as a persistent root "ParentalGate", replacing one that is still
     // open (whose link then stays closed). Transient: the returned object lives until the gate is
     // answered or cancelled.
@@ -27,11 +27,11 @@ public:
 
     const std::string& url() const { return m_url; }
 
-private:
+  private:
     void close();
     std::string m_url;
     int m_right = 0; // index of the right choice
     bool m_done = false;
 };
 
-}
+} // namespace engine::gate

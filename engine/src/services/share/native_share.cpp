@@ -41,8 +41,7 @@ void NativeShare::share() {
     // A browser that can share the picture gets it through its own share sheet; the engine's
     // sheet (with a download of the picture and the copy button) is there for the others, and
     // for a browser whose sheet then fails to open.
-    if (!m_files.empty() &&
-        platform::page::share_files(m_files, m_subject, m_text, [request = *this] {
+    if (!m_files.empty() && platform::page::share_files(m_files, m_subject, m_text, [request = *this] {
             if (World::current())
                 ShareSheet::open(request);
         }))
@@ -58,8 +57,8 @@ std::string file_url(const std::filesystem::path& path) {
         url += '/';
     for (const char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~' || c == '/';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {
             url += ch;
         } else {
@@ -79,4 +78,4 @@ std::string clipboard_text(std::string_view subject, std::string_view text) {
     return std::string(subject) + "\n\n" + std::string(text);
 }
 
-}
+} // namespace engine::share

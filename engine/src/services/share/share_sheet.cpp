@@ -1,7 +1,6 @@
 #include "services/share/share_sheet.h"
 
 #include "engine/app.h"
-#include "input_state.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/registry.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "input_state.h"
 #include "platform/loaders.h"
 #include "platform/platform.h"
 #include "platform/web_page.h"
@@ -69,7 +69,7 @@ Object& add_button(Object& parent, Object& sheet, std::string name, std::string 
     return object;
 }
 
-}
+} // namespace
 
 Object& ShareSheet::open(const NativeShare& request) {
     ensure_registered();
@@ -95,7 +95,8 @@ Object& ShareSheet::open(const NativeShare& request) {
     add_box(cover, backdrop, 0.0f, 0.0f, true).extend_to_screen = true;
 
     // The panel keeps clear of the bottom strip, where a banner may be showing.
-    Object& panel = add_child(root, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {660, 1040}});
+    Object& panel =
+        add_child(root, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {660, 1040}});
     add_box(panel, panel_colour, 24.0f, 8.0f, true);
 
     Object& heading = add_child(panel, "TxtShareTitle", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-48, 64}});
@@ -124,9 +125,9 @@ Object& ShareSheet::open(const NativeShare& request) {
     add_button(panel, root, "BtnCopyShare", "Copy text", copy_colour,
                {{0.5f, 0}, {0.5f, 0}, {1, 0}, {-8, 136}, {292, 96}}, "copy_text");
     // A page has no picture viewer to hand the file to: there the button saves it as a download.
-    Object& open_button = add_button(panel, root, "BtnOpenShare",
-                                     platform::page::in_browser() ? "Save picture" : "Open picture", open_colour,
-                                     {{0.5f, 0}, {0.5f, 0}, {0, 0}, {8, 136}, {292, 96}}, "open_file");
+    Object& open_button = add_button(
+        panel, root, "BtnOpenShare", platform::page::in_browser() ? "Save picture" : "Open picture",
+        open_colour, {{0.5f, 0}, {0.5f, 0}, {0, 0}, {8, 136}, {292, 96}}, "open_file");
     if (sheet.m_file.empty())
         open_button.set_active(false);
     add_button(panel, root, "BtnCloseShare", "Close", close_colour,
@@ -186,4 +187,4 @@ void ShareSheet::update() {
         close();
 }
 
-}
+} // namespace engine::share

@@ -13,7 +13,7 @@ class NativeShare;
 // The controller on the sheet's root object. Its buttons call the handlers below by name, so
 // the type is registered (as "ShareSheet") before the first sheet is built.
 class ShareSheet : public Component {
-public:
+  public:
     // Builds the sheet for the request as a persistent root "ShareSheet", replacing one that is
     // still open. Transient: the returned object lives until the sheet is closed.
     static Object& open(const NativeShare& request);
@@ -30,10 +30,10 @@ public:
     const std::string& text() const { return m_text; }
     const std::filesystem::path& file() const { return m_file; }
 
-private:
+  private:
     std::string m_subject;
     std::string m_text;
     std::filesystem::path m_file; // the previewed file; empty when the request had none
 };
 
-}
+} // namespace engine::share
