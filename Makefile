@@ -27,7 +27,7 @@ run: build
 PACKAGING_TOOLS = desktop-file-utils appstream dpkg-dev file
 
 test:
-	@scripts/setup.sh xvfb xauth x11-utils $(PACKAGING_TOOLS)
+	@scripts/setup.sh xvfb xauth x11-utils clang-format $(PACKAGING_TOOLS)
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLASHCARDS_BUILD_TESTS=ON \
 	  -DFLASHCARDS_SANITIZE=ON -DFLASHCARDS_WARNINGS_AS_ERRORS=ON -DFLASHCARDS_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
