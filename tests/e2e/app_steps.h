@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -29,6 +30,26 @@ inline Driver::Config app_config(const std::string& fill = "none", std::vector<s
     return config;
 }
 #endif
+
+// "Sea cow" -> "sea-cow": how a card's word names its picture and recording.
+inline std::string slug(std::string word) {
+    for (char& c : word)
+        c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
+}
+
+// How many whole lines of the app's log are exactly `line` ("correct", "wrong", ...).
+inline std::size_t count_lines(const std::string& log, const std::string& line) {
+    std::size_t n = 0;
+    std::string::size_type at = 0;
+    const std::string needle = "\n" + line + "\n";
+    const std::string text = "\n" + log;
+    while ((at = text.find(needle, at)) != std::string::npos) {
+        ++n;
+        at += needle.size() - 1;
+    }
+    return n;
+}
 
 // Sends a command that must succeed (a failure is reported with the reply and the app's log)
 // and returns its reply.

@@ -16,28 +16,15 @@
 namespace {
 
 using e2e::app_config;
+using e2e::count_lines;
 using e2e::home_tiles;
 using e2e::label_in;
 using e2e::ok;
 using e2e::root_named;
+using e2e::slug;
 using e2e::sprite_at;
 using e2e::text_at;
 using nlohmann::json;
-
-std::string slug(std::string word) {
-    for (char& c : word)
-        c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return word;
-}
-
-std::size_t count_lines(const std::string& log, const std::string& line) {
-    std::size_t n = 0;
-    const std::string text = "\n" + log;
-    const std::string needle = "\n" + line + "\n";
-    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size() - 1))
-        ++n;
-    return n;
-}
 
 void open_quiz(e2e::Driver& app, int category) {
     ok(app, "frames 2");
