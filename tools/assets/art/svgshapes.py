@@ -2,6 +2,7 @@
 
 Each function returns one SVG element as text; `extra` adds attributes as written.
 """
+import os
 
 
 def P(fill, d, extra=""):
@@ -29,3 +30,10 @@ def E(fill, cx, cy, rx, ry, extra=""):
 def G(inner, transform="", extra=""):
     t = f' transform="{transform}"' if transform else ""
     return f"<g{t}{extra}>{inner}</g>"
+
+
+def write_cards(cards, argv, folder):
+    """Writes <slug>.svg into folder for each slug named in argv[1:], or for every card when none."""
+    for slug in argv[1:] or sorted(cards):
+        with open(os.path.join(folder, slug + ".svg"), "w", encoding="utf-8") as out:
+            out.write(cards[slug]())

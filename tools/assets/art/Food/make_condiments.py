@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from svgshapes import C, E, P, R, S  # noqa: E402
+from svgshapes import C, E, P, R, S, write_cards  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -54,9 +54,7 @@ CARDS = {"pepper": pepper}
 
 
 def main(argv):
-    for slug in argv[1:] or sorted(CARDS):
-        with open(os.path.join(HERE, slug + ".svg"), "w", encoding="utf-8") as out:
-            out.write(CARDS[slug]())
+    write_cards(CARDS, argv, HERE)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from fluentparts import fluent, paths, svg  # noqa: E402
-from svgshapes import E, G, P, S  # noqa: E402
+from svgshapes import E, G, P, S, write_cards  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -70,9 +70,7 @@ CARDS = {"horseradish": horseradish, "mango": mango}
 
 
 def main(argv):
-    for slug in argv[1:] or sorted(CARDS):
-        with open(os.path.join(HERE, slug + ".svg"), "w", encoding="utf-8") as f:
-            f.write(CARDS[slug]())
+    write_cards(CARDS, argv, HERE)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from fluentparts import fluent, paths, svg  # noqa: E402
-from svgshapes import C, E, G, P, R, S  # noqa: E402
+from svgshapes import C, E, G, P, R, S, write_cards  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -77,9 +77,7 @@ CARDS = {"hoverboard": hoverboard, "roller-skates": roller_skates, "underground-
 
 
 def main(argv):
-    for slug in argv[1:] or sorted(CARDS):
-        with open(os.path.join(HERE, slug + ".svg"), "w", encoding="utf-8") as f:
-            f.write(CARDS[slug]())
+    write_cards(CARDS, argv, HERE)
 
 
 if __name__ == "__main__":
