@@ -59,6 +59,15 @@ inline nlohmann::json ok(Driver& app, const std::string& command) {
     return reply;
 }
 
+// Home -> the category's flashcards -> the quiz.
+inline void open_quiz(Driver& app, int category) {
+    ok(app, "frames 2");
+    ok(app, std::string("tap ") + home_tiles + "[" + std::to_string(category) + "]");
+    ok(app, "tap Canvas/ButtonBar/BtnQuiz");
+    ok(app, "frames 2");
+    ASSERT_EQ(ok(app, "dump").value("scene", ""), "Quiz");
+}
+
 // The first root object named `name` in a dump, or null.
 inline const nlohmann::json* root_named(const nlohmann::json& dump, const std::string& name) {
     for (const nlohmann::json& root : dump.at("objects"))

@@ -20,19 +20,12 @@ using e2e::count_lines;
 using e2e::home_tiles;
 using e2e::label_in;
 using e2e::ok;
+using e2e::open_quiz;
 using e2e::root_named;
 using e2e::slug;
 using e2e::sprite_at;
 using e2e::text_at;
 using nlohmann::json;
-
-void open_quiz(e2e::Driver& app, int category) {
-    ok(app, "frames 2");
-    ok(app, std::string("tap ") + home_tiles + "[" + std::to_string(category) + "]");
-    ok(app, "tap Canvas/ButtonBar/BtnQuiz");
-    ok(app, "frames 2");
-    ASSERT_EQ(ok(app, "dump").value("scene", ""), "Quiz");
-}
 
 // The answers' words as a reader meets them on the screen: by rows from the top, then left to
 // right, from the rectangles the dump gives (screen pixels, y down).

@@ -22,20 +22,12 @@ using e2e::count_lines;
 using e2e::home_tiles;
 using e2e::label_in;
 using e2e::ok;
+using e2e::open_quiz;
 using e2e::root_named;
 using e2e::slug;
 using e2e::sprite_at;
 using e2e::text_at;
 using nlohmann::json;
-
-// Home -> the category's flashcards -> the quiz.
-void open_quiz(e2e::Driver& app, int category) {
-    ok(app, "frames 2");
-    ok(app, std::string("tap ") + home_tiles + "[" + std::to_string(category) + "]");
-    ok(app, "tap Canvas/ButtonBar/BtnQuiz");
-    ok(app, "frames 2");
-    ASSERT_EQ(ok(app, "dump").value("scene", ""), "Quiz");
-}
 
 // Answers the question on screen: the button whose word names the picture when `right`, another
 // one otherwise. Returns the card's slug.
