@@ -458,11 +458,11 @@ std::uint64_t UiSystem::tap_count() const {
 }
 
 bool UiSystem::advance(float dt) {
+    // The widgets themselves move on in the world's animation step; what is left here is the
+    // focus, which follows the panels that opened or closed during the frame.
+    (void)dt;
     m_impl->sync_scopes();
-    bool moving = false;
-    for (Widget* w : m_impl->widgets())
-        moving = w->advance(dt) || moving;
-    return moving;
+    return false;
 }
 
 bool UiSystem::draw(bool force) {

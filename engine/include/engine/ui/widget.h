@@ -86,13 +86,18 @@ class Widget : public Component {
         return false;
     }
 
-    // True while something of the widget still moves (the engine keeps drawing frames).
+    // True while something of the widget still moves (the engine keeps drawing frames). Runs in
+    // the world's animation step, in tree order, like every other component that animates.
     virtual bool advance(float dt) {
         (void)dt;
         return false;
     }
+    bool animate(float dt) final { return advance(dt); }
 
     virtual void describe(DumpFields& fields) const { (void)fields; }
+
+  protected:
+    Widget() { join(Step::Animate); }
 };
 
 } // namespace engine
