@@ -51,6 +51,14 @@ inline std::size_t count_lines(const std::string& log, const std::string& line) 
     return n;
 }
 
+// How many live root objects of that name a dump shows ("EffectAudio", "UIRateUs", ...).
+inline std::size_t roots_named(const nlohmann::json& dump, const std::string& name) {
+    std::size_t n = 0;
+    for (const nlohmann::json& root : dump.at("objects"))
+        n += root.at("name") == name;
+    return n;
+}
+
 // Sends a command that must succeed (a failure is reported with the reply and the app's log)
 // and returns its reply.
 inline nlohmann::json ok(Driver& app, const std::string& command) {

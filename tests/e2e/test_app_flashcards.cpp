@@ -21,15 +21,9 @@ using e2e::home_tiles;
 using e2e::label_in;
 using e2e::ok;
 using e2e::root_named;
+using e2e::roots_named;
 using e2e::sprite_in;
 using nlohmann::json;
-
-std::size_t roots_named(const json& dump, const std::string& name) {
-    std::size_t n = 0;
-    for (const json& root : dump.at("objects"))
-        n += root.at("name") == name;
-    return n;
-}
 
 struct Box {
     double x, y, w, h;

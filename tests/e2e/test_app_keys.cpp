@@ -22,6 +22,7 @@ using e2e::label_in;
 using e2e::ok;
 using e2e::open_quiz;
 using e2e::root_named;
+using e2e::roots_named;
 using e2e::slug;
 using e2e::sprite_at;
 using e2e::text_at;
@@ -89,13 +90,6 @@ json press_until_focus(e2e::Driver& app, const std::string& key, const std::stri
     }
     ADD_FAILURE() << "focus never reached " << prefix << " with " << key << "; it is on " << focus_of(dump);
     return dump;
-}
-
-std::size_t roots_named(const json& dump, const std::string& name) {
-    std::size_t n = 0;
-    for (const json& root : dump.at("objects"))
-        n += root.at("name") == name;
-    return n;
 }
 
 } // namespace

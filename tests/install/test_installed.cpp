@@ -16,6 +16,7 @@ using e2e::content_path;
 using e2e::home_tiles;
 using e2e::ok;
 using e2e::root_named;
+using e2e::roots_named;
 using e2e::text_at;
 using nlohmann::json;
 
@@ -24,13 +25,6 @@ e2e::Driver::Config installed() {
     config.binary = INSTALLED_BINARY;
     config.args = {"--headless", "--automation", "--ad-fill", "none"};
     return config;
-}
-
-std::size_t roots_named(const json& dump, const std::string& name) {
-    std::size_t n = 0;
-    for (const json& root : dump.at("objects"))
-        n += root.at("name") == name;
-    return n;
 }
 
 } // namespace
