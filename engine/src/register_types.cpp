@@ -1,17 +1,15 @@
 // The engine's own component types, with the fields that scene and template files may set.
 #include "core/animator_controller.h"
+#include "core/field_value.h"
 #include "engine/anim.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/error.h"
-#include "engine/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <utility>
@@ -39,7 +37,8 @@ Text::Align parse_align(const json& value) {
 }
 
 // [{"target": path, "component": type, "handler": name, "argument"?: int}]
-void parse_bindings(Button& button, const json& value, FieldContext& ctx) {
+void parse_bindings(Button& button, const FieldValue& field, FieldContext& ctx) {
+    const json& value = field.json();
     if (!value.is_array())
         throw Error("expected a list of click bindings, got " + value.dump());
     // Sized first: each target resolves later into its own element, which must stay put.
@@ -54,7 +53,7 @@ void parse_bindings(Button& button, const json& value, FieldContext& ctx) {
         for (const char* key : {"target", "component", "handler"})
             if (!entry.contains(key) || !entry[key].is_string())
                 throw Error(at + ": \"" + key + "\" must be a string");
-        parse_field(entry["target"], b.target, ctx);
+        parse_field(FieldValue(entry["target"]), b.target, ctx);
         b.component = entry["component"].get<std::string>();
         b.handler = entry["handler"].get<std::string>();
         const ComponentType* type = Registry::instance().find(b.component);
@@ -64,7 +63,7 @@ void parse_bindings(Button& button, const json& value, FieldContext& ctx) {
             throw Error(at + ": " + b.component + " has no handler \"" + b.handler + "\"");
         if (entry.contains("argument") && !entry["argument"].is_null()) {
             int argument = 0;
-            parse_field(entry["argument"], argument, ctx);
+            parse_field(FieldValue(entry["argument"]), argument, ctx);
             b.argument = argument;
         }
     }
@@ -82,13 +81,13 @@ void register_engine_types() {
 
     r.add<Image>("Image")
         .field("sprite",
-               [](Image& image, const json& v, FieldContext& ctx) {
+               [](Image& image, const FieldValue& v, FieldContext& ctx) {
                    std::shared_ptr<Sprite> sprite;
                    parse_field(v, sprite, ctx);
                    image.set_sprite(std::move(sprite));
                })
         .field("color",
-               [](Image& image, const json& v, FieldContext& ctx) {
+               [](Image& image, const FieldValue& v, FieldContext& ctx) {
                    Color c;
                    parse_field(v, c, ctx);
                    image.set_color(c);
@@ -102,7 +101,7 @@ void register_engine_types() {
 
     r.add<Text>("Text")
         .field("text",
-               [](Text& text, const json& v, FieldContext& ctx) {
+               [](Text& text, const FieldValue& v, FieldContext& ctx) {
                    std::string s;
                    parse_field(v, s, ctx);
                    text.set_text(std::move(s));
@@ -111,7 +110,8 @@ void register_engine_types() {
         .field("min_font_size", &Text::min_font_size)
         .field("bold", &Text::bold)
         .field("color", &Text::color)
-        .field("align", [](Text& text, const json& v, FieldContext&) { text.align = parse_align(v); });
+        .field("align",
+               [](Text& text, const FieldValue& v, FieldContext&) { text.align = parse_align(v.json()); });
 
     r.add<Button>("Button")
         .field("on_click", parse_bindings)
@@ -138,7 +138,7 @@ void register_engine_types() {
     r.add<AudioSource>("AudioSource")
         .field("clip", &AudioSource::clip)
         .field("volume",
-               [](AudioSource& source, const json& v, FieldContext& ctx) {
+               [](AudioSource& source, const FieldValue& v, FieldContext& ctx) {
                    float volume = 1.0f;
                    parse_field(v, volume, ctx);
                    source.set_volume(volume);
@@ -146,9 +146,10 @@ void register_engine_types() {
         .field("loop", &AudioSource::loop)
         .field("play_on_awake", &AudioSource::play_on_awake);
 
-    r.add<Animator>("Animator").field("controller", [](Animator& animator, const json& v, FieldContext&) {
-        set_controller(animator, v);
-    });
+    r.add<Animator>("Animator")
+        .field("controller", [](Animator& animator, const FieldValue& v, FieldContext&) {
+            set_controller(animator, v.json());
+        });
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // Component types as files see them: every kind of field value, values of the wrong shape, and
 // handlers called by name.
+#include "core/field_value.h"
 #include "core_test_support.h"
 
 #include "engine/sprite.h"

@@ -4,8 +4,6 @@
 #include "engine/math.h"
 #include "engine/object.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +19,11 @@ namespace engine {
 class Object;
 class Sprite;
 class AudioClip;
+
+// A field's value as the file writes it. It is opaque here: a field reads it with one of the
+// parse_field() overloads below (a custom field too, into the kinds they cover), and only
+// those look inside. It lives for the duration of the field's setter call.
+class FieldValue;
 
 // What a field parser may use while a scene or template file is being built.
 class FieldContext {
@@ -40,24 +43,23 @@ class FieldContext {
 
 // Field parsers for the kinds of field a file can set. Each throws engine::Error on a value of the
 // wrong shape. Object references are paths resolved through the context (null when not found).
-void parse_field(const nlohmann::json& value, int& out, FieldContext& ctx);
-void parse_field(const nlohmann::json& value, float& out, FieldContext& ctx);
-void parse_field(const nlohmann::json& value, bool& out, FieldContext& ctx);
-void parse_field(const nlohmann::json& value, std::string& out, FieldContext& ctx);
-void parse_field(const nlohmann::json& value, Vec2& out, FieldContext& ctx);  // [x, y]
-void parse_field(const nlohmann::json& value, Color& out, FieldContext& ctx); // "#rrggbb[aa]"
-void parse_field(const nlohmann::json& value, ObjectHandle& out, FieldContext& ctx);
-void parse_field(const nlohmann::json& value, std::shared_ptr<Sprite>& out, FieldContext& ctx);
-void parse_field(const nlohmann::json& value, std::shared_ptr<AudioClip>& out, FieldContext& ctx);
-void parse_field(const nlohmann::json& value, nlohmann::json& out, FieldContext& ctx); // raw copy
+void parse_field(const FieldValue& value, int& out, FieldContext& ctx);
+void parse_field(const FieldValue& value, float& out, FieldContext& ctx);
+void parse_field(const FieldValue& value, bool& out, FieldContext& ctx);
+void parse_field(const FieldValue& value, std::string& out, FieldContext& ctx);
+void parse_field(const FieldValue& value, Vec2& out, FieldContext& ctx);  // [x, y]
+void parse_field(const FieldValue& value, Color& out, FieldContext& ctx); // "#rrggbb[aa]"
+void parse_field(const FieldValue& value, ObjectHandle& out, FieldContext& ctx);
+void parse_field(const FieldValue& value, std::shared_ptr<Sprite>& out, FieldContext& ctx);
+void parse_field(const FieldValue& value, std::shared_ptr<AudioClip>& out, FieldContext& ctx);
 
 // A reference to a component: the path of its object; the component is looked up by type once
 // the tree exists.
-template <class T> void parse_field(const nlohmann::json& value, Ref<T>& out, FieldContext& ctx);
-template <class T> void parse_field(const nlohmann::json& value, std::vector<T>& out, FieldContext& ctx);
+template <class T> void parse_field(const FieldValue& value, Ref<T>& out, FieldContext& ctx);
+template <class T> void parse_field(const FieldValue& value, std::vector<T>& out, FieldContext& ctx);
 
 struct ComponentType {
-    using FieldSetter = std::function<void(Component&, const nlohmann::json&, FieldContext&)>;
+    using FieldSetter = std::function<void(Component&, const FieldValue&, FieldContext&)>;
     using Handler = std::function<void(Component&, std::optional<int>)>;
     std::string name;
     std::type_index cpp_type = typeid(void);
@@ -101,14 +103,14 @@ template <class T> class TypeBuilder {
     // A member of the type, or of a base class that it builds on.
     template <class F, class Base>
     requires std::is_base_of_v<Base, T> TypeBuilder& field(std::string name, F Base::*member) {
-        m_type.fields[std::move(name)] = [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+        m_type.fields[std::move(name)] = [member](Component& c, const FieldValue& v, FieldContext& ctx) {
             parse_field(v, static_cast<T&>(c).*member, ctx);
         };
         return *this;
     }
     // A field with a custom parser.
-    TypeBuilder& field(std::string name, std::function<void(T&, const nlohmann::json&, FieldContext&)> fn) {
-        m_type.fields[std::move(name)] = [fn](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+    TypeBuilder& field(std::string name, std::function<void(T&, const FieldValue&, FieldContext&)> fn) {
+        m_type.fields[std::move(name)] = [fn](Component& c, const FieldValue& v, FieldContext& ctx) {
             fn(static_cast<T&>(c), v, ctx);
         };
         return *this;
@@ -138,11 +140,13 @@ template <class T> TypeBuilder<T> Registry::add(std::string name) {
     return TypeBuilder<T>(insert(std::move(type)));
 }
 
-// Array access without the full json header (defined in the registry's source).
-std::size_t json_array_size(const nlohmann::json& value, FieldContext& ctx); // throws unless an array
-const nlohmann::json& json_array_at(const nlohmann::json& value, std::size_t index);
+// The number of elements of an array value; throws engine::Error unless it is an array.
+std::size_t field_array_size(const FieldValue& value, FieldContext& ctx);
+// Calls fn(index, element) for each element of an array value, in order.
+void for_each_field_element(const FieldValue& value,
+                            const std::function<void(std::size_t, const FieldValue&)>& fn);
 
-template <class T> void parse_field(const nlohmann::json& value, Ref<T>& out, FieldContext& ctx) {
+template <class T> void parse_field(const FieldValue& value, Ref<T>& out, FieldContext& ctx) {
     std::string path;
     parse_field(value, path, ctx);
     out = Ref<T>{};
@@ -152,12 +156,12 @@ template <class T> void parse_field(const nlohmann::json& value, Ref<T>& out, Fi
     });
 }
 
-template <class T> void parse_field(const nlohmann::json& value, std::vector<T>& out, FieldContext& ctx) {
-    const std::size_t n = json_array_size(value, ctx);
+template <class T> void parse_field(const FieldValue& value, std::vector<T>& out, FieldContext& ctx) {
+    const std::size_t n = field_array_size(value, ctx);
     out.clear();
     out.resize(n); // elements stay put: deferred resolutions hold references into the vector
-    for (std::size_t i = 0; i < n; ++i)
-        parse_field(json_array_at(value, i), out[i], ctx);
+    for_each_field_element(
+        value, [&](std::size_t i, const FieldValue& element) { parse_field(element, out[i], ctx); });
 }
 
 } // namespace engine

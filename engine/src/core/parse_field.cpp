@@ -1,10 +1,8 @@
-#include "engine/registry.h"
+#include "core/field_value.h"
 
 #include "engine/audio.h"
 #include "engine/error.h"
 #include "engine/sprite.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
@@ -49,7 +47,8 @@ std::optional<std::string> reference_path(const nlohmann::json& value) {
 
 } // namespace
 
-void parse_field(const nlohmann::json& value, int& out, FieldContext&) {
+void parse_field(const FieldValue& field, int& out, FieldContext&) {
+    const nlohmann::json& value = field.json();
     if (value.is_number_integer()) {
         const auto v = value.get<std::int64_t>();
         if (value.is_number_unsigned() &&
@@ -71,31 +70,36 @@ void parse_field(const nlohmann::json& value, int& out, FieldContext&) {
     wrong("an integer", value);
 }
 
-void parse_field(const nlohmann::json& value, float& out, FieldContext&) {
+void parse_field(const FieldValue& field, float& out, FieldContext&) {
+    const nlohmann::json& value = field.json();
     if (!value.is_number())
         wrong("a number", value);
     out = value.get<float>();
 }
 
-void parse_field(const nlohmann::json& value, bool& out, FieldContext&) {
+void parse_field(const FieldValue& field, bool& out, FieldContext&) {
+    const nlohmann::json& value = field.json();
     if (!value.is_boolean())
         wrong("true or false", value);
     out = value.get<bool>();
 }
 
-void parse_field(const nlohmann::json& value, std::string& out, FieldContext&) {
+void parse_field(const FieldValue& field, std::string& out, FieldContext&) {
+    const nlohmann::json& value = field.json();
     if (!value.is_string())
         wrong("a string", value);
     out = value.get<std::string>();
 }
 
-void parse_field(const nlohmann::json& value, Vec2& out, FieldContext&) {
+void parse_field(const FieldValue& field, Vec2& out, FieldContext&) {
+    const nlohmann::json& value = field.json();
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
         wrong("[x, y]", value);
     out = {value[0].get<float>(), value[1].get<float>()};
 }
 
-void parse_field(const nlohmann::json& value, Color& out, FieldContext&) {
+void parse_field(const FieldValue& field, Color& out, FieldContext&) {
+    const nlohmann::json& value = field.json();
     if (value.is_string()) {
         const std::string s = value.get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
@@ -134,7 +138,8 @@ void parse_field(const nlohmann::json& value, Color& out, FieldContext&) {
     wrong("a colour \"#rrggbb\" or \"#rrggbbaa\"", value);
 }
 
-void parse_field(const nlohmann::json& value, ObjectHandle& out, FieldContext& ctx) {
+void parse_field(const FieldValue& field, ObjectHandle& out, FieldContext& ctx) {
+    const nlohmann::json& value = field.json();
     out = ObjectHandle{};
     auto path = reference_path(value);
     if (!path)
@@ -145,7 +150,8 @@ void parse_field(const nlohmann::json& value, ObjectHandle& out, FieldContext& c
     });
 }
 
-void parse_field(const nlohmann::json& value, std::shared_ptr<Sprite>& out, FieldContext& ctx) {
+void parse_field(const FieldValue& field, std::shared_ptr<Sprite>& out, FieldContext& ctx) {
+    const nlohmann::json& value = field.json();
     if (value.is_null()) {
         out = nullptr;
         return;
@@ -156,7 +162,8 @@ void parse_field(const nlohmann::json& value, std::shared_ptr<Sprite>& out, Fiel
     out = path.empty() ? nullptr : ctx.sprite(path);
 }
 
-void parse_field(const nlohmann::json& value, std::shared_ptr<AudioClip>& out, FieldContext& ctx) {
+void parse_field(const FieldValue& field, std::shared_ptr<AudioClip>& out, FieldContext& ctx) {
+    const nlohmann::json& value = field.json();
     if (value.is_null()) {
         out = nullptr;
         return;
@@ -167,18 +174,22 @@ void parse_field(const nlohmann::json& value, std::shared_ptr<AudioClip>& out, F
     out = path.empty() ? nullptr : ctx.audio_clip(path);
 }
 
-void parse_field(const nlohmann::json& value, nlohmann::json& out, FieldContext&) {
+void parse_field(const FieldValue& field, nlohmann::json& out, FieldContext&) {
+    const nlohmann::json& value = field.json();
     out = value;
 }
 
-std::size_t json_array_size(const nlohmann::json& value, FieldContext&) {
-    if (!value.is_array())
-        wrong("an array", value);
-    return value.size();
+std::size_t field_array_size(const FieldValue& field, FieldContext&) {
+    if (!field.json().is_array())
+        wrong("an array", field.json());
+    return field.json().size();
 }
 
-const nlohmann::json& json_array_at(const nlohmann::json& value, std::size_t index) {
-    return value.at(index);
+void for_each_field_element(const FieldValue& field,
+                            const std::function<void(std::size_t, const FieldValue&)>& fn) {
+    const nlohmann::json& value = field.json();
+    for (std::size_t i = 0; i < value.size(); ++i)
+        fn(i, FieldValue(value[i]));
 }
 
 } // namespace engine

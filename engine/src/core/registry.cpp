@@ -1,7 +1,5 @@
 #include "engine/registry.h"
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 Registry& Registry::instance() {

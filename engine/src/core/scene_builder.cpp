@@ -117,7 +117,7 @@ void SceneBuilder::add_component(Object& object, const nlohmann::json& entry, co
             continue;
         }
         try {
-            field->second(component, value, *this);
+            field->second(component, FieldValue(value), *this);
         } catch (...) {
             throw Error(located(type_name + "." + key + ": " + describe_exception(std::current_exception())));
         }

@@ -2,7 +2,7 @@
 // Builds the object trees of a scene or template file. The trees are built in full, held apart
 // from the world ("staged"), and only then handed over, so a file that fails half-way leaves
 // nothing behind and a scene that fails to build never replaces the current one.
-#include "engine/registry.h"
+#include "core/field_value.h"
 #include "engine/template.h"
 #include "engine/world.h"
 
