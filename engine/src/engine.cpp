@@ -8,6 +8,7 @@
 #include "automation/reply_channel.h"
 #include "core/data_folder_lock.h"
 #include "core/process_state.h"
+#include "core/task_step.h"
 #include "core/world_impl.h"
 #include "engine/anim.h"
 #include "engine/app.h"
@@ -16,7 +17,6 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/resources.h"
-#include "engine/tasks.h"
 #include "engine/template.h"
 #include "engine/world.h"
 #include "input_state.h"
@@ -420,7 +420,7 @@ void Engine::frame(double dt) {
         if (d.ui->draw(!d.drawn_once))
             d.drawn_once = true;
     });
-    World::guarded("engine: tasks", [&] { d.tasks->resume_end_of_frame(); });
+    World::guarded("engine: tasks", [&] { resume_end_of_frame(*d.tasks); });
     World::guarded("engine: destroy", [&] { world.impl().flush_destroyed(); });
 }
 

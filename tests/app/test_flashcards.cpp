@@ -191,19 +191,19 @@ TEST_F(FlashcardsTest, TheWheelScrollsALongGridAndStopsAtItsEnds) {
     const float top = content.local_position().y;
     EXPECT_NEAR(scroll.vertical_normalized_position(), 1.0f, 1e-3f) << "opens at the first row";
 
-    scroll.scroll_wheel(-2.0f); // two notches down
+    scroll.on_wheel(-2.0f); // two notches down
     app->frames(1);
     EXPECT_NEAR(content.local_position().y - top, 2.0f * scroll.wheel_step, 0.5f);
     EXPECT_LT(scroll.vertical_normalized_position(), 1.0f);
 
-    scroll.scroll_wheel(-1000.0f);
+    scroll.on_wheel(-1000.0f);
     app->frames(1);
     EXPECT_NEAR(scroll.vertical_normalized_position(), 0.0f, 1e-3f) << "stops at the last row";
     const engine::Rect viewport = content.parent()->world_rect();
     const engine::Rect last = tiles().back()->world_rect();
     EXPECT_GE(last.y + 0.5f, viewport.y) << "Yogurt is in view";
 
-    scroll.scroll_wheel(1000.0f);
+    scroll.on_wheel(1000.0f);
     app->frames(1);
     EXPECT_NEAR(content.local_position().y, top, 0.5f);
 }

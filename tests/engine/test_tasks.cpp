@@ -1,8 +1,7 @@
 // Frame tasks: they run to their first wait at once, resume after each frame, stop for good
 // when their owner goes, and a failure in one is logged with its owner.
+#include "core/task_step.h"
 #include "core_test_support.h"
-
-#include "engine/tasks.h"
 
 namespace engine::test {
 namespace {
@@ -48,9 +47,9 @@ TEST_F(TasksTest, RunsToItsFirstWaitAndResumesAfterEachFrame) {
     tasks.start(probe, three_frames(&j, &freed));
     EXPECT_EQ(j, (Journal{"before"}));
     EXPECT_EQ(tasks.pending(), 1u);
-    tasks.resume_end_of_frame();
+    resume_end_of_frame(tasks);
     EXPECT_EQ(j, (Journal{"before", "frame 1"}));
-    tasks.resume_end_of_frame();
+    resume_end_of_frame(tasks);
     EXPECT_EQ(j, (Journal{"before", "frame 1", "frame 2"}));
     EXPECT_EQ(tasks.pending(), 0u);
     EXPECT_TRUE(freed);
@@ -73,7 +72,7 @@ TEST_F(TasksTest, TaskWhoseOwnerIsDestroyedBeforeItResumesDoesNothing) {
         world->destroy(o); // the owner goes with its parent
         if (c.flush)
             world->impl().flush_destroyed();
-        tasks.resume_end_of_frame();
+        resume_end_of_frame(tasks);
         EXPECT_EQ(j, (Journal{"before"}));
         EXPECT_EQ(tasks.pending(), 0u);
         EXPECT_TRUE(freed) << "the dropped task's frame is freed";
@@ -84,19 +83,19 @@ TEST_F(TasksTest, TaskWhoseOwnerIsDestroyedBeforeItResumesDoesNothing) {
 TEST_F(TasksTest, ExceptionIsLoggedWithTheOwnerAndTheTaskEnds) {
     probe.label = "share";
     tasks.start(probe, failing(&j));
-    tasks.resume_end_of_frame();
+    resume_end_of_frame(tasks);
     EXPECT_EQ(tasks.pending(), 0u);
     EXPECT_EQ(log.count({"TestProbe.task on Canvas: capture failed"}), 1u) << log.joined();
-    tasks.resume_end_of_frame();
+    resume_end_of_frame(tasks);
     EXPECT_EQ(j, (Journal{"step"}));
 }
 
 TEST_F(TasksTest, TaskStartedWhileTasksResumeWaitsForTheNextFrame) {
     tasks.start(probe, starts_another(&tasks, &probe, &j, &freed));
-    tasks.resume_end_of_frame();
+    resume_end_of_frame(tasks);
     EXPECT_EQ(j, (Journal{"outer resumed", "before"})) << "a new task runs to its first wait at once";
     EXPECT_EQ(tasks.pending(), 1u);
-    tasks.resume_end_of_frame();
+    resume_end_of_frame(tasks);
     EXPECT_EQ(j, (Journal{"outer resumed", "before", "frame 1"}));
 }
 

@@ -88,12 +88,12 @@ TEST_F(ScrollTest, NormalisedPositionsAndLimits) {
     EXPECT_NEAR(scroll().vertical_normalized_position(), 1.0f, 1e-5f);
 
     // Dragging past either end stops at the end.
-    scroll().begin_drag({200, 500});
-    scroll().drag_to({200, 500 - 400}, 0.0f);
+    scroll().on_drag_begin({200, 500});
+    scroll().on_drag({200, 500 - 400});
     EXPECT_NEAR(content().y + content().h, v.y + v.h, 1e-3f);
-    scroll().drag_to({200, 500 + 2000}, 0.0f);
+    scroll().on_drag({200, 500 + 2000});
     EXPECT_NEAR(content().y, v.y, 1e-3f);
-    scroll().end_drag();
+    scroll().on_drag_end();
 
     // The content narrower than the viewport stays at its left edge whatever is asked.
     scroll().set_horizontal_normalized_position(0.0f);

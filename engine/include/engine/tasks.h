@@ -59,13 +59,14 @@ class Tasks {
     // Runs the task up to its first suspension now; it resumes at the end of each frame it waits
     // for, while its owner is alive.
     void start(Component& owner, Task task);
-    // Frame step 6: resumes every task waiting for the end of this frame (tasks started while
-    // resuming wait for the next frame).
-    void resume_end_of_frame();
     std::size_t pending() const { return m_waiting.size(); }
 
     // The runner start_task() acts on: the running engine's, or null.
     static Tasks* current();
+
+    // The frame step that resumes the tasks; only the engine runs it
+    // (engine/src/core/task_step.h).
+    struct FrameStep;
 
   private:
     struct Entry {

@@ -1,7 +1,6 @@
-#include "engine/tasks.h"
-
 #include "core/diagnostics.h"
 #include "core/process_state.h"
+#include "core/task_step.h"
 #include "core/world_impl.h"
 #include "engine/component.h"
 #include "engine/log.h"
@@ -41,16 +40,16 @@ void Tasks::start(Component& owner, Task task) {
         m_waiting.push_back(std::move(entry));
 }
 
-void Tasks::resume_end_of_frame() {
+void Tasks::FrameStep::resume_end_of_frame(Tasks& tasks) {
     // Tasks that start while these run wait for the next frame.
-    std::vector<Entry> now = std::move(m_waiting);
-    m_waiting.clear();
+    std::vector<Entry> now = std::move(tasks.m_waiting);
+    tasks.m_waiting.clear();
     for (Entry& entry : now) {
         if (!owner_alive(entry.owner))
             continue; // dropped: its coroutine frame is freed with the entry
-        step(entry);
+        tasks.step(entry);
         if (!entry.task.done())
-            m_waiting.push_back(std::move(entry));
+            tasks.m_waiting.push_back(std::move(entry));
     }
 }
 

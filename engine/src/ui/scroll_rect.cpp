@@ -149,30 +149,29 @@ void ScrollRect::scroll_into_view(const Object& target) {
     move_content(delta);
 }
 
-void ScrollRect::begin_drag(Vec2 at) {
+void ScrollRect::on_drag_begin(Vec2 at) {
     m_dragging = true;
     m_last = at;
     m_moved = {};
     m_velocity = {};
 }
 
-void ScrollRect::drag_to(Vec2 at, float dt) {
+void ScrollRect::on_drag(Vec2 at) {
     if (!m_dragging)
-        begin_drag(at);
+        on_drag_begin(at);
+    // The drag's speed is measured by advance(), from the distance moved since the last frame.
     m_moved = m_moved + move_content(at - m_last);
     m_last = at;
-    if (dt > 0.0f)
-        advance(dt);
 }
 
-void ScrollRect::end_drag() {
+void ScrollRect::on_drag_end() {
     m_dragging = false;
     m_moved = {};
     if (!inertia)
         m_velocity = {};
 }
 
-void ScrollRect::scroll_wheel(float steps) {
+void ScrollRect::on_wheel(float steps) {
     m_velocity = {};
     if (vertical)
         move_content({0.0f, -steps * wheel_step});

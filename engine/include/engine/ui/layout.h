@@ -41,11 +41,6 @@ class ScrollRect : public Widget {
     // Moves the content so that the descendant `target` lies inside the viewport.
     void scroll_into_view(const class Object& target);
 
-    // Input, in canvas units (called by the engine's input step).
-    void begin_drag(Vec2 at);
-    void drag_to(Vec2 at, float dt);
-    void end_drag();
-    void scroll_wheel(float steps);
     // Per-frame inertia; true while still moving. While dragging it measures the drag's speed.
     bool advance(float dt) override;
 
@@ -58,13 +53,16 @@ class ScrollRect : public Widget {
     void clamp_content();
 
     // As a widget: its viewport (or its own object) clips the content and catches the drags; a
-    // press stops a fling; the content is kept in its limits after layout, except while dragged.
+    // press stops a fling; a drag moves the content with the pointer (canvas units) and lets it
+    // go on with the drag's speed; a wheel step moves it by wheel_step (positive steps towards
+    // the top, or the left end of a horizontal list) and stops the inertia; the content is kept
+    // in its limits after layout, except while dragged.
     const Object* scroll_viewport() const override;
     bool on_press() override;
-    void on_drag_begin(Vec2 at) override { begin_drag(at); }
-    void on_drag(Vec2 at) override { drag_to(at, 0.0f); }
-    void on_drag_end() override { end_drag(); }
-    void on_wheel(float steps) override { scroll_wheel(steps); }
+    void on_drag_begin(Vec2 at) override;
+    void on_drag(Vec2 at) override;
+    void on_drag_end() override;
+    void on_wheel(float steps) override;
     void bring_into_view(const Object& target) override;
     void layout_after_children() override {
         if (!m_dragging)
