@@ -60,7 +60,6 @@ class Component {
   private:
     friend class Object;
     friend class World;
-    friend class SceneBuilder;
     Object* m_object = nullptr;
     std::string m_type_name;
     bool m_started = false;

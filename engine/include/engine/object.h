@@ -103,7 +103,6 @@ class Object {
 
   private:
     friend class World;
-    friend class SceneBuilder;
     Object(World& world, std::string name);
     Component& attach(std::unique_ptr<Component> component, std::string type_name);
 

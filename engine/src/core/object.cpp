@@ -294,6 +294,36 @@ Component& Object::attach(std::unique_ptr<Component> component, std::string type
     return added;
 }
 
+std::unique_ptr<Object> World::Impl::new_staged_object(std::string name, Object* parent, bool active,
+                                                       const RectTransform& rect) {
+    std::unique_ptr<Object> object(new Object(world, std::move(name)));
+    object->m_staged = true;
+    object->m_parent = parent;
+    object->m_active = active;
+    object->m_rect = rect;
+    return object;
+}
+
+void World::Impl::add_staged_child(Object& parent, std::unique_ptr<Object> child) {
+    parent.m_children.push_back(std::move(child));
+}
+
+Component& World::Impl::attach_staged(Object& object, std::unique_ptr<Component> component,
+                                      std::string type_name) {
+    return object.attach(std::move(component), std::move(type_name));
+}
+
+void World::Impl::unstage(Object& root) {
+    root.m_staged = false;
+    for (auto& child : root.m_children)
+        unstage(*child);
+}
+
+void World::Impl::wake(Component& component) {
+    component.m_awoken = true;
+    World::guarded(describe_call(component, "awake"), [&] { component.awake(); });
+}
+
 bool destroy_pending_in_hierarchy(const Object& object) {
     for (const Object* o = &object; o; o = o->parent())
         if (o->destroy_pending())

@@ -19,12 +19,6 @@ Vec2 vec2(const nlohmann::json& v) {
 
 } // namespace
 
-void SceneBuilder::unstage(Object& object) {
-    object.m_staged = false;
-    for (std::size_t i = 0; i < object.child_count(); ++i)
-        unstage(object.child(i));
-}
-
 SceneBuilder::SceneBuilder(World& world, const Template& source)
     : m_world(world)
     , m_source(source) {}
@@ -57,13 +51,12 @@ void SceneBuilder::build() {
 std::unique_ptr<Object> SceneBuilder::build_node(const nlohmann::json& node, Object* parent,
                                                  const std::string& pointer) {
     m_pointer = pointer;
-    std::unique_ptr<Object> object(new Object(m_world, node.at("name").get<std::string>()));
-    object->m_staged = true;
-    object->m_parent = parent;
+    std::string name = node.at("name").get<std::string>();
+    bool active = true;
     if (auto it = node.find("active"); it != node.end())
-        object->m_active = it->get<bool>();
+        active = it->get<bool>();
+    RectTransform rt;
     if (auto it = node.find("rect"); it != node.end()) {
-        RectTransform& rt = object->m_rect;
         for (auto& [key, value] : it->items()) {
             const Vec2 v = vec2(value);
             if (key == "anchor_min")
@@ -80,13 +73,14 @@ std::unique_ptr<Object> SceneBuilder::build_node(const nlohmann::json& node, Obj
                 rt.local_scale = v;
         }
     }
+    std::unique_ptr<Object> object = m_world.impl().new_staged_object(std::move(name), parent, active, rt);
     if (auto it = node.find("components"); it != node.end())
         for (std::size_t i = 0; i < it->size(); ++i)
             add_component(*object, (*it)[i], pointer + "/components/" + std::to_string(i));
     if (auto it = node.find("children"); it != node.end())
         for (std::size_t i = 0; i < it->size(); ++i)
-            object->m_children.push_back(
-                build_node((*it)[i], object.get(), pointer + "/children/" + std::to_string(i)));
+            World::Impl::add_staged_child(
+                *object, build_node((*it)[i], object.get(), pointer + "/children/" + std::to_string(i)));
     return object;
 }
 
@@ -103,7 +97,7 @@ void SceneBuilder::add_component(Object& object, const nlohmann::json& entry, co
         throw Error(
             located(type_name + " could not be made: " + describe_exception(std::current_exception())));
     }
-    Component& component = object.attach(std::move(made), type->name);
+    Component& component = World::Impl::attach_staged(object, std::move(made), type->name);
     m_components.push_back({object.handle(), &component});
     for (auto& [key, value] : entry.items()) {
         if (key == "type")
@@ -126,7 +120,7 @@ void SceneBuilder::add_component(Object& object, const nlohmann::json& entry, co
 
 std::vector<Object*> SceneBuilder::commit() {
     for (auto& top : m_tops) {
-        unstage(*top);
+        World::Impl::unstage(*top);
         m_committed.push_back(top.get());
         m_world.impl().add_root(std::move(top));
     }
@@ -139,9 +133,7 @@ void SceneBuilder::wake() {
     for (const Woken& w : m_components) {
         if (!w.object.get())
             continue;
-        Component& c = *w.component;
-        c.m_awoken = true;
-        World::guarded(describe_call(c, "awake"), [&] { c.awake(); });
+        World::Impl::wake(*w.component);
     }
     m_components.clear();
 }

@@ -38,7 +38,6 @@ class SceneBuilder final : public FieldContext {
     std::unique_ptr<Object> build_node(const nlohmann::json& node, Object* parent,
                                        const std::string& pointer);
     void add_component(Object& object, const nlohmann::json& entry, const std::string& pointer);
-    static void unstage(Object& object);
     // The message with this file's location in front, unless it already names the file.
     std::string located(const std::string& message) const;
 

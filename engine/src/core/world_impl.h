@@ -47,6 +47,17 @@ struct World::Impl {
     // Whether anything marked the world dirty since the last call; clears the mark.
     bool take_dirty();
     bool walking() const;
+
+    // Building a tree from a file (the scene builder). A staged object is held apart from the
+    // world, and the components attached to it wake only when the builder wakes them, once the
+    // whole tree exists; unstage() gives the tree the normal lifecycle before it goes in.
+    std::unique_ptr<Object> new_staged_object(std::string name, Object* parent, bool active,
+                                              const RectTransform& rect);
+    static void add_staged_child(Object& parent, std::unique_ptr<Object> child);
+    static Component& attach_staged(Object& object, std::unique_ptr<Component> component,
+                                    std::string type_name);
+    static void unstage(Object& root);
+    static void wake(Component& component);
 };
 
 // Marks the object tree as being walked for as long as it lives. Changing the tree while a
