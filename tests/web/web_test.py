@@ -8,9 +8,11 @@ screen at twice the pixel density, touch input).
 Checks: the home screen shows its ten tiles (in the page's dump and in a screenshot), at the
 device's pixel density, without the exit button; a tap on a tile opens its grid; a preference
 set in one visit is there after a reload; the share sheet's Copy text says Copied! only once the
-browser has taken the text, and says it could not copy when the browser refuses; the browser's back gesture closes a panel; and with
-the server gone the page opens again from the service worker. Prints the figures of the run
-(bytes of the first load, time to the first home frame, tap to grid)."""
+browser has taken the text, and says it could not copy when the browser refuses; a panel grows
+into place, and fades in where it rests when the browser asks for less motion; the browser's
+back gesture closes a panel; with the server gone the page opens again from the service worker;
+and a new release of the site replaces the stored one. Prints the figures of the run (bytes of
+the first load, time to the first home frame, tap to grid)."""
 import argparse
 import functools
 import http.server
@@ -18,7 +20,10 @@ import importlib.util
 import json
 import os
 import shutil
+import socket
+import re
 import struct
+import subprocess
 import sys
 import tempfile
 import threading
@@ -44,7 +49,7 @@ def load_serve():
 class Server:
     """The site on a free local port, counting the bytes it sends."""
 
-    def __init__(self, site):
+    def __init__(self, site, port=0):
         serve = load_serve()
         counter = self
 
@@ -52,13 +57,22 @@ class Server:
             def log_message(self, format, *args):
                 pass
 
+            def setup(self):
+                super().setup()
+                counter.connections.add(self.connection)
+
+            def finish(self):
+                counter.connections.discard(self.connection)
+                super().finish()
+
             def copyfile(self, source, output):
                 data = source.read()
                 counter.sent += len(data)
                 output.write(data)
 
         self.sent = 0
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Counting, directory=site))
+        self.connections = set()
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Counting, directory=site))
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -66,6 +80,12 @@ class Server:
     def stop(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+        # The browser's open connections too: their handlers would go on serving this site.
+        for connection in list(self.connections):
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
 
 
 def png_pixels(data):
@@ -119,6 +139,49 @@ def walk(objects):
     for o in objects:
         yield o
         yield from walk(o.get("children", []))
+
+
+def panel_motion(page):
+    """Opens the credits with a tap and follows its panel until it rests: (the panel's rectangles
+    as the dumps saw it from its first frames on, its resting rectangle). The panel is closed
+    again after."""
+    page.command("tap Canvas/ButtonBar/BtnCredits")
+    seen = []
+    deadline = time.monotonic() + 0.6
+    while time.monotonic() < deadline:
+        found = [o for o in page.objects()[1] if o["path"] == "UICredits/Panel"]
+        if found:
+            seen.append(found[0]["rect"])
+    page.command("wait 0.3")
+    rest = [o for o in page.objects()[1] if o["path"] == "UICredits/Panel"][0]["rect"]
+    page.command("key escape")
+    deadline = time.monotonic() + 5
+    while page.objects("UICredits")[1] and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return seen, rest
+
+
+def resting(seen, rest):
+    return bool(seen) and all(max(abs(a - b) for a, b in zip(r, rest)) < 0.5 for r in seen)
+
+
+def new_version(site, into):
+    """A copy of the site as the next release would be: the page changed (it carries a marker),
+    and the service worker with the new version and list that make_site.py gives it. Returns
+    the new version."""
+    web = Path(into) / "web"
+    shutil.copytree(ROOT / "web", web)
+    (Path(into) / "data").symlink_to(ROOT / "data")
+    page = web / "index.html"
+    page.write_text(page.read_text().replace("<title>", '<meta name="flashcards-release" content="next">\n<title>', 1))
+    copy = Path(into) / "site"
+    shutil.copytree(site, copy, ignore=shutil.ignore_patterns("*.gz"))
+    subprocess.run([sys.executable, str(web / "make_site.py"), str(web), str(copy)], check=True)
+    return str(copy), worker_version(copy)
+
+
+def worker_version(site):
+    return re.search(r"const VERSION = '([0-9a-f]+)'", (Path(site) / "sw.js").read_text()).group(1)
 
 
 class Page:
@@ -202,6 +265,7 @@ def run(site, figures_file):
     page = Page(browser)
     checks = Checks()
     figures = {}
+    work = tempfile.mkdtemp(prefix="flashcards-web-test-")
     try:
         page.setup()
         browser.navigate(server.url)
@@ -356,6 +420,20 @@ def run(site, figures_file):
         kept = page.prefs().get("KEY_BG_MUSIC", 0)
         checks.check(kept == after, "KEY_BG_MUSIC is kept across a reload (%s)" % kept)
 
+        # The panel opens growing into place; when the browser asks for less motion, it fades in
+        # where it rests (and closes with the same end).
+        seen, rest = panel_motion(page)
+        checks.check(not resting(seen, rest),
+                     "with full motion the credits panel grows into place (%d looks)" % len(seen))
+        browser.call("Emulation.setEmulatedMedia",
+                     {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        page.reload()
+        seen, rest = panel_motion(page)
+        checks.check(resting(seen, rest) and not page.objects("UICredits")[1],
+                     "with prefers-reduced-motion the panel is in place from its first look, and closes (%d looks)"
+                     % len(seen))
+        browser.call("Emulation.setEmulatedMedia", {"features": []})
+
         # The browser's back gesture is the back key: it closes the credits panel.
         _, credits_buttons = page.objects("BtnCredits")
         page.tap(credits_buttons[0])
@@ -377,6 +455,28 @@ def run(site, figures_file):
         page.reload(timeout=30)
         scene, tiles = page.objects(TILES)
         checks.check(scene == "Home" and len(tiles) == 10, "offline, the page opens with its ten tiles")
+
+        # A new release of the site at the same address: the next visit installs the new worker,
+        # which stores the new files and deletes the old store; the visit after shows the new page.
+        old = worker_version(site)
+        copy, new = new_version(site, work)
+        port = int(server.url.rsplit(":", 1)[1].strip("/"))
+        server = Server(copy, port)
+        browser.call("Network.emulateNetworkConditions",
+                     {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        page.reload()
+        stores = browser.wait_for(
+            "caches.keys().then(n => n.filter(x => x.startsWith('flashcards-')))"
+            ".then(n => n.length == 1 && n[0] == 'flashcards-%s' && n)" % new, timeout=30,
+            what="the new version's store in place of the old one")
+        kept = browser.evaluate("caches.open('flashcards-%s').then(s => s.keys()).then(k => k.length)" % new)
+        page.reload()
+        marked = browser.evaluate("!!document.querySelector('meta[name=flashcards-release]')")
+        _, tiles = page.objects(TILES)
+        checks.check(old != new and stores == ["flashcards-" + new] and kept >= site_files and marked
+                     and len(tiles) == 10,
+                     "a new version of the site replaces the old store (%s -> %s, %s files) and its page is "
+                     "shown on the next visit" % (old, new, kept))
     except (cdp.CdpError, AssertionError) as e:
         checks.check(False, str(e))
     finally:
@@ -389,6 +489,7 @@ def run(site, figures_file):
             server.stop()
         except Exception:
             pass
+        shutil.rmtree(work, ignore_errors=True)
     for name, value in figures.items():
         print("figure %s %s" % (name, value))
     if figures_file:
