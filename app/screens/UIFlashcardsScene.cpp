@@ -10,10 +10,14 @@
 #include <engine/input.h>
 #include <engine/object.h>
 #include <engine/registry.h>
+#include <engine/resources.h>
+#include <engine/sprite.h>
 #include <engine/ui/text.h>
 #include <engine/world.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 const bool registered = [] {
@@ -50,11 +54,16 @@ void UIFlashcardsScene::CalulateContentSize() {
 
 void UIFlashcardsScene::InitScene() {
     const DBFlashcards& cards = *Game::instance->FlashcardsDB;
+    std::vector<std::string> pictures;
+    for (int i = 0; i < cardCount; ++i)
+        pictures.push_back(cards.GetImage(i).value_or(""));
+    // All the pictures at once (side by side where the platform can); each tile then finds its
+    // own already loaded.
+    const auto loaded = engine::load_all<engine::Sprite>(pictures);
     for (int i = 0; i < cardCount; ++i) {
         engine::Object& tile = TileGrid::AddTile(*content, Const::PREFAB_PATH_FLASHCARD_PREVIEW,
                                                  Const::PREFAB_NAME_FLASHCARD_PREVIEW);
-        tile.get_component<UIFlashcardPreview>()->Init(i, cards.GetImage(i).value_or(""),
-                                                       cards.GetText(i).value_or(""));
+        tile.get_component<UIFlashcardPreview>()->Init(i, pictures[i], cards.GetText(i).value_or(""));
     }
 }
 

@@ -10,9 +10,14 @@
 #include <engine/app.h>
 #include <engine/object.h>
 #include <engine/registry.h>
+#include <engine/resources.h>
+#include <engine/sprite.h>
 #include <engine/ui/image.h>
 #include <engine/ui/text.h>
 #include <engine/world.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 const bool registered = [] {
@@ -92,11 +97,15 @@ void UIHomeScene::CalulateContentSize() {
 
 void UIHomeScene::InitScene() {
     const DBFlashcardsMenu& menu = Game::instance->FlashcardsMenuDB;
+    std::vector<std::string> pictures;
+    for (int i = 0; i < cardMenuCount; ++i)
+        pictures.push_back(menu.GetImage(i).value_or(""));
+    // All the pictures at once, as the flashcards screen does.
+    const auto loaded = engine::load_all<engine::Sprite>(pictures);
     for (int i = 0; i < cardMenuCount; ++i) {
         engine::Object& tile =
             TileGrid::AddTile(*content, Const::PREFAB_PATH_FLASHCARD_MENU, Const::PREFAB_NAME_CARD_MENU);
-        tile.get_component<UIFlashcardMenu>()->Init(i, menu.GetImage(i).value_or(""),
-                                                    menu.GetText(i).value_or(""));
+        tile.get_component<UIFlashcardMenu>()->Init(i, pictures[i], menu.GetText(i).value_or(""));
     }
 }
 

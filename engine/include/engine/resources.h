@@ -38,12 +38,29 @@ class Resources {
     // they were registered by load(path).
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file)>;
     void add_loader(std::string extension, Loader loader);
+    // Registers a loader that decodes many files of one kind at once (the platform's pictures,
+    // on worker threads where it has them); it gives one asset or null per file, in order.
+    // load_all() uses it; load() keeps to the single loader.
+    using BatchLoader =
+        std::function<std::vector<std::shared_ptr<Asset>>(const std::vector<std::filesystem::path>& files)>;
+    void add_batch_loader(std::string extension, BatchLoader loader);
 
     // The asset of kind T (T::extension names its file type), or null: a missing file, a file
     // that does not decode, or a path that holds an asset of another kind all give null. A
     // missing or undecodable file is logged (path and reason) once per path in a run.
     template <class T> std::shared_ptr<T> load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(load_kind(path, T::extension));
+    }
+    // The assets of kind T at every path, in order, each as load<T>(path) would give it (the
+    // same asset for a path already in use; null for one that gives nothing, logged once).
+    // The files not yet loaded are decoded together, so a screen that is about to show many
+    // pictures asks for them all here first; the result keeps them loaded while it is held.
+    template <class T> std::vector<std::shared_ptr<T>> load_all(const std::vector<std::string>& paths) {
+        std::vector<std::shared_ptr<T>> out;
+        out.reserve(paths.size());
+        for (auto& asset : load_all_kind(paths, T::extension))
+            out.push_back(std::dynamic_pointer_cast<T>(asset));
+        return out;
     }
     // Whatever asset is at the path, trying the kinds in registration order; null when none.
     std::shared_ptr<Asset> load(std::string_view path);
@@ -56,11 +73,16 @@ class Resources {
 
   private:
     std::shared_ptr<Asset> load_kind(std::string_view path, std::string_view extension);
+    std::vector<std::shared_ptr<Asset>> load_all_kind(const std::vector<std::string>& paths,
+                                                      std::string_view extension);
+    // Names a freshly loaded asset by its path and shares it under `key`; gives it back.
+    std::shared_ptr<Asset> keep(std::string key, std::string_view path, std::shared_ptr<Asset> asset);
     // Logs, once per path in a run, that nothing is at the path.
     void report_missing(std::string_view path, std::string_view extension) const;
 
     std::filesystem::path m_root;
     std::vector<std::pair<std::string, Loader>> m_loaders;
+    std::vector<std::pair<std::string, BatchLoader>> m_batch_loaders;
     // Assets are shared while in use: a second load of a path in use gives the same asset.
     std::map<std::string, std::weak_ptr<Asset>, std::less<>> m_cache;
     // Parsed templates stay, used or not, while their file is unchanged: a screen instantiated
@@ -81,6 +103,11 @@ class Resources {
 template <class T> std::shared_ptr<T> load(std::string_view path) {
     Resources* r = Resources::current();
     return r ? r->load<T>(path) : nullptr;
+}
+// All nulls when nothing is running.
+template <class T> std::vector<std::shared_ptr<T>> load_all(const std::vector<std::string>& paths) {
+    Resources* r = Resources::current();
+    return r ? r->load_all<T>(paths) : std::vector<std::shared_ptr<T>>(paths.size());
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/template.h"
 
+#include <cstdint>
 #include <system_error>
 
 namespace engine {
@@ -53,6 +54,15 @@ void Resources::add_loader(std::string extension, Loader loader) {
             return;
         }
     m_loaders.emplace_back(std::move(extension), std::move(loader));
+}
+
+void Resources::add_batch_loader(std::string extension, BatchLoader loader) {
+    for (auto& [ext, existing] : m_batch_loaders)
+        if (ext == extension) {
+            existing = std::move(loader);
+            return;
+        }
+    m_batch_loaders.emplace_back(std::move(extension), std::move(loader));
 }
 
 std::shared_ptr<Asset> Resources::load(std::string_view path) {
@@ -138,11 +148,75 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
     }
     if (!asset)
         return nullptr;
-    asset->m_resource_path = std::string(path);
-    m_cache[key] = asset;
     if (is_template && !ec)
         m_templates[key] = KeptTemplate{asset, written, size};
+    return keep(std::move(key), path, std::move(asset));
+}
+
+std::shared_ptr<Asset> Resources::keep(std::string key, std::string_view path, std::shared_ptr<Asset> asset) {
+    asset->m_resource_path = std::string(path);
+    m_cache[std::move(key)] = asset;
     return asset;
+}
+
+std::vector<std::shared_ptr<Asset>> Resources::load_all_kind(const std::vector<std::string>& paths,
+                                                             std::string_view extension) {
+    std::vector<std::shared_ptr<Asset>> out(paths.size());
+    const BatchLoader* batch = nullptr;
+    for (auto& [ext, l] : m_batch_loaders)
+        if (ext == extension)
+            batch = &l;
+    if (!batch) {
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            out[i] = load_kind(paths[i], extension);
+        return out;
+    }
+    // What is in use already is shared; every other file is decoded once, all in one batch.
+    std::vector<std::filesystem::path> files;
+    std::vector<std::size_t> first_of_file;                  // index in `paths` of each file's first asker
+    std::map<std::string, std::size_t, std::less<>> batched; // key -> index in `files`
+    std::vector<std::size_t> file_of(paths.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto f = file(paths[i], extension);
+        if (!f) {
+            report_missing(paths[i], extension);
+            continue;
+        }
+        std::string key = paths[i] + std::string(extension);
+        if (auto it = m_cache.find(key); it != m_cache.end()) {
+            if ((out[i] = it->second.lock()))
+                continue;
+            m_cache.erase(it);
+        }
+        if (auto it = batched.find(key); it != batched.end()) {
+            file_of[i] = it->second;
+            continue;
+        }
+        file_of[i] = files.size();
+        batched.emplace(std::move(key), files.size());
+        files.push_back(*f);
+        first_of_file.push_back(i);
+    }
+    if (files.empty())
+        return out;
+    std::vector<std::shared_ptr<Asset>> loaded;
+    try {
+        loaded = (*batch)(files);
+    } catch (...) {
+        // Nothing of the batch is given out; the log says why, once.
+        log::write_once(files.front().string(), describe_exception(std::current_exception()));
+        return out;
+    }
+    loaded.resize(files.size());
+    for (std::size_t n = 0; n < files.size(); ++n)
+        if (loaded[n]) {
+            const std::string& path = paths[first_of_file[n]];
+            loaded[n] = keep(path + std::string(extension), path, std::move(loaded[n]));
+        }
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (file_of[i] != SIZE_MAX)
+            out[i] = loaded[file_of[i]];
+    return out;
 }
 
 Resources* Resources::current() {

@@ -1,22 +1,27 @@
 #pragma once
 // The platform's decoders for the resource loader: ".png" pictures become Sprites and ".ogg"
 // sounds become AudioClips. The Engine registers them on its Resources at start-up.
-#include <cstdint>
+#include "platform/picture_decoder.h"
+
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 class Resources;
 class Sprite;
 
+// Registers the loaders; many pictures asked for at once are decoded together by the
+// platform's PictureDecoder (worker threads on the desktop).
 void register_platform_loaders(Resources& resources);
-
-// The largest side a picture may have; a larger one is refused before it is decoded.
-inline constexpr std::uint32_t max_picture_side = 4096;
 
 // Decodes a PNG file into a sprite; null (and one log line per file and run) when it does not
 // decode or is larger than max_picture_side on a side.
 std::shared_ptr<Sprite> load_sprite_file(const std::filesystem::path& file);
+
+// The decoded picture as a sprite; null (and the picture's error logged once per file) when
+// it has no pixels.
+std::shared_ptr<Sprite> sprite_from(DecodedPicture picture, const std::filesystem::path& file);
 
 } // namespace engine

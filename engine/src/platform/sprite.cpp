@@ -1,5 +1,6 @@
 #include "engine/sprite.h"
 
+#include "platform/picture_decoder.h"
 #include "platform/renderer.h"
 #include "platform/sprite_backend.h"
 
@@ -81,7 +82,7 @@ Sprite::Backend::~Backend() {
     if (renderer)
         renderer->forget_sprite_texture(*this);
     for (SDL_Surface* s : levels)
-        SDL_FreeSurface(s);
+        free_picture(s);
 }
 
 } // namespace engine

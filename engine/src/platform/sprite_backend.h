@@ -13,8 +13,8 @@ namespace engine {
 class Renderer;
 
 struct Sprite::Backend {
-    // Level 0 is the picture as decoded (ARGB8888). Each further level is half the size of the
-    // one before, made when a drawing first needs it: a picture drawn much smaller than it is is
+    // Level 0 is the picture as decoded (ARGB8888; freed with free_picture()). Each further level is half the
+    // size of the one before, made when a drawing first needs it: a picture drawn much smaller than it is is
     // sampled from a level close to its drawn size, so its edges stay smooth.
     std::vector<SDL_Surface*> levels;
     // The texture of each level, made by `renderer` on first draw (null until then).

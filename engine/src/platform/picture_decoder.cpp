@@ -1,0 +1,320 @@
+#include "platform/picture_decoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <climits>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+std::string too_large(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height) {
+    return "sprite: " + file.string() + " is " + std::to_string(width) + "x" + std::to_string(height) +
+           " pixels, larger than a picture may be (" + std::to_string(max_picture_side) + "x" +
+           std::to_string(max_picture_side) + "); it is not loaded";
+}
+
+DecodedPicture refused(std::string why) {
+    DecodedPicture out;
+    out.error = std::move(why);
+    return out;
+}
+
+// The size a PNG file's header gives, read before anything is decoded; nothing for another
+// format or a file too short to say.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> png_header_size(const std::vector<char>& bytes) {
+    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24)
+        return std::nullopt;
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto be32 = [&](int at) {
+        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 |
+               std::uint32_t{head[at + 2]} << 8 | std::uint32_t{head[at + 3]};
+    };
+    return std::pair{be32(16), be32(20)};
+}
+
+// The whole file, read at once; false when it cannot be read.
+bool read_file(const std::filesystem::path& file, std::vector<char>& out) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    // SDL reads from memory of at most INT_MAX bytes; no picture file comes near that.
+    if (size < 0 || size > INT_MAX)
+        return false;
+    try {
+        out.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size));
+}
+
+// The R, G, B, A bytes of `count` pixels as ARGB8888 words.
+void rgba_to_argb(const std::uint8_t* from, std::uint32_t* to, int count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Read as a word the bytes are 0xAABBGGRR: red and blue trade places. Four pixels at a
+        // time in a vector register (GCC's and Clang's vector types: SSE2 on x86-64).
+        using Four = std::uint32_t __attribute__((vector_size(16)));
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            Four p;
+            std::memcpy(&p, from + 4 * i, sizeof p);
+            p = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+            std::memcpy(to + i, &p, sizeof p);
+        }
+        for (; i < count; ++i) {
+            std::uint32_t p;
+            std::memcpy(&p, from + 4 * i, 4);
+            to[i] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const std::uint8_t* q = from + 4 * i;
+            to[i] = std::uint32_t{q[3]} << 24 | std::uint32_t{q[0]} << 16 | std::uint32_t{q[1]} << 8 | q[2];
+        }
+    }
+}
+
+// Makes sure SDL_image's PNG decoder is set up before any thread decodes with it.
+void init_png_once() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+}
+
+// Each file in turn, on the calling thread.
+class InlineDecoder : public PictureDecoder {
+  public:
+    std::vector<DecodedPicture> decode(const std::vector<std::filesystem::path>& files) override {
+        std::vector<DecodedPicture> out;
+        out.reserve(files.size());
+        for (const auto& file : files)
+            out.push_back(decode_picture_file(file));
+        return out;
+    }
+};
+
+#ifndef __EMSCRIPTEN__
+// A batch's files shared out between a few worker threads and the calling thread, which also
+// decodes while it waits. The workers start with the first batch of more than one file and
+// sleep between batches.
+class ThreadedDecoder : public PictureDecoder {
+  public:
+    explicit ThreadedDecoder(unsigned workers)
+        : m_workers(workers) {}
+
+    ~ThreadedDecoder() override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    std::vector<DecodedPicture> decode(const std::vector<std::filesystem::path>& files) override {
+        std::vector<DecodedPicture> out(files.size());
+        if (files.size() < 2 || m_workers == 0) {
+            for (std::size_t i = 0; i < files.size(); ++i)
+                out[i] = decode_picture_file(files[i]);
+            return out;
+        }
+        start_threads();
+        {
+            std::lock_guard lock(m_mutex);
+            m_files = &files;
+            m_out = &out;
+            m_next = 0;
+            m_left = files.size();
+            ++m_batch;
+        }
+        m_wake.notify_all();
+        work();
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return m_left == 0 && m_busy == 0; });
+        m_files = nullptr;
+        m_out = nullptr;
+        return out;
+    }
+
+  private:
+    void start_threads() {
+        if (!m_threads.empty())
+            return;
+        for (unsigned i = 0; i < m_workers; ++i)
+            m_threads.emplace_back([this] { run(); });
+    }
+
+    void run() {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [&] { return m_stop || m_batch != seen; });
+            if (m_stop) {
+                // What SDL keeps for this thread (the text of its last error) goes with it.
+                SDL_TLSCleanup();
+                return;
+            }
+            seen = m_batch;
+            ++m_busy;
+            lock.unlock();
+            work();
+            lock.lock();
+            --m_busy;
+            if (m_left == 0 && m_busy == 0)
+                m_done.notify_all();
+        }
+    }
+
+    // Takes files of the batch until none are left.
+    void work() {
+        while (true) {
+            std::size_t i;
+            {
+                std::lock_guard lock(m_mutex);
+                if (!m_files || m_next >= m_files->size())
+                    return;
+                i = m_next++;
+            }
+            DecodedPicture picture = decode_picture_file((*m_files)[i]);
+            std::lock_guard lock(m_mutex);
+            (*m_out)[i] = std::move(picture);
+            --m_left;
+        }
+    }
+
+    const unsigned m_workers;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    bool m_stop = false;
+    std::uint64_t m_batch = 0;
+    const std::vector<std::filesystem::path>* m_files = nullptr;
+    std::vector<DecodedPicture>* m_out = nullptr;
+    std::size_t m_next = 0, m_left = 0;
+    unsigned m_busy = 0;
+};
+#endif
+
+} // namespace
+
+void free_picture(SDL_Surface* pixels) {
+    if (!pixels)
+        return;
+    // The surface that owns the pixels, when this one only names their format.
+    SDL_Surface* owner = static_cast<SDL_Surface*>(pixels->userdata);
+    SDL_FreeSurface(pixels);
+    SDL_FreeSurface(owner);
+}
+
+void DecodedPicture::FreeSurface::operator()(SDL_Surface* s) const {
+    free_picture(s);
+}
+
+DecodedPicture picture_from_rgba(const std::uint8_t* rgba, int width, int height, std::size_t pitch,
+                                 const std::filesystem::path& file) {
+    if (width <= 0 || height <= 0)
+        return refused("sprite: " + file.string() + " has no pixels");
+    if (static_cast<std::uint32_t>(width) > max_picture_side ||
+        static_cast<std::uint32_t>(height) > max_picture_side)
+        return refused(
+            too_large(file, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)));
+    DecodedPicture out;
+    out.pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out.pixels)
+        return refused("sprite: cannot convert " + file.string() + " (" + SDL_GetError() + ")");
+    SDL_Surface* s = out.pixels.get();
+    for (int y = 0; y < height; ++y)
+        rgba_to_argb(rgba + y * pitch,
+                     reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch),
+                     width);
+    return out;
+}
+
+DecodedPicture picture_from_surface(SDL_Surface* surface, const std::filesystem::path& file) {
+    std::unique_ptr<SDL_Surface, DecodedPicture::FreeSurface> taken(surface);
+    if (static_cast<std::uint32_t>(surface->w) > max_picture_side ||
+        static_cast<std::uint32_t>(surface->h) > max_picture_side)
+        return refused(
+            too_large(file, static_cast<std::uint32_t>(surface->w), static_cast<std::uint32_t>(surface->h)));
+    // One pixel format for every picture, with alpha, so textures are made the same way.
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        DecodedPicture out;
+        out.pixels = std::move(taken);
+        return out;
+    }
+    // The common case of a PNG with alpha (and of a palette with transparency, which the decoder
+    // expands to it): byte for byte what a conversion gives, swapped in place in one pass, and
+    // named ARGB8888 by a second surface over the same pixels, which keeps the first.
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface)) {
+        auto* bytes = static_cast<std::uint8_t*>(surface->pixels);
+        for (int y = 0; y < surface->h; ++y)
+            rgba_to_argb(bytes + y * surface->pitch,
+                         reinterpret_cast<std::uint32_t*>(bytes + y * surface->pitch), surface->w);
+        DecodedPicture out;
+        out.pixels.reset(SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
+                                                            surface->pitch, SDL_PIXELFORMAT_ARGB8888));
+        if (!out.pixels)
+            return refused("sprite: cannot convert " + file.string() + " (" + SDL_GetError() + ")");
+        out.pixels->userdata = taken.release();
+        return out;
+    }
+    DecodedPicture out;
+    out.pixels.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!out.pixels)
+        return refused("sprite: cannot convert " + file.string() + " (" + SDL_GetError() + ")");
+    return out;
+}
+
+DecodedPicture decode_picture_file(const std::filesystem::path& file) {
+    std::vector<char> bytes;
+    if (!read_file(file, bytes))
+        return refused("sprite: cannot decode " + file.string() + " (cannot read the file)");
+    // A small file may hold a huge picture (a 249 KB PNG of 16000x16000 decodes to 1 GB): the
+    // header is looked at first and such a picture is never decoded.
+    if (const auto size = png_header_size(bytes);
+        size && (size->first > max_picture_side || size->second > max_picture_side))
+        return refused(too_large(file, size->first, size->second));
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = in ? IMG_Load_RW(in, 1) : nullptr;
+    if (!loaded)
+        return refused("sprite: cannot decode " + file.string() + " (" + IMG_GetError() + ")");
+    // Another format is measured once decoded.
+    return picture_from_surface(loaded, file);
+}
+
+std::unique_ptr<PictureDecoder> make_inline_picture_decoder() {
+    init_png_once();
+    return std::make_unique<InlineDecoder>();
+}
+
+std::unique_ptr<PictureDecoder> make_picture_decoder() {
+    init_png_once();
+#ifdef __EMSCRIPTEN__
+    // A page has no threads (they would need cross-origin isolation a plain static host does
+    // not give): each picture is decoded in turn.
+    return std::make_unique<InlineDecoder>();
+#else
+    // The calling thread decodes too; a few workers beside it are enough for a grid of pictures.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::make_unique<ThreadedDecoder>(std::min(cores - 1, 3u));
+#endif
+}
+
+} // namespace engine
