@@ -1,6 +1,7 @@
 #include "engine/app.h"
 
 #include "app_services.h"
+#include "core/process_state.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
@@ -18,8 +19,7 @@ namespace engine::app {
 namespace {
 
 detail::Services*& services() {
-    static detail::Services* current = nullptr;
-    return current;
+    return process_state().services;
 }
 
 const std::filesystem::path& no_path() {

@@ -6,6 +6,7 @@
 #include "automation/command_source.h"
 #include "automation/page_commands.h"
 #include "automation/reply_channel.h"
+#include "core/animator_controller.h"
 #include "core/data_folder_lock.h"
 #include "core/process_state.h"
 #include "core/task_step.h"
@@ -24,6 +25,7 @@
 #include "platform/platform.h"
 #include "platform/renderer.h"
 #include "platform/web_page.h"
+#include "register_types.h"
 #include "stop_signals.h"
 #include "ui/ui_system.h"
 #include "wake_sources.h"
@@ -150,7 +152,8 @@ struct Engine::Impl {
 };
 
 bool Engine::Impl::busy() {
-    if (moving || world->scene_load_pending() || tasks->pending() > 0 || (automation && automation->busy()))
+    if (moving || world->impl().scene_load_pending() || tasks->pending() > 0 ||
+        (automation && automation->busy()))
         return true;
     // take_dirty() clears the flag; put it back for the draw of the next frame.
     if (world->impl().take_dirty()) {
@@ -162,7 +165,7 @@ bool Engine::Impl::busy() {
 
 std::optional<double> Engine::Impl::next_wake() const {
     // A sound's end may change what the app does (it polls is_playing), so it wakes the loop too.
-    std::optional<double> earliest = world->next_timer_in();
+    std::optional<double> earliest = world->impl().next_timer_in();
     for (auto other : {audio::next_end_in(), wake::next()})
         if (other && (!earliest || *other < *earliest))
             earliest = other;
@@ -294,7 +297,7 @@ Engine::Engine(Options options, AppInfo info)
 
         if (d.options.seed)
             Random::shared().seed(*d.options.seed);
-        Animator::set_reduced_motion(d.options.reduced_motion || platform::page::prefers_reduced_motion());
+        set_reduced_motion(d.options.reduced_motion || platform::page::prefers_reduced_motion());
         d.tasks = std::make_unique<Tasks>();
         process_state().tasks = d.tasks.get();
 

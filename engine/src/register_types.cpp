@@ -1,9 +1,10 @@
 // The engine's own component types, with the fields that scene and template files may set.
+#include "register_types.h"
 #include "core/animator_controller.h"
+
 #include "core/field_value.h"
 #include "engine/anim.h"
 #include "engine/audio.h"
-#include "engine/engine.h"
 #include "engine/error.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

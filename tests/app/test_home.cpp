@@ -1,6 +1,7 @@
 // The home screen on the real scene and templates: the grid and its sizing rule, the tiles, the
 // credits panel and the sound switches.
 #include "app_test_support.h"
+#include "core/world_impl.h"
 
 #include "screens/UICredits.h"
 #include "screens/UIFlashcardMenu.h"
@@ -115,7 +116,7 @@ TEST_F(HomeTest, TileTapChoosesItsCategoryAndAsksForTheFlashcardsScreen) {
     ASSERT_NE(button, nullptr);
     button->click();
     EXPECT_EQ(Game::instance->FlashcardsMenuIndex, 7);
-    EXPECT_TRUE(app->world().scene_load_pending());
+    EXPECT_TRUE(app->world().impl().scene_load_pending());
     EXPECT_TRUE(app->roots_named("EffectAudio").empty()) << "a tile tap plays no sound";
 }
 

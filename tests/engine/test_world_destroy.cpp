@@ -65,8 +65,8 @@ TEST_F(DestroyTest, TimedDestroyFiresInAppTimeAndTheEarliestRequestWins) {
     world->destroy(effect, 0.5f); // earlier: wins
     world->destroy(effect, 2.0f); // later: ignored
     world->destroy(later, 0.75f);
-    ASSERT_TRUE(world->next_timer_in());
-    EXPECT_NEAR(*world->next_timer_in(), 0.5, 1e-9);
+    ASSERT_TRUE(world->impl().next_timer_in());
+    EXPECT_NEAR(*world->impl().next_timer_in(), 0.5, 1e-9);
 
     // 29 frames of 1/60 s: just short of half a second.
     for (int i = 0; i < 29; ++i)
@@ -79,7 +79,7 @@ TEST_F(DestroyTest, TimedDestroyFiresInAppTimeAndTheEarliestRequestWins) {
     for (int i = 0; i < 15; ++i)
         frame();
     EXPECT_FALSE(hl);
-    EXPECT_FALSE(world->next_timer_in());
+    EXPECT_FALSE(world->impl().next_timer_in());
 }
 
 TEST_F(DestroyTest, ImmediateDestroyOverridesAPendingTimer) {
@@ -89,7 +89,7 @@ TEST_F(DestroyTest, ImmediateDestroyOverridesAPendingTimer) {
     world->destroy(o);
     frame();
     EXPECT_FALSE(h);
-    EXPECT_FALSE(world->next_timer_in());
+    EXPECT_FALSE(world->impl().next_timer_in());
 }
 
 TEST_F(DestroyTest, WorldTeardownTellsEveryComponent) {

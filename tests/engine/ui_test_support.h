@@ -13,6 +13,7 @@
 #include "platform/loaders.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
+#include "register_types.h"
 #include "ui/ui_system.h"
 
 #include <filesystem>

@@ -33,7 +33,7 @@ class Animator : public Component {
     // True while a clip is still moving (the engine keeps drawing frames).
     bool animating() const;
 
-    // Frame step 4: advances the clip and fires its events (guarded).
+    // Moves the clip on and fires its events (step Animate; each handler call guarded).
     bool animate(float dt) override {
         advance(dt);
         return animating();
@@ -50,11 +50,12 @@ class Animator : public Component {
     // Takes the controller's clips, transitions and parameters and enters its entry clip.
     void set_controller(Controller controller);
 
-    // Reduced motion (for the controllers read from now on): a clip's scale and position keys
-    // are dropped, so nothing slides, grows or bounces; a clip that moved without fading fades
-    // instead (in over its first 0.15 s when it brings its object to rest, out over its last
-    // 0.15 s when it takes it away); its length and events stay, so it ends as before.
-    static void set_reduced_motion(bool reduced);
+    // Whether this run asks for reduced motion (--reduced-motion, or the page's setting in a
+    // browser; the engine sets it as it starts). Then the controllers read from then on lose a
+    // clip's scale and position keys, so nothing slides, grows or bounces; a clip that moved
+    // without fading fades instead (in over its first 0.15 s when it brings its object to rest,
+    // out over its last 0.15 s when it takes it away); its length and events stay, so it ends as
+    // before.
     static bool reduced_motion();
     void awake() override;
 

@@ -115,8 +115,4 @@ class Engine {
 // registered before.
 int run_main(int argc, const char* const* argv, AppInfo info, std::function<void()> before_shutdown = {});
 
-// Registers the engine's own component types (Canvas, Image, Text, Button, GridLayout,
-// ScrollRect, AudioSource, Animator, ...). Called by the Engine; safe to call twice.
-void register_engine_types();
-
 } // namespace engine

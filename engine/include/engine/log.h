@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <string_view>
 
 namespace engine::log {
@@ -11,8 +10,5 @@ void write(std::string_view message);
 // Writes the message unless one with the same key was written before in this run: a fault met
 // again and again (a missing picture, a file that does not decode) is told once.
 void write_once(std::string_view key, std::string_view message);
-
-// Also writes every later message to this file (appending). An unopenable file is reported once.
-void open_file(const std::filesystem::path& path);
 
 } // namespace engine::log

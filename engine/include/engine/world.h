@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +27,6 @@ class World {
     // scene stays.
     void load_scene(std::string name);
     const std::string& scene_name() const { return m_scene_name; }
-    // Whether a load_scene() request waits for the next frame (an idle loop must not sleep then).
-    bool scene_load_pending() const;
 
     // A new empty root object in the current scene; its components wake up when added.
     Object& create_object(std::string name);
@@ -64,8 +61,6 @@ class World {
     // Any visible change (tree, layout, a widget's look) marks the world dirty; the engine
     // redraws only then. Widgets call it from their setters.
     void mark_dirty() { m_dirty = true; }
-    // Seconds until the next timed destruction, if any (lets an idle loop sleep exactly).
-    std::optional<double> next_timer_in() const;
 
     // Runs fn and logs any exception with `what` ("UIHomeScene.awake on Canvas/Home"): the
     // guard around every call into app code.

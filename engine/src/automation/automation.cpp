@@ -2,6 +2,7 @@
 
 #include "automation/command_line.h"
 #include "automation/dump.h"
+#include "core/world_impl.h"
 #include "engine/capture.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -254,7 +255,7 @@ Automation::Reply Automation::start_tap(Vec2 at, std::string what) {
                 return std::nullopt;
         }
         // A tap that asks for another scene replies once that scene is in place.
-        if (!s.settled && m_host.world.scene_load_pending()) {
+        if (!s.settled && m_host.world.impl().scene_load_pending()) {
             s.settled = true;
             return std::nullopt;
         }
@@ -353,7 +354,7 @@ Automation::Reply Automation::key(const CommandLine& command) {
     e.key = name;
     m_host.platform.inject(e);
     m_pending = [this, settled = false]() mutable -> std::optional<Reply> {
-        if (!settled && m_host.world.scene_load_pending()) {
+        if (!settled && m_host.world.impl().scene_load_pending()) {
             settled = true;
             return std::nullopt;
         }

@@ -188,7 +188,7 @@ void Animator::set_controller(Controller controller) {
         enter(m_entry);
 }
 
-void Animator::set_reduced_motion(bool reduced) {
+void set_reduced_motion(bool reduced) {
     g_reduced_motion = reduced;
 }
 

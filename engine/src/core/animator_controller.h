@@ -20,6 +20,9 @@ struct Animator::Controller {
     static Controller parse(const nlohmann::json& controller);
 };
 
+// Sets Animator::reduced_motion() for the controllers read from now on (the engine, as it starts).
+void set_reduced_motion(bool reduced);
+
 // Reads the controller and gives it to the animator; throws engine::Error when it is malformed
 // (the animator keeps what it had then).
 inline void set_controller(Animator& animator, const nlohmann::json& controller) {

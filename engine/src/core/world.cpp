@@ -152,8 +152,8 @@ void World::load_scene(std::string name) {
     m_impl->pending_scene = std::move(name);
 }
 
-bool World::scene_load_pending() const {
-    return m_impl->pending_scene.has_value();
+bool World::Impl::scene_load_pending() const {
+    return pending_scene.has_value();
 }
 
 Object& World::create_object(std::string name) {
@@ -383,12 +383,12 @@ void World::Impl::flush_destroyed() {
     }
 }
 
-std::optional<double> World::next_timer_in() const {
+std::optional<double> World::Impl::next_timer_in() const {
     std::optional<double> next;
-    for (const Impl::Timer& t : m_impl->timers) {
+    for (const Timer& t : timers) {
         if (!t.object.get())
             continue;
-        const double in = std::max(0.0, t.at - m_time);
+        const double in = std::max(0.0, t.at - world.m_time);
         if (!next || in < *next)
             next = in;
     }

@@ -47,6 +47,11 @@ struct World::Impl {
     // Whether anything marked the world dirty since the last call; clears the mark.
     bool take_dirty();
     bool walking() const;
+    // What the idle loop must know before it sleeps: whether a load_scene() request waits for
+    // the next frame (it must not sleep then), and the seconds until the next timed
+    // destruction, if any (it sleeps exactly that long).
+    bool scene_load_pending() const;
+    std::optional<double> next_timer_in() const;
 
     // Building a tree from a file (the scene builder). A staged object is held apart from the
     // world, and the components attached to it wake only when the builder wakes them, once the
