@@ -3,8 +3,11 @@
 #include "core/field_value.h"
 #include "core_test_support.h"
 
+#include "engine/anim.h"
 #include "engine/sprite.h"
 #include "engine/template.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 
 #include <nlohmann/json.hpp>
 
@@ -147,6 +150,26 @@ TEST_F(RegistryTest, RegisteringAgainReplacesTheType) {
     EXPECT_EQ(t->fields.size(), 1u);
     EXPECT_EQ(Registry::instance().find(std::type_index(typeid(Fields))), t);
     EXPECT_EQ(world->create_object("X").add_component<Fields>().type_name(), "TestFields");
+}
+
+// An update() the registry cannot see from outside: it must still be called.
+struct HiddenUpdate : Component {
+  private:
+    void update() override {}
+};
+
+TEST_F(RegistryTest, TypesAreToldApartByTheStepsTheyHaveOfTheirOwn) {
+    // The frame steps leave out the types whose update() or animation is the empty default.
+    static_assert(!detail::own_update<Fields>() && !detail::own_animate<Fields>());
+    static_assert(detail::own_update<Probe>() && !detail::own_animate<Probe>());
+    static_assert(!detail::own_update<Image>() && !detail::own_animate<Image>(), "a widget that only draws");
+    static_assert(!detail::own_update<Button>() && detail::own_animate<Button>(), "a widget with advance()");
+    static_assert(!detail::own_update<Animator>() && detail::own_animate<Animator>(), "its own animate()");
+    static_assert(detail::own_update<HiddenUpdate>(), "what cannot be told is called");
+    const ComponentType* probe = Registry::instance().find("TestProbe");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_TRUE(probe->own_update);
+    EXPECT_FALSE(probe->own_animate);
 }
 
 } // namespace

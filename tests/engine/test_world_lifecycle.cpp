@@ -121,6 +121,58 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateStartNextFrame) {
     EXPECT_EQ(journal(), (Journal{"spawned.start", "spawner.update", "spawned.update"}));
 }
 
+TEST_F(LifecycleTest, ComponentsUpdateInTreeOrderAfterTheTreeChanges) {
+    // The steps keep their list between frames: moving an object, making a root persistent,
+    // adding a component or an object must show in the very next frame's order.
+    Object& x = world->create_object("X");
+    Object& y = world->create_object("Y");
+    Object& z = world->create_object("Z");
+    x.add_component<Probe>().label = "x";
+    y.add_component<Probe>().label = "y";
+    z.add_component<Probe>().label = "z";
+    z.set_parent(&x);
+    auto updates = [&] {
+        journal().clear();
+        world->impl().start_and_update();
+        Journal out;
+        for (const std::string& entry : journal())
+            if (entry.ends_with(".update"))
+                out.push_back(entry.substr(0, entry.size() - 7));
+        return out;
+    };
+    EXPECT_EQ(updates(), (Journal{"x", "z", "y"}));
+    EXPECT_EQ(updates(), (Journal{"x", "z", "y"}));
+    z.set_parent(&y);
+    EXPECT_EQ(updates(), (Journal{"x", "y", "z"}));
+    world->dont_destroy_on_load(x); // persistent roots come after the scene's
+    EXPECT_EQ(updates(), (Journal{"y", "z", "x"}));
+    y.add_component<Probe>().label = "y2";
+    world->create_object("W").add_component<Probe>().label = "w";
+    EXPECT_EQ(updates(), (Journal{"y", "y2", "z", "w", "x"}));
+    world->destroy(y);
+    world->impl().flush_destroyed();
+    EXPECT_EQ(updates(), (Journal{"w", "x"}));
+}
+
+TEST_F(LifecycleTest, ObjectTurnedOnByAnEarlierComponentThisFrameStartsNextFrame) {
+    Object& a = world->create_object("A");
+    Object& b = world->create_object("B");
+    a.add_component<Probe>().label = "a";
+    b.add_component<Probe>().label = "b";
+    b.set_active(false);
+    world->impl().start_and_update();
+    journal().clear();
+    Probe::hooks()["a"] = [&](Probe&, std::string_view step) {
+        if (step == "update")
+            b.set_active(true);
+    };
+    world->impl().start_and_update();
+    EXPECT_EQ(journal(), (Journal{"a.update"}));
+    journal().clear();
+    world->impl().start_and_update();
+    EXPECT_EQ(journal(), (Journal{"b.start", "a.update", "b.update"}));
+}
+
 // Every lifecycle step that throws is logged with the component type and the object path, and
 // the others go on. Both engine errors and foreign exceptions.
 TEST_F(LifecycleTest, ThrowingStepIsLoggedWithTypeAndPathAndFrameGoesOn) {

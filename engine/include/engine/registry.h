@@ -64,11 +64,46 @@ struct ComponentType {
     std::string name;
     std::type_index cpp_type = typeid(void);
     std::function<std::unique_ptr<Component>()> factory;
+    // Whether the type has an update() or an animation step of its own; the engine does not
+    // call the empty defaults every frame.
+    bool own_update = true;
+    bool own_animate = true;
     std::map<std::string, FieldSetter, std::less<>> fields;
     std::map<std::string, Handler, std::less<>> handlers;
 };
 
 template <class T> class TypeBuilder;
+
+class Widget;
+
+namespace detail {
+
+template <class C, class R, class... A> C owner_of(R (C::*)(A...));
+
+// Whether T (or a base between it and Component) declares update(); true when that cannot be told.
+template <class T> constexpr bool own_update() {
+    if constexpr (requires { owner_of(&T::update); })
+        return !std::is_same_v<decltype(owner_of(&T::update)), Component>;
+    else
+        return true;
+}
+
+// Whether T animates by itself: an animate() of its own, or for a widget an advance() of its own.
+template <class T> constexpr bool own_animate() {
+    if constexpr (requires { owner_of(&T::animate); }) {
+        using Animate = decltype(owner_of(&T::animate));
+        if constexpr (std::is_same_v<Animate, Component>)
+            return false;
+        else if constexpr (std::is_same_v<Animate, Widget> && requires { owner_of(&T::advance); })
+            return !std::is_same_v<decltype(owner_of(&T::advance)), Widget>;
+        else
+            return true;
+    } else {
+        return true;
+    }
+}
+
+} // namespace detail
 
 // The registry of component types that scene and template files may name. Types register once,
 // at start-up (register_engine_types() for the engine's own, the app for its own).
@@ -137,6 +172,8 @@ template <class T> TypeBuilder<T> Registry::add(std::string name) {
     type.name = std::move(name);
     type.cpp_type = typeid(T);
     type.factory = [] { return std::make_unique<T>(); };
+    type.own_update = detail::own_update<T>();
+    type.own_animate = detail::own_animate<T>();
     return TypeBuilder<T>(insert(std::move(type)));
 }
 

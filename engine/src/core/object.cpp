@@ -157,6 +157,7 @@ void Object::set_parent(Object* parent, bool keep_world_position) {
         m_parent = parent;
         m_persistent = false;
         parent->m_children.push_back(std::move(self));
+        impl.shape_changed();
     } else {
         m_parent = nullptr;
         m_persistent = was_persistent;
@@ -285,6 +286,7 @@ Component& Object::attach(std::unique_ptr<Component> component, std::string type
     component->m_type_name = std::move(type_name);
     Component& added = *component;
     m_components.push_back(std::move(component));
+    m_world->impl().shape_changed();
     m_world->mark_dirty();
     // Objects built from a file wake together once their whole tree exists.
     if (!m_staged) {

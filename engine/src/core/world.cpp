@@ -5,10 +5,13 @@
 #include "core/scene_builder.h"
 #include "core/world_impl.h"
 #include "engine/log.h"
+#include "engine/registry.h"
 #include "engine/resources.h"
 #include "engine/template.h"
 
 #include <algorithm>
+#include <cassert>
+#include <typeindex>
 #include <utility>
 
 namespace engine {
@@ -23,10 +26,7 @@ constexpr double kTimeEpsilon = 1e-6;
 // chain longer than that waits for the next frame instead of spinning.
 constexpr int kMaxFlushRounds = 32;
 
-struct Call {
-    ObjectHandle object;
-    Component* component;
-};
+using Call = World::Impl::StepCall;
 
 // A call into a component, guarded as World::guarded does; what it names ("UIHomeScene.update on
 // Canvas/Home") is only put together when the call throws, not on every frame.
@@ -79,6 +79,7 @@ Object* find_in(Object& object, std::string_view name) {
 // --- World::Impl ---
 
 void World::Impl::add_root(std::unique_ptr<Object> object) {
+    shape_changed();
     if (walk_depth > 0)
         held_roots.push_back(std::move(object));
     else
@@ -86,6 +87,7 @@ void World::Impl::add_root(std::unique_ptr<Object> object) {
 }
 
 std::unique_ptr<Object> World::Impl::take(Object& object) {
+    shape_changed();
     auto take_from = [&](std::vector<std::unique_ptr<Object>>& list) -> std::unique_ptr<Object> {
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
         if (it == list.end())
@@ -115,6 +117,7 @@ void World::Impl::tree_changed([[maybe_unused]] const Object& object,
 }
 
 void World::Impl::release_held_roots() {
+    shape_changed();
     for (auto& r : held_roots)
         roots.push_back(std::move(r));
     held_roots.clear();
@@ -206,6 +209,8 @@ void World::dont_destroy_on_load(Object& object) {
     Object* root = &object;
     while (root->m_parent)
         root = root->m_parent;
+    if (!root->m_persistent)
+        m_impl->shape_changed(); // persistent roots come last in roots()
     root->m_persistent = true;
 }
 
@@ -276,6 +281,7 @@ void World::Impl::apply_scene_load() {
     }
 
     std::vector<std::unique_ptr<Object>> doomed;
+    shape_changed();
     for (auto it = roots.begin(); it != roots.end();) {
         if (!(*it)->m_persistent) {
             doomed.push_back(std::move(*it));
@@ -296,51 +302,112 @@ void World::Impl::apply_scene_load() {
     world.mark_dirty();
 }
 
-void World::Impl::start_and_update() {
-    // The walk only collects; app code runs after it, so whatever it creates, moves or destroys
-    // cannot upset the walk. Components added meanwhile start in the next frame.
-    std::vector<Call> calls;
+namespace {
+
+// What a step does with a component: a type the registry does not know is called in every step.
+struct StepsOf {
+    bool own_update, animates;
+};
+StepsOf steps_of(const Component& c) {
+    const ComponentType* type = Registry::instance().find(std::type_index(typeid(c)));
+    return {!type || type->own_update, c.joined(Component::Step::Animate) && (!type || type->own_animate)};
+}
+
+} // namespace
+
+void World::Impl::step_calls(StepKind step, std::vector<Call>& out) {
+    out.clear();
+    if (walked_shape != shape) {
+        nodes.clear();
+        update_members.clear();
+        animate_members.clear();
+        TreeWalk walk(world);
+        auto add = [&](auto& self, Object& o, std::int32_t parent) -> void {
+            const auto index = static_cast<std::uint32_t>(nodes.size());
+            nodes.push_back({&o, o.handle(), parent});
+            for (auto& c : o.components()) {
+                const StepsOf steps = steps_of(*c);
+                if (steps.own_update || !c->m_started)
+                    update_members.push_back({index, c.get(), steps.own_update});
+                if (steps.animates)
+                    animate_members.push_back({index, c.get(), steps.own_update});
+            }
+            for (std::size_t i = 0; i < o.child_count(); ++i)
+                self(self, o.child(i), static_cast<std::int32_t>(index));
+        };
+        for (Object* root : world.roots())
+            add(add, *root, -1);
+        walked_shape = shape;
+    }
+    std::vector<Member>& members = step == StepKind::Update ? update_members : animate_members;
+    // A component without an update() of its own is listed only until it has started.
+    if (step == StepKind::Update)
+        std::erase_if(members, [](const Member& m) { return !m.own_update && m.component->m_started; });
+    auto active = [&](std::int32_t n) {
+        for (; n >= 0; n = nodes[n].parent)
+            if (!nodes[n].object->active_self())
+                return false;
+        return true;
+    };
+    for (const Member& m : members)
+        if (active(static_cast<std::int32_t>(m.node)))
+            out.push_back({nodes[m.node].handle, m.component});
+#ifndef NDEBUG
+    // What a walk of the tree finds now: a change of the tree that missed shape_changed() shows here.
+    std::vector<Call> walked;
     {
         TreeWalk walk(world);
         for (Object* root : world.roots())
-            collect(*root, calls, true);
+            collect(*root, walked, true);
     }
-    auto runnable = [](const Call& call) {
-        Object* o = call.object.get();
-        return o && o->active_in_hierarchy();
-    };
+    std::erase_if(walked, [&](const Call& call) {
+        const StepsOf steps = steps_of(*call.component);
+        return step == StepKind::Update ? !steps.own_update && call.component->m_started : !steps.animates;
+    });
+    bool same = walked.size() == out.size();
+    for (std::size_t i = 0; same && i < out.size(); ++i)
+        same = walked[i].object == out[i].object && walked[i].component == out[i].component;
+    if (!same)
+        log::write("engine: the tree changed without World::Impl::shape_changed()");
+    assert(same);
+#endif
+}
+
+void World::Impl::start_and_update() {
+    // The list is taken before app code runs, so whatever it creates, moves or destroys cannot
+    // upset it. Components added meanwhile start in the next frame.
+    std::vector<Call> calls;
+    step_calls(StepKind::Update, calls);
+    // A component lives as long as its object: its flags are read only once the object is known
+    // to be there.
     for (const Call& call : calls) {
-        if (!runnable(call))
+        Object* o = call.object.get();
+        if (!o)
             continue;
         Component& c = *call.component;
-        if (c.m_started || !c.m_awoken)
+        if (c.m_started || !c.m_awoken || !o->active_in_hierarchy())
             continue;
         // Marked first: a start() that throws is not retried every frame.
         c.m_started = true;
         guarded_call(c, "start", [&] { c.start(); });
     }
     for (const Call& call : calls) {
-        if (!runnable(call))
+        Object* o = call.object.get();
+        if (!o)
             continue;
         Component& c = *call.component;
-        if (c.m_started)
+        if (c.m_started && o->active_in_hierarchy())
             guarded_call(c, "update", [&] { c.update(); });
     }
 }
 
 bool World::Impl::advance_animators(float dt) {
     std::vector<Call> calls;
-    {
-        TreeWalk walk(world);
-        for (Object* root : world.roots())
-            collect(*root, calls, true);
-    }
+    step_calls(StepKind::Animate, calls);
     bool moving = false;
     for (const Call& call : calls) {
         Object* o = call.object.get();
-        if (!o || !o->active_in_hierarchy())
-            continue;
-        if (call.component->joined(Component::Step::Animate))
+        if (o && o->active_in_hierarchy())
             moving = call.component->animate(dt) || moving;
     }
     return moving;

@@ -3,6 +3,7 @@
 // scene_builder.cpp), and the frame steps that the engine runs on it.
 #include "engine/world.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,37 @@ struct World::Impl {
     };
     std::vector<Timer> timers;
     int walk_depth = 0;
+
+    // The components that take part in the update and animation steps, in tree order (parents
+    // before children, siblings in order), kept between frames and made again only after the
+    // tree's shape changed: a frame in which nothing was created, moved or destroyed does not
+    // walk the whole tree, nor call the components that do nothing in a step.
+    struct Node {
+        Object* object;
+        ObjectHandle handle;
+        std::int32_t parent; // index in nodes, -1 for a root
+    };
+    struct Member {
+        std::uint32_t node;
+        Component* component;
+        bool own_update; // its type has an update() of its own (else it is listed until it starts)
+    };
+    struct StepCall {
+        ObjectHandle object;
+        Component* component;
+    };
+    std::uint64_t shape = 1;        // goes up with every change of the tree's shape
+    std::uint64_t walked_shape = 0; // the shape the lists below were made for
+    std::vector<Node> nodes;
+    std::vector<Member> update_members, animate_members;
+    // Called on every change of the tree's shape: an object or a component added, an object
+    // taken out or moved, the order of the roots changed.
+    void shape_changed() { ++shape; }
+    // The components of the objects active in the hierarchy now that take part in a step: for
+    // update, those that still have to start or have an update() of their own; for animate,
+    // those that joined it and animate by themselves.
+    enum class StepKind { Update, Animate };
+    void step_calls(StepKind step, std::vector<StepCall>& out);
 
     void add_root(std::unique_ptr<Object> object);
     // Takes the object out of its parent or the root list; null when it is in neither (an
