@@ -215,6 +215,7 @@ with '#' does nothing and is answered {"ok":true}. Numbers are decimal (0.5, 12)
                               first); the reply names the object that took the tap
   tap-at X Y                  the same at screen pixel X, Y
   drag X1 Y1 X2 Y2 [SECONDS]  a pointer drag between two points on the screen
+  wheel X Y STEPS             mouse wheel steps at a point (positive: away from the user)
   key NAME                    a key press and release (escape, backspace, alt+left,
                               return, space, left, right, up, down, tab, shift+tab,
                               1-9, kp1-kp9)

@@ -232,13 +232,33 @@ TEST(AppKeys, ArrowsChooseACategoryAndReturnPlaysACardScrolledIntoView) {
     EXPECT_EQ(roots_named(dump, "EffectAudio"), 2u) << "the click and the word";
     EXPECT_EQ(ok(app, "prefs").at("prefs").value("KEY_RATE_US_COUNT", -1), 1);
 
-    // A press hides the ring and leaves focus where it was; the next key shows it again.
-    ok(app, "drag 360 700 360 690");
+    // A press or the wheel hides the ring and leaves focus where it was. The next key only shows
+    // the ring again, scrolled into view: neither Space nor an arrow acts on a focus not seen.
+    const auto rate_us_count = [&] { return ok(app, "prefs").at("prefs").value("KEY_RATE_US_COUNT", -1); };
+    for (const char* hide : {"drag 360 800 360 700", "wheel 360 700 3"}) {
+        SCOPED_TRACE(hide);
+        ok(app, hide);
+        dump = ok(app, "dump");
+        EXPECT_FALSE(dump.value("focus_ring", true));
+        EXPECT_EQ(focus_of(dump), card);
+        ok(app, "wait 0.5");
+        for (const char* key : {"space", "left"}) {
+            ok(app, std::string("key ") + key);
+            dump = ok(app, "dump");
+            EXPECT_TRUE(dump.value("focus_ring", false)) << key;
+            EXPECT_EQ(focus_of(dump), card) << key;
+            EXPECT_EQ(rate_us_count(), 1) << key << " played nothing";
+            ok(app, "wheel 360 700 3");
+        }
+    }
+    ok(app, "key return");
+    ok(app, "frames 30");
     dump = ok(app, "dump");
-    EXPECT_FALSE(dump.value("focus_ring", true));
-    EXPECT_EQ(focus_of(dump), card);
-    ok(app, "key space");
-    EXPECT_TRUE(ok(app, "dump").value("focus_ring", false));
+    const Box shown = rect_of(dump, card);
+    EXPECT_GE(shown.y, view.y - 1) << "the wheel scrolled it away; the key brought it back";
+    EXPECT_LE(shown.y + shown.h, view.y + view.h + 1);
+    ok(app, "key return");
+    EXPECT_EQ(rate_us_count(), 2) << "with the ring shown Return plays the card";
 }
 
 TEST(AppKeys, APanelKeepsFocusInsideAndGivesItBackWhenItCloses) {
@@ -270,6 +290,47 @@ TEST(AppKeys, APanelKeepsFocusInsideAndGivesItBackWhenItCloses) {
     dump = ok(app, "dump");
     EXPECT_EQ(root_named(dump, "UICredits"), nullptr);
     EXPECT_EQ(focus_of(dump), "Canvas/ButtonBar/BtnCredits");
+}
+
+TEST(AppKeys, AFullScreenAdsCloseButtonTakesFocusOnceItShowsAndGivesItBackWhenTheAdCloses) {
+    e2e::Driver app(app_config("interstitial"));
+    ok(app, "frames 2");
+    ok(app, "wait 1.2"); // the interstitial has loaded
+    open_quiz(app, 6);
+    press_until_focus(app, "tab", "Canvas/Header/BtnShare");
+    for (int i = 0; i < 12; ++i)
+        ok(app, "key " + std::to_string(key_of_answer(ok(app, "dump"), true)));
+    ok(app, "wait 0.5");
+    ASSERT_NE(root_named(ok(app, "dump"), "UIQuizGameEnd"), nullptr) << app.log();
+    // Replay restarts the quiz in place and is the first chance of an interstitial.
+    press_until_focus(app, "tab", "UIQuizGameEnd/Panel/BtnRePlay");
+    ok(app, "key return");
+    ok(app, "frames 2");
+    json dump = ok(app, "dump");
+    ASSERT_EQ(roots_named(dump, "AdInterstitial"), 1u) << app.log();
+    ASSERT_EQ(e2e::find_in_dump(dump, "AdInterstitial/Card/BtnCloseAd"), nullptr);
+    // Before its close button shows, the ad holds focus with nothing in it: no key reaches the
+    // quiz below.
+    for (const char* key : {"tab", "down", "return"}) {
+        ok(app, std::string("key ") + key);
+        EXPECT_EQ(focus_of(ok(app, "dump")), "") << key;
+    }
+    EXPECT_EQ(text_at(ok(app, "dump"), "Canvas/Status/Progress/TxtProgress"), "1 / 12");
+
+    ok(app, "wait 5");
+    dump = ok(app, "dump");
+    ASSERT_NE(e2e::find_in_dump(dump, "AdInterstitial/Card/BtnCloseAd"), nullptr);
+    EXPECT_EQ(focus_of(dump), "AdInterstitial/Card/BtnCloseAd") << "it takes focus as it shows";
+    for (const char* key : {"tab", "shift+tab", "up", "left", "right"}) {
+        ok(app, std::string("key ") + key);
+        EXPECT_EQ(focus_of(ok(app, "dump")), "AdInterstitial/Card/BtnCloseAd") << key;
+    }
+    ok(app, "key return");
+    ok(app, "frames 2");
+    dump = ok(app, "dump");
+    EXPECT_EQ(roots_named(dump, "AdInterstitial"), 0u);
+    EXPECT_EQ(focus_of(dump), "Canvas/Header/BtnShare") << "back where it was before the result panel";
+    EXPECT_TRUE(dump.value("focus_ring", false));
 }
 
 TEST(AppKeys, ReducedMotionFadesThePanelInPlaceAndClosesItWithTheSameEnd) {

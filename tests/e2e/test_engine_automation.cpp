@@ -57,6 +57,7 @@ TEST(Automation, EveryCommandRepliesWithOneLineOfItsShape) {
         {"tap Canvas/BtnSave", {"tapped"}},
         {"tap-at 180 210", {"tapped"}},
         {"drag 360 1000 360 800 0.2", {}},
+        {"wheel 360 1000 -2", {"frame", "time"}},
         {"key escape", {}},
         {"screenshot " + shot, {"file", "width", "height"}},
     };
@@ -105,6 +106,8 @@ TEST(Automation, FailedCommandsSayWhatWasWrongAndTheAppGoesOn) {
         {"drag -1 500 360 800", "(-1, 500) is off the 720x1280 screen"},
         {"drag 360 1000 360 1280", "(360, 1280) is off the 720x1280 screen"},
         {"drag 360 1000 99999 800 0.2", "is off the 720x1280 screen"},
+        {"wheel 360 1000", "wheel X Y STEPS"},
+        {"wheel 360 1280 1", "(360, 1280) is off the 720x1280 screen"},
         {"key f13", "unknown key 'f13'"},
         {"set-pref lonely", "set-pref KEY VALUE"},
         {"set-pref k 1.5", "got '1.5'"},

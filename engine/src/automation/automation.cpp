@@ -132,26 +132,21 @@ void Automation::finish(const Reply& reply) {
 Automation::Reply Automation::run(const CommandLine& command) {
     using Handler = Reply (Automation::*)(const CommandLine&);
     static const std::map<std::string, Handler, std::less<>> commands{
-        {"frames", &Automation::frames},
-        {"wait", &Automation::wait},
-        {"tap", &Automation::tap},
-        {"tap-at", &Automation::tap_at},
-        {"drag", &Automation::drag},
-        {"key", &Automation::key},
-        {"press", &Automation::press},
-        {"release", &Automation::release},
-        {"screenshot", &Automation::screenshot},
-        {"dump", &Automation::dump},
-        {"prefs", &Automation::prefs},
-        {"set-pref", &Automation::set_pref},
-        {"quit", &Automation::quit},
+        {"frames", &Automation::frames},     {"wait", &Automation::wait},
+        {"tap", &Automation::tap},           {"tap-at", &Automation::tap_at},
+        {"drag", &Automation::drag},         {"wheel", &Automation::wheel},
+        {"key", &Automation::key},           {"press", &Automation::press},
+        {"release", &Automation::release},   {"screenshot", &Automation::screenshot},
+        {"dump", &Automation::dump},         {"prefs", &Automation::prefs},
+        {"set-pref", &Automation::set_pref}, {"quit", &Automation::quit},
     };
     const auto found = commands.find(command.name);
     if (found == commands.end())
-        return fail("unknown command '" + command.name +
-                    "' (commands: frames, wait, tap, tap-at, drag, press, release, key, screenshot, dump, "
-                    "prefs, set-pref, "
-                    "quit)");
+        return fail(
+            "unknown command '" + command.name +
+            "' (commands: frames, wait, tap, tap-at, drag, wheel, press, release, key, screenshot, dump, "
+            "prefs, set-pref, "
+            "quit)");
     return (this->*found->second)(command);
 }
 
@@ -263,6 +258,23 @@ Automation::Reply Automation::start_tap(Vec2 at, std::string what) {
         r["tapped"] = *s.taken_by;
         return r;
     };
+    return {};
+}
+
+Automation::Reply Automation::wheel(const CommandLine& command) {
+    std::array<double, 3> v{};
+    bool good = command.args.size() == 3;
+    for (std::size_t i = 0; good && i < v.size(); ++i)
+        good = parse_number(command.args[i], v[i]);
+    if (!good)
+        return fail(usage_error(command, "wheel X Y STEPS"));
+    const Vec2 at{static_cast<float>(v[0]), static_cast<float>(v[1])};
+    if (!on_screen(at))
+        return fail("wheel: " + point_text(at) + " is off the " + screen_text() + " screen");
+    platform::Event event = pointer(platform::Event::Type::Wheel, at);
+    event.wheel = static_cast<float>(v[2]);
+    m_host.platform.inject(event);
+    m_pending = [this]() -> std::optional<Reply> { return frame_reply(); };
     return {};
 }
 

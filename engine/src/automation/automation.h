@@ -1,6 +1,6 @@
 #pragma once
 // The automation commands: each input line is one command and gets exactly one JSON reply
-// line. Commands that need frames (frames, wait, tap, tap-at, drag, key) stay pending while the
+// line. Commands that need frames (frames, wait, tap, tap-at, drag, wheel, key) stay pending while the
 // engine's loop runs frames and reply from after_frame(); the rest reply at once.
 #include "automation/reply_channel.h"
 #include "engine/math.h"
@@ -67,6 +67,7 @@ class Automation {
     Reply tap(const CommandLine& command);
     Reply tap_at(const CommandLine& command);
     Reply drag(const CommandLine& command);
+    Reply wheel(const CommandLine& command);
     Reply press(const CommandLine& command);
     Reply release(const CommandLine& command);
     Reply key(const CommandLine& command);

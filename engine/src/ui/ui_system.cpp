@@ -28,6 +28,12 @@ constexpr float ring_min_px = 4.0f; // the dark band is never thinner than this
 constexpr Color ring_dark{20, 20, 20, 255};
 constexpr Color ring_light{255, 255, 255, 255};
 
+Rect intersect(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 bool is_under(const Object* o, const Object* root) {
     for (; o; o = o->parent())
         if (o == root)
@@ -127,13 +133,17 @@ struct UiSystem::Impl {
         return b && b->tap_enabled() && b->object().active_in_hierarchy() ? b : nullptr;
     }
 
-    void pointer_down(Vec2 p) {
-        release_press();
+    // A press or the wheel hides the ring until a key is used again; focus stays where it was.
+    void hide_ring() {
         if (ring) {
-            // A press hides the ring until a key is used again; focus stays where it was.
             ring = false;
             world.mark_dirty();
         }
+    }
+
+    void pointer_down(Vec2 p) {
+        release_press();
+        hide_ring();
         const UiFrame frame = current_hits();
         const HitTarget* hit = hit_test(frame, p);
         press = Press{};
@@ -212,6 +222,7 @@ struct UiSystem::Impl {
     }
 
     void wheel(Vec2 p, float steps) {
+        hide_ring();
         const UiFrame frame = current_hits();
         if (const HitTarget* hit = hit_test(frame, p))
             if (Widget* scroll = scroll_of(*hit))
@@ -262,9 +273,16 @@ struct UiSystem::Impl {
         const ObjectHandle scope = input::detail::focus_scope();
         if (scope && (scopes.empty() || scopes.back().root != scope)) {
             scopes.push_back({scope, focus});
-            const auto stops = focus_stops();
-            focus = stops.empty() ? ObjectHandle{} : stops.front().object->handle();
+            focus = {};
             changed = true;
+        }
+        // An overlay may open with nothing to focus (a full-screen ad before its close button
+        // shows): its first stop takes focus as soon as there is one.
+        if (scope && !is_under(focus.get(), scope.get())) {
+            const auto stops = focus_stops();
+            const ObjectHandle first = stops.empty() ? ObjectHandle{} : stops.front().object->handle();
+            changed = changed || first != focus;
+            focus = first;
         }
         if (changed && ring)
             world.mark_dirty();
@@ -319,12 +337,17 @@ struct UiSystem::Impl {
         const auto stops = focus_stops();
         const auto at =
             std::find_if(stops.begin(), stops.end(), [&](const Stop& s) { return s.object == focus.get(); });
-        if (!ring)
-            world.mark_dirty();
+        const bool was_hidden = !ring;
         ring = true;
         if (at == stops.end()) {
             // Nothing focused yet (or the owner is gone): the first key lands on the first stop.
             set_focus(stops.empty() ? nullptr : stops.front().object);
+            return;
+        }
+        if (was_hidden) {
+            // After a tap the user cannot see where focus is: the first key shows it (scrolled
+            // into view) and does nothing else, so Return never presses a button unseen.
+            set_focus(at->object);
             return;
         }
         if (activate) {
@@ -358,6 +381,23 @@ struct UiSystem::Impl {
         const Rect r = transform_of(*o, map).apply(map.to_screen(o->world_rect()));
         const float outer = std::max(ring_min_px, std::round(ring_outer_units * map.scale));
         const float inner = std::max(2.0f, std::round(ring_inner_units * map.scale));
+        // Inside a scroll view the ring is cut where the object is, at the viewport, though a
+        // ring's width further out: an item at the edge of the list keeps its whole ring (in the
+        // gap the screens leave around their lists), and one scrolled half out does not draw its
+        // ring over the header or the buttons.
+        std::optional<Rect> clip;
+        for (const Object* a = o->parent(); a; a = a->parent())
+            for (auto& c : a->components())
+                if (auto* w = dynamic_cast<const Widget*>(c.get()))
+                    if (const Object* viewport = w->scroll_viewport(); viewport && is_under(o, viewport)) {
+                        const CanvasMap vm = map_of(world, *viewport, platform.width(), platform.height());
+                        const Rect v =
+                            transform_of(*viewport, vm).apply(vm.to_screen(viewport->world_rect()));
+                        const Rect grown{v.x - outer, v.y - outer, v.w + 2 * outer, v.h + 2 * outer};
+                        clip = clip ? intersect(*clip, grown) : grown;
+                    }
+        if (clip)
+            frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::PushClip, *clip, {}));
         const auto band = [&](Rect box, float t, Color c) {
             frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::Fill, {box.x, box.y, box.w, t}, c));
             frame.commands.push_back(
@@ -369,6 +409,8 @@ struct UiSystem::Impl {
         };
         band({r.x - outer, r.y - outer, r.w + 2 * outer, r.h + 2 * outer}, outer, ring_dark);
         band(r, inner, ring_light);
+        if (clip)
+            frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::PopClip, {}, {}));
     }
 
     // Every widget of the active objects. Transient.
