@@ -65,6 +65,8 @@ function(flashcards_web_site)
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     -sEXPORTED_RUNTIME_METHODS=ccall
+    # The page makes the drawing context while the program downloads (index.html).
+    -sGL_PREINITIALIZED_CONTEXT=1
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json")
   set_property(TARGET flashcards APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" ${resource_files})
 

@@ -295,6 +295,17 @@ def run(site, figures_file):
         checks.check(len(visible) >= 4 and len(pictured) == len(visible),
                      "screenshot shows the %d tiles on screen with their pictures (%d)" % (len(visible),
                                                                                            len(pictured)))
+        # The app reads the screen back (for a screenshot or a share) after the page has shown
+        # the frame: what it reads is what the browser shows.
+        # (Once the banner is in: nothing else changes on the home screen.)
+        page.wait_object("AdBanner")
+        page.command("wait 0.2")
+        shown = png_pixels(browser.screenshot())[2]
+        page.command("screenshot /tmp/home.png")
+        own = png_pixels(bytes(browser.evaluate("Array.from(FS.readFile('/tmp/home.png'))")))
+        differing = sum(1 for mine, theirs in zip(own[2], shown) if mine != theirs)
+        checks.check(own[:2] == (width, height) and differing == 0,
+                     "the app's own screenshot is the page as shown (%d of %d rows differ)" % (differing, height))
         # Turned to landscape, the canvas follows the window and the portrait screen sits in the
         # middle of it, letterboxed.
         browser.call("Emulation.setDeviceMetricsOverride",

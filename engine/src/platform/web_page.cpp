@@ -25,6 +25,15 @@ EM_JS(int, js_prefers_reduced_motion, (), {
     }
 });
 
+EM_JS(int, js_drawing_buffer_kept, (), {
+    try {
+        var attributes = GLctx && GLctx.getContextAttributes();
+        return attributes && attributes.preserveDrawingBuffer ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 EM_JS(int, js_open_link, (const char* url), {
     var w = window.open(UTF8ToString(url), '_blank');
     if (!w)
@@ -238,6 +247,10 @@ bool prefers_reduced_motion() {
     return js_prefers_reduced_motion() != 0;
 }
 
+bool drawing_buffer_kept() {
+    return js_drawing_buffer_kept() != 0;
+}
+
 bool open_link(const std::string& url) {
     const bool opened = js_open_link(url.c_str()) != 0;
     if (!opened)
@@ -350,6 +363,9 @@ std::filesystem::path data_folder() {
 }
 void sync_data() {}
 bool prefers_reduced_motion() {
+    return false;
+}
+bool drawing_buffer_kept() {
     return false;
 }
 bool open_link(const std::string&) {

@@ -39,6 +39,11 @@ void sync_data();
 // Whether the browser asks pages for less motion (prefers-reduced-motion: reduce).
 bool prefers_reduced_motion();
 
+// Whether the canvas keeps its last frame after the page has shown it (its context preserves
+// the drawing buffer), so the screen can be read back at any time. Asked once the renderer has
+// made its context.
+bool drawing_buffer_kept();
+
 // Opens the link in a new tab. False when the page refused it (a blocked pop-up).
 bool open_link(const std::string& url);
 // Puts the text on the system clipboard through the Clipboard API. The write finishes later:

@@ -161,7 +161,10 @@ class WindowPlatform final : public Platform {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw Error("window: cannot make a renderer (" + error + ")");
         }
-        m_renderer = std::make_unique<Renderer>(m_sdl, true);
+        // Frames are drawn into a texture of their own, so the screen can be read back after
+        // they are shown; a page whose canvas keeps its frame is read straight from it (drawing
+        // into a target costs the browser a wait for the GPU on every frame).
+        m_renderer = std::make_unique<Renderer>(m_sdl, !page::drawing_buffer_kept());
 #ifdef __EMSCRIPTEN__
         // The page's frames stop while the app is idle; any event the page hands SDL starts them.
         SDL_AddEventWatch(
