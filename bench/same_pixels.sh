@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws every screen with two builds of the app and compares them pixel for pixel (ImageMagick's
-# count of differing pixels; the banner's test ad is the only ad shown): a change made for speed must leave what the user sees as it was.
+# count of differing pixels; the banner's test ad is the only ad shown), a held button and a
+# bouncing card among them: a change made for speed must leave what the user sees as it was.
 #   bench/same_pixels.sh OLD_BINARY NEW_BINARY
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,10 @@ shots() { # BINARY OUT: the screens, at rest and in the middle of a drag
 frames 3
 wait 1.5
 screenshot $2/home.png
-tap Canvas/ButtonBar/BtnCredits
+press Canvas/ButtonBar/BtnCredits
+frames 1
+screenshot $2/home-pressed.png
+release
 wait 1
 screenshot $2/credits.png
 key escape
@@ -23,6 +27,13 @@ wait 1
 tap $grid/FlashcardMenu[2]
 wait 1
 screenshot $2/food.png
+press $grid/FlashcardPreview[3]
+frames 1
+screenshot $2/food-pressed.png
+release
+frames 4
+screenshot $2/food-bounce.png
+wait 2
 drag 360 1000 360 640 0.3
 screenshot $2/food-dragged.png
 wait 2

@@ -420,6 +420,11 @@ void Engine::frame(double dt) {
     World::guarded("engine: ui", [&] { moving = d.ui->advance(step) || moving; });
     d.moving = moving;
     World::guarded("engine: draw", [&] {
+        // A scene asked for during this frame replaces the current one at the start of the next:
+        // this frame's picture of the old scene would only be drawn over at once. What changed
+        // stays marked, so a capture before the next frame still draws what is there.
+        if (world.impl().scene_load_pending())
+            return;
         if (d.ui->draw(!d.drawn_once))
             d.drawn_once = true;
     });
@@ -488,7 +493,11 @@ int Engine::Impl::run_window(Engine& engine) {
         if (quitting())
             break;
         const double frame_start = last;
-        if (busy()) {
+        if (world->impl().scene_load_pending()) {
+            // The frame that builds the new scene runs at once: nothing was drawn in this one,
+            // so the new scene is on screen as soon as it is built.
+            allowed_dt = max_frame_dt;
+        } else if (busy()) {
             wait_until(frame_start + frame_interval);
             allowed_dt = max_frame_dt;
         } else if (auto next = next_wake()) {

@@ -5,6 +5,7 @@
 #include "engine/capture.h"
 #include "engine/sprite.h"
 #include "platform/sprite_backend.h"
+#include "ui/ui_frame.h"
 
 #include <cstdlib>
 
@@ -277,6 +278,72 @@ TEST_F(UiRender, PictureThatDoesNotDecodeIsNoSprite) {
     EXPECT_EQ(sprite->height(), 60);
     // Decoded at load, its texture made only when first drawn.
     EXPECT_FALSE(sprite->backend()->has_texture());
+}
+
+TEST_F(UiRender, WhatChangedIsDrawnAgainAloneWithTheSamePixelsAsAWholeFrame) {
+    // The fixture's tiles as buttons, with a picture behind the title that a change of the title
+    // reaches into: a stretched picture is never drawn cut.
+    std::string scene = fixture_scene();
+    const std::string card = R"("shadow_color": "#00000050"})";
+    for (std::size_t i = scene.find(card); i != std::string::npos; i = scene.find(card, i + 1))
+        scene.insert(i + card.size(), R"(, {"type": "Button"})");
+    const std::string title = R"({"name": "Title",)";
+    scene.insert(
+        scene.find(title),
+        R"({"name": "Backdrop", "rect": {"anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1], "pos": [40, -20], "size": [300, 150]},
+          "components": [{"type": "Image", "sprite": "Pictures/wide"}]},)");
+    show_scene(scene);
+    ASSERT_NE(at("Canvas/Grid/Tile[4]").get_component<Button>(), nullptr);
+    const Rect screen{0, 0, static_cast<float>(platform->width()), static_cast<float>(platform->height())};
+    const Rect tile = ui->screen_rect(at("Canvas/Grid/Tile[4]"));
+    const Rect backdrop = ui->screen_rect(at("Canvas/Backdrop"));
+    const Vec2 press{tile.x + tile.w / 2, tile.y + tile.h / 2};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Rect must_cover; // what the area drawn again holds whole
+    } cases[] = {
+        {"a tile pressed", [&] { send(platform::Event::Type::PointerDown, press.x, press.y); }, tile},
+        {"the tile let go, bouncing",
+         [&] {
+             send(platform::Event::Type::PointerUp, press.x, press.y);
+             ui->deliver_clicks();
+             at("Canvas/Grid/Tile[4]").get_component<Button>()->advance(Button::bounce_seconds / 3);
+         },
+         tile},
+        {"a title over a picture",
+         [&] { at("Canvas/Title").get_component<Text>()->set_text("Mammals and birds"); }, backdrop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_detail::layout(*world);
+        const ui_detail::UiFrame before =
+            ui_detail::build_frame(*world, platform->width(), platform->height(), true);
+        c.change();
+        ui_detail::layout(*world);
+        const ui_detail::UiFrame now =
+            ui_detail::build_frame(*world, platform->width(), platform->height(), true);
+        const auto area = ui_detail::changed_area(before, now, platform->renderer());
+        ASSERT_TRUE(area.has_value());
+        EXPECT_LT(area->w * area->h, screen.w * screen.h / 2) << "a small part of the screen";
+        EXPECT_TRUE(area->x <= c.must_cover.x && area->y <= c.must_cover.y &&
+                    area->x + area->w >= c.must_cover.x + c.must_cover.w &&
+                    area->y + area->h >= c.must_cover.y + c.must_cover.h)
+            << area->x << "," << area->y << " " << area->w << "x" << area->h;
+
+        ASSERT_TRUE(ui->draw());
+        const Pixels part = screenshot("redrawn_in_part");
+        ASSERT_TRUE(ui->draw(true));
+        const Pixels whole = screenshot("redrawn_whole");
+        EXPECT_TRUE(part.rgb == whole.rgb);
+    }
+    // Drawn the same as before: nothing to draw again.
+    ui_detail::layout(*world);
+    const ui_detail::UiFrame frame =
+        ui_detail::build_frame(*world, platform->width(), platform->height(), true);
+    const auto none = ui_detail::changed_area(frame, frame, platform->renderer());
+    ASSERT_TRUE(none.has_value());
+    EXPECT_FALSE(none->w > 0 && none->h > 0);
 }
 
 } // namespace

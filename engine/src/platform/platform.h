@@ -24,7 +24,8 @@ struct Event {
     float x = 0, y = 0; // screen pixels, y down (pointer events)
     float wheel = 0;    // wheel steps, positive = away from the user (scroll up)
     std::string key;    // "escape", "backspace", "alt+left", "return", "tab", "shift+tab", "1", "kp1", ...
-    int width = 0, height = 0; // Resize (also sent when the window was uncovered and needs drawing)
+    int width = 0, height = 0; // Resize (also sent when the window was uncovered or lost its kept frame, and
+                               // needs drawing whole)
 
     // An event of that type with no other data (quit, wake-up, a repaint).
     static Event of(Type type) {

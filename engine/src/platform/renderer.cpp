@@ -78,7 +78,11 @@ void Renderer::set_fonts(const std::filesystem::path& regular, const std::filesy
     m_texts->set_fonts(regular, bold);
 }
 
-void Renderer::begin_frame(Color clear) {
+bool Renderer::keeps_frame() const {
+    return m_kept && (!m_retained || m_frame_texture);
+}
+
+void Renderer::begin_frame(Color clear, const Rect* area) {
     const int w = width(), h = height();
     if (m_retained && (!m_frame_texture || w != m_frame_w || h != m_frame_h)) {
         if (m_frame_texture)
@@ -89,6 +93,7 @@ void Renderer::begin_frame(Color clear) {
             log::write(std::string("renderer: no frame texture (") + SDL_GetError() +
                        "), drawing straight to the window");
             m_retained = false;
+            m_kept = false;
         }
         m_frame_w = w;
         m_frame_h = h;
@@ -101,7 +106,16 @@ void Renderer::begin_frame(Color clear) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(m_renderer);
+    if (area) {
+        // Everything drawn in this frame stays inside the area (the clip at the bottom of the
+        // stack, which the drawings' own clips are intersected with).
+        const SDL_Rect r = snap(*area);
+        SDL_RenderFillRect(m_renderer, &r);
+        m_clips.push_back(*area);
+        apply_clip();
+    } else {
+        SDL_RenderClear(m_renderer);
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     m_in_frame = true;
 }
@@ -267,15 +281,17 @@ SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, SDL_Texture* level,
     return texture;
 }
 
-void Renderer::text(std::string_view text, Rect box, const TextStyle& style, float draw_scale, Color tint) {
-    if (text.empty() || clipped_out())
-        return;
+bool Renderer::place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,
+                          SDL_Texture*& texture, Rect& at) {
+    if (text.empty())
+        return false;
     const float s = draw_scale > 0.0f ? draw_scale : 1.0f;
     const int box_w = static_cast<int>(std::lround(box.w / s));
     const int box_h = static_cast<int>(std::lround(box.h / s));
     const TextCache::Block& b = m_texts->block(text, style, box_w, box_h);
     if (!b.texture)
-        return;
+        return false;
+    texture = b.texture;
     const float w = b.width * s, h = b.height * s;
     float x = style.align_h == TextAlignH::Left ? box.x : box.x + (box.w - w) * 0.5f;
     float y = box.y;
@@ -288,10 +304,27 @@ void Renderer::text(std::string_view text, Rect box, const TextStyle& style, flo
         x = std::round(x);
         y = std::round(y);
     }
-    SDL_SetTextureColorMod(b.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(b.texture, mul(style.color.a, tint.a));
-    const SDL_FRect d{x, y, w, h};
-    SDL_RenderCopyF(m_renderer, b.texture, nullptr, &d);
+    at = {x, y, w, h};
+    return true;
+}
+
+Rect Renderer::text_rect(std::string_view text, Rect box, const TextStyle& style, float draw_scale) {
+    SDL_Texture* texture = nullptr;
+    Rect at{};
+    return place_text(text, box, style, draw_scale, texture, at) ? at : Rect{};
+}
+
+void Renderer::text(std::string_view text, Rect box, const TextStyle& style, float draw_scale, Color tint) {
+    if (text.empty() || clipped_out())
+        return;
+    SDL_Texture* texture = nullptr;
+    Rect at{};
+    if (!place_text(text, box, style, draw_scale, texture, at))
+        return;
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, mul(style.color.a, tint.a));
+    const SDL_FRect d{at.x, at.y, at.w, at.h};
+    SDL_RenderCopyF(m_renderer, texture, nullptr, &d);
 }
 
 bool Renderer::clip_px(SDL_Rect& out) const {

@@ -51,8 +51,12 @@ class Renderer {
     // bold face falls back to the regular one).
     void set_fonts(const std::filesystem::path& regular, const std::filesystem::path& bold);
 
-    // Starts a frame at the current output size, cleared to `clear`.
-    void begin_frame(Color clear);
+    // Starts a frame at the current output size, cleared to `clear`. With `area` (whole pixels)
+    // only that part is cleared and drawn: the rest keeps the last frame (see keeps_frame()).
+    void begin_frame(Color clear, const Rect* area = nullptr);
+    // Whether the last finished frame is still there to draw over in part: a window's retained
+    // frame, or the in-memory surface of a headless screen.
+    bool keeps_frame() const;
     // Ends the frame (and frees cached textures that have not been used for a while).
     void end_frame();
     // Shows the last finished frame on the screen (a window's back buffer), then presents.
@@ -74,6 +78,8 @@ class Renderer {
     // same rasterised text scaled, the box being the scaled box. `tint` multiplies the colour.
     void text(std::string_view text, Rect box, const TextStyle& style, float draw_scale = 1.0f,
               Color tint = {});
+    // Where text() draws that text (empty when it draws nothing).
+    Rect text_rect(std::string_view text, Rect box, const TextStyle& style, float draw_scale = 1.0f);
 
     // Clipping: drawing is limited to the intersection of every pushed rectangle.
     void push_clip(Rect r);
@@ -98,8 +104,13 @@ class Renderer {
     // copy would; null where it would not (or not yet).
     SDL_Texture* stretched_texture(Sprite::Backend& backend, SDL_Texture* level, const SDL_Rect& out);
 
+    // The rectangle text() draws a laid-out block at; false when there is nothing to draw.
+    bool place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,
+                    SDL_Texture*& texture, Rect& at);
+
     SDL_Renderer* m_renderer;
     bool m_retained;
+    bool m_kept = true;      // the frame stays in its target between frames (false: drawn to a window)
     bool m_software = false; // SDL's software renderer, which stretches a picture on every copy
     SDL_Texture* m_frame_texture = nullptr;
     int m_frame_w = 0, m_frame_h = 0;

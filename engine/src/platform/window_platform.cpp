@@ -364,6 +364,15 @@ class WindowPlatform final : public Platform {
                 out.push_back(ev);
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: {
+            // The kept frame is gone with the textures: the next frame is drawn whole.
+            Event ev = Event::of(Event::Type::Resize);
+            ev.width = width();
+            ev.height = height();
+            out.push_back(ev);
+            break;
+        }
         default:
             if (e.type == m_wake_type)
                 out.push_back(Event::of(Event::Type::Wake));

@@ -270,9 +270,136 @@ UiFrame build_frame(const World& world, int screen_w, int screen_h, bool with_dr
     return frame;
 }
 
-void render(Renderer& renderer, const UiFrame& frame) {
-    renderer.begin_frame(frame.clear);
+namespace {
+
+bool empty(Rect r) {
+    return !(r.w > 0.0f && r.h > 0.0f);
+}
+
+Rect unite(Rect a, Rect b) {
+    if (empty(a))
+        return b;
+    if (empty(b))
+        return a;
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect grow(Rect r, float by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+bool contains(Rect outer, Rect inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The pixels a drawing may touch, with a pixel to spare for rounding and antialiased edges.
+Rect bounds(const DrawCommand& c, Renderer& renderer) {
+    switch (c.kind) {
+    case DrawCommand::Kind::Fill:
+    case DrawCommand::Kind::Sprite:
+        return grow(c.rect, 1.0f);
+    case DrawCommand::Kind::Rounded:
+        return grow(c.rect, 2.0f);
+    case DrawCommand::Kind::Shadow:
+        return grow(c.rect, c.blur + 2.0f);
+    case DrawCommand::Kind::Text:
+        return grow(renderer.text_rect(c.text, c.rect, c.style, c.draw_scale), 1.0f);
+    case DrawCommand::Kind::PushClip:
+    case DrawCommand::Kind::PopClip:
+        break;
+    }
+    return {};
+}
+
+// Whether the drawing comes out differently when cut by a clip: a stretched copy samples its
+// source from where the cut falls. Fills, and the shapes' pieces (cut exactly by the renderer)
+// and text at its own size (one texel per pixel), do not.
+bool sampled(const DrawCommand& c) {
+    return c.kind == DrawCommand::Kind::Sprite ||
+           (c.kind == DrawCommand::Kind::Text && std::fabs(c.draw_scale - 1.0f) >= 1e-4f);
+}
+
+// The clip stack of a frame's drawings as they are walked.
+class Clips {
+  public:
+    explicit Clips(Rect screen)
+        : m_stack{screen} {}
+    void push(Rect r) { m_stack.push_back(intersect(m_stack.back(), r)); }
+    void pop() {
+        if (m_stack.size() > 1)
+            m_stack.pop_back();
+    }
+    Rect seen(Rect r) const { return intersect(m_stack.back(), r); }
+
+  private:
+    std::vector<Rect> m_stack;
+};
+
+} // namespace
+
+std::optional<Rect> changed_area(const UiFrame& before, const UiFrame& now, Renderer& renderer) {
+    if (before.width != now.width || before.height != now.height || !(before.clear == now.clear) ||
+        before.commands.size() != now.commands.size())
+        return std::nullopt;
+    const Rect screen{0, 0, static_cast<float>(now.width), static_cast<float>(now.height)};
+    Rect area{};
+    Clips clips(screen);
+    for (std::size_t i = 0; i < now.commands.size(); ++i) {
+        const DrawCommand &was = before.commands[i], &is = now.commands[i];
+        if (was.kind != is.kind)
+            return std::nullopt;
+        if (is.kind == DrawCommand::Kind::PushClip) {
+            if (!(was.rect == is.rect))
+                return std::nullopt;
+            clips.push(is.rect);
+        } else if (is.kind == DrawCommand::Kind::PopClip) {
+            clips.pop();
+        } else if (!same_drawing(is, was)) {
+            area = unite(area, unite(clips.seen(bounds(was, renderer)), clips.seen(bounds(is, renderer))));
+        }
+    }
+    if (empty(area))
+        return Rect{};
+    // Whole pixels, then the whole of every sampled drawing the area reaches, until none is cut.
+    const auto whole_pixels = [&](Rect r) {
+        const float x0 = std::floor(r.x), y0 = std::floor(r.y);
+        return intersect(screen, {x0, y0, std::ceil(r.x + r.w) - x0, std::ceil(r.y + r.h) - y0});
+    };
+    area = whole_pixels(area);
+    for (bool grown = true; grown;) {
+        grown = false;
+        Clips walk(screen);
+        for (const DrawCommand& c : now.commands) {
+            if (c.kind == DrawCommand::Kind::PushClip) {
+                walk.push(c.rect);
+                continue;
+            }
+            if (c.kind == DrawCommand::Kind::PopClip) {
+                walk.pop();
+                continue;
+            }
+            if (!sampled(c))
+                continue;
+            const Rect seen = walk.seen(bounds(c, renderer));
+            if (empty(seen) || empty(intersect(seen, area)) || contains(area, seen))
+                continue;
+            area = whole_pixels(unite(area, seen));
+            grown = true;
+        }
+    }
+    return area;
+}
+
+void render(Renderer& renderer, const UiFrame& frame, const std::optional<Rect>& area) {
+    renderer.begin_frame(frame.clear, area ? &*area : nullptr);
     for (const DrawCommand& c : frame.commands) {
+        // A drawing wholly outside the area is on screen already.
+        if (area && c.kind != DrawCommand::Kind::PushClip && c.kind != DrawCommand::Kind::PopClip &&
+            empty(intersect(bounds(c, renderer), *area)))
+            continue;
         switch (c.kind) {
         case DrawCommand::Kind::Fill:
             renderer.fill(c.rect, c.color);

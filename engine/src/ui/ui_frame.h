@@ -105,7 +105,14 @@ Transform transform_of(const Object& object, const CanvasMap& map);
 void layout(World& world);
 
 UiFrame build_frame(const World& world, int screen_w, int screen_h, bool with_drawing);
-void render(Renderer& renderer, const UiFrame& frame);
+// The part of the screen to draw again so that `now` shows where `before` is on screen: empty
+// when both draw the same, nothing (draw it all) when they differ in size, background, clips
+// or number of drawings. It holds every drawing that changed, before and after, and the whole
+// of every stretched picture or scaled text it reaches, which would sample differently if cut;
+// every other drawing gives the same pixels cut as whole. In whole pixels.
+std::optional<Rect> changed_area(const UiFrame& before, const UiFrame& now, Renderer& renderer);
+// Draws the frame; with `area`, only what falls inside it (the rest is on screen already).
+void render(Renderer& renderer, const UiFrame& frame, const std::optional<Rect>& area = std::nullopt);
 
 // The topmost target under the point, or nullptr.
 const HitTarget* hit_test(const UiFrame& frame, Vec2 point);

@@ -520,14 +520,18 @@ bool UiSystem::draw(bool force) {
     d.world.impl().take_dirty();
     UiFrame frame = build_frame(d.world, w, h, true);
     d.draw_ring(frame);
-    if (!force && frame.clear == d.last.clear && frame.commands.size() == d.last.commands.size()) {
-        bool same = true;
-        for (std::size_t i = 0; same && i < frame.commands.size(); ++i)
-            same = same_drawing(frame.commands[i], d.last.commands[i]);
-        if (same)
+    Renderer& renderer = d.platform.renderer();
+    // Only what changed is drawn again over the last frame where it is still there (a pressed
+    // tile, a bounce, a label): the same pixels as drawing it all.
+    std::optional<Rect> area;
+    if (!force) {
+        area = changed_area(d.last, frame, renderer);
+        if (area && !(area->w > 0 && area->h > 0))
             return false;
+        if (!renderer.keeps_frame())
+            area.reset();
     }
-    render(d.platform.renderer(), frame);
+    render(renderer, frame, area);
     d.platform.present();
     d.last = std::move(frame);
     d.drawn_once = true;
