@@ -106,7 +106,7 @@ template <class T> constexpr bool own_animate() {
 } // namespace detail
 
 // The registry of component types that scene and template files may name. Types register once,
-// at start-up (register_engine_types() for the engine's own, the app for its own).
+// at start-up (the engine registers its own as it starts, the app its own before it runs).
 class Registry {
   public:
     static Registry& instance();

@@ -30,7 +30,7 @@ class Template : public Asset {
     // 1-based line of the first occurrence of `needle` in the file text, 0 when unknown.
     int line_of(std::string_view needle) const;
     // 1-based line where the value at a JSON pointer ("/objects/0/components/1") starts, 0 when
-    // unknown (a template made from_json has no text).
+    // unknown (a template the engine made from a parsed document has no text).
     int line_at(std::string_view json_pointer) const;
     // "file:line" of the value at the pointer, or just the file when the line is unknown.
     std::string where(std::string_view json_pointer) const;
