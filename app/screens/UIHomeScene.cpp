@@ -1,5 +1,6 @@
 #include "screens/UIHomeScene.h"
 
+#include "screens/ReadAloud.h"
 #include "screens/TileGrid.h"
 #include "screens/UIFlashcardMenu.h"
 #include "sound/SoundManager.h"
@@ -27,12 +28,14 @@ const bool registered = [] {
         .field("scrollView", &UIHomeScene::scrollView)
         .field("btnMusic", &UIHomeScene::btnMusic)
         .field("btnEffects", &UIHomeScene::btnEffects)
+        .field("btnReadAloud", &UIHomeScene::btnReadAloud)
         .handler("OnClickExit", &UIHomeScene::OnClickExit)
         .handler("OnClickMoreGames", &UIHomeScene::OnClickMoreGames)
         .handler("OnClickRateUs", &UIHomeScene::OnClickRateUs)
         .handler("OnClickCredits", &UIHomeScene::OnClickCredits)
         .handler("OnClickMusic", &UIHomeScene::OnClickMusic)
-        .handler("OnClickEffects", &UIHomeScene::OnClickEffects);
+        .handler("OnClickEffects", &UIHomeScene::OnClickEffects)
+        .handler("OnClickReadAloud", &UIHomeScene::OnClickReadAloud);
     return true;
 }();
 
@@ -42,6 +45,7 @@ constexpr engine::Color white{0xFF, 0xFF, 0xFF, 0xFF};
 constexpr engine::Color text_dark{0x3A, 0x33, 0x50, 0xFF};
 constexpr engine::Color teal{0x2E, 0xC4, 0xB6, 0xFF};
 constexpr engine::Color purple{0x84, 0x5E, 0xC2, 0xFF};
+constexpr engine::Color blue{0x2F, 0x6B, 0xD6, 0xFF};
 
 void show_switch(engine::Object* button, bool on, engine::Color on_color) {
     if (!button)
@@ -65,8 +69,10 @@ void UIHomeScene::awake() {
     CalulateContentSize();
     InitScene();
     TileGrid::PinViewport(*content, *scrollView);
-    if (!Game::instance->GetIsSoundInit())
+    if (!Game::instance->GetIsSoundInit()) {
         Game::instance->GetSoundManager().Init();
+        ReadAloud::Listen();
+    }
     ShowSoundSwitches();
     if (!engine::app::can_quit())
         HideExit();
@@ -135,8 +141,14 @@ void UIHomeScene::OnClickEffects() {
     ShowSoundSwitches();
 }
 
+void UIHomeScene::OnClickReadAloud() {
+    Game::instance->GetSoundManager().SetReadAloud();
+    ShowSoundSwitches();
+}
+
 void UIHomeScene::ShowSoundSwitches() {
     const SoundManager& sound = Game::instance->GetSoundManager();
     show_switch(btnMusic.get(), sound.IsBGMusicOn(), teal);
     show_switch(btnEffects.get(), sound.IsSoundEffectOn(), purple);
+    show_switch(btnReadAloud.get(), sound.IsReadAloudOn(), blue);
 }

@@ -3,16 +3,18 @@
 #include <engine/handle.h>
 
 // The home screen: one tile per category in a scrolling grid, the exit, more-games, rate and
-// credits buttons, and the music and effect switches. Its wake-up creates the application state
+// credits buttons, and the music, effect and read-aloud switches. Its wake-up creates the application state
 // and, once per process, loads the sounds.
 class UIHomeScene : public engine::Component {
   public:
     engine::ObjectHandle content;    // holds the tiles; has a GridLayout; its parent is the viewport
     engine::ObjectHandle scrollView; // carries the ScrollRect
     int cardMenuCount = 0;
-    // The two switches; each shows its state through its "State" label and its colour.
+    // The switches of the music, the sound effects and reading aloud; each shows its state
+    // through its "State" label and its colour.
     engine::ObjectHandle btnMusic;
     engine::ObjectHandle btnEffects;
+    engine::ObjectHandle btnReadAloud;
 
     void awake() override;
 
@@ -25,6 +27,7 @@ class UIHomeScene : public engine::Component {
     void OnClickCredits();
     void OnClickMusic();
     void OnClickEffects();
+    void OnClickReadAloud();
 
   private:
     void ShowSoundSwitches();

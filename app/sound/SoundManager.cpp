@@ -5,6 +5,7 @@
 
 #include <engine/app.h>
 #include <engine/audio.h>
+#include <engine/engine.h>
 #include <engine/object.h>
 #include <engine/prefs.h>
 #include <engine/resources.h>
@@ -32,6 +33,8 @@ void SoundManager::Init() {
     // The home screen offers a music switch, which acts on the music object: it is found and set
     // up here, once, together with the clips.
     InitBGMusic();
+    if (const engine::Engine* running = engine::Engine::current())
+        _ReadAloudForRun = running->options().read_aloud;
     Game::instance->SetIsSoundInit(true);
 }
 
@@ -131,4 +134,43 @@ bool SoundManager::IsBGMusicOn() const {
 
 bool SoundManager::IsSoundEffectOn() const {
     return engine::prefs::get_int(Const::KEY_SOUND_EFFECT) == 1;
+}
+
+bool SoundManager::IsReadAloudOn() const {
+    return _ReadAloudForRun || engine::prefs::get_int(Const::KEY_READ_ALOUD) == 1;
+}
+
+void SoundManager::SetReadAloud() {
+    const bool on = !IsReadAloudOn();
+    _ReadAloudForRun = false;
+    engine::prefs::set_int(Const::KEY_READ_ALOUD, on ? 1 : 0);
+    if (!on)
+        if (engine::Object* caption = _Caption.get())
+            if (auto* source = caption->get_component<engine::AudioSource>())
+                source->stop();
+}
+
+void SoundManager::PlayCaption(const std::string& path) {
+    if (!IsReadAloudOn())
+        return;
+    std::shared_ptr<engine::AudioClip> clip = engine::load<engine::AudioClip>(path);
+    if (!clip)
+        return;
+    // One caption at a time: the one still being read stops here.
+    if (engine::Object* last = _Caption.get()) {
+        if (auto* source = last->get_component<engine::AudioSource>())
+            source->stop();
+        engine::destroy(*last);
+    }
+    engine::Object& caption = engine::create_object(Const::OBJECT_NAME_CAPTION_AUDIO);
+    // It goes on through the scene load that a key may start right after it.
+    engine::dont_destroy_on_load(caption);
+    caption.set_position(engine::app::main_camera_position());
+    auto& source = caption.add_component<engine::AudioSource>();
+    const float length = clip->length();
+    source.clip = std::move(clip);
+    source.set_volume(1.0f);
+    source.play();
+    engine::destroy(caption, length);
+    _Caption = caption.handle();
 }

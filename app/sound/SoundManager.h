@@ -45,6 +45,17 @@ class SoundManager {
     bool IsBGMusicOn() const;
     bool IsSoundEffectOn() const;
 
+    // The read-aloud switch: on when stored as 1, or for the whole run with --read-aloud until
+    // the switch is used. It is a switch of its own: the sound effects switch does not silence
+    // the captions, and the captions are read at full volume.
+    bool IsReadAloudOn() const;
+    // Toggles it and stores it.
+    void SetReadAloud();
+    // Reads a caption aloud from the recording at a resource path: the caption still playing
+    // stops, so only one is ever heard. Does nothing while read-aloud is off or the path holds no
+    // recording.
+    void PlayCaption(const std::string& path);
+
   private:
     void InitSoundEffect();
     void InitBGMusic();
@@ -53,4 +64,8 @@ class SoundManager {
 
     float _BGVolume = 0.1f;
     float _SoundEffect = 1.0f;
+    // --read-aloud: on for this run until the switch is used.
+    bool _ReadAloudForRun = false;
+    // The caption being read, on its own "CaptionAudio" object.
+    engine::ObjectHandle _Caption;
 };

@@ -26,6 +26,10 @@ class Const {
     inline static const std::string PREFAB_NAME_UI_QUIZGAME_END = "UIQuizGameEnd";
     inline static const std::string PREFAB_NAME_UI_QUIZGAME_SCENE = "UIQuizScene";
     inline static const std::string PREFAB_NAME_UI_RATE_US = "UIRateUs";
+    // The object that reads a caption aloud; one at a time.
+    inline static const std::string OBJECT_NAME_CAPTION_AUDIO = "CaptionAudio";
+    // Where the recordings of the captions are, one per caption (ReadAloud::CaptionPath).
+    inline static const std::string SOUND_PATH_CAPTIONS = "Sounds/Captions/";
 
     // The two faces of every text, under the resource root.
     inline static const std::string FONT_PATH_REGULAR = "Fonts/FlashcardsSans-Regular.ttf";
@@ -35,6 +39,9 @@ class Const {
     inline static const std::string KEY_SOUND_EFFECT = "KEY_SOUND_EFFECT";
     inline static const std::string KEY_ALREADY_RATE_US = "KEY_ALREADY_RATE_US";
     inline static const std::string KEY_RATE_US_COUNT = "KEY_RATE_US_COUNT";
+    // 1 while the captions are read aloud as keyboard focus moves; off (absent or any other value)
+    // by default.
+    inline static const std::string KEY_READ_ALOUD = "KEY_READ_ALOUD";
 
     static constexpr int VALUE_INTERSTITIAL_ADS_SHOW = 2;
 

@@ -3,6 +3,7 @@
 #include "input_state.h"
 
 #include "engine/object.h"
+#include "engine/world.h"
 
 #include <algorithm>
 #include <string>
@@ -30,6 +31,11 @@ std::vector<ObjectHandle>& modals() {
 std::vector<ObjectHandle>& panels() {
     static std::vector<ObjectHandle> open;
     return open;
+}
+
+std::function<void(Object&)>& focus_listener() {
+    static std::function<void(Object&)> listener;
+    return listener;
 }
 
 bool any_alive(std::vector<ObjectHandle>& list) {
@@ -77,6 +83,10 @@ int number_key_down() {
     return 0;
 }
 
+void on_focus_shown(std::function<void(Object&)> listener) {
+    focus_listener() = std::move(listener);
+}
+
 namespace detail {
 
 void begin_frame() {
@@ -106,6 +116,12 @@ ObjectHandle focus_scope() {
                 return *it;
     }
     return {};
+}
+
+void focus_shown(Object& object) {
+    // A copy: the listener may replace itself.
+    if (auto listener = focus_listener())
+        World::guarded("focus listener on " + object.path(), [&] { listener(object); });
 }
 
 } // namespace detail

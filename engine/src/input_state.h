@@ -21,4 +21,7 @@ bool overlay_back_key_down();
 // open (alive and active), or none (the whole screen).
 ObjectHandle focus_scope();
 
+// Tells the app's listener (on_focus_shown) that the focus ring came to rest on the object.
+void focus_shown(Object& object);
+
 } // namespace engine::input::detail

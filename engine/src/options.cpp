@@ -149,6 +149,9 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
             options.log_file = std::filesystem::path(v);
         } else if (arg == "--reduced-motion") {
             options.reduced_motion = true;
+        } else if (arg == "--read-aloud") {
+            if (!flag(options.read_aloud))
+                return std::nullopt;
         } else if (arg == "--ad-fill") {
             if (!value("LIST", v))
                 return std::nullopt;
@@ -201,6 +204,8 @@ Options:
   --no-parental-gate open links that leave the app (store pages, ads) without first asking
                      the grown-up's question
   --reduced-motion   short fades in place of the panels' slides and bounces
+  --read-aloud       read aloud what keyboard focus moves onto (a button's caption, a
+                     card's word) for this run, whatever the stored switch says
   --help             show this help and exit
   --version          show the app's name and version and exit
 

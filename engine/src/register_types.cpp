@@ -117,7 +117,8 @@ void register_engine_types() {
     r.add<Button>("Button")
         .field("on_click", parse_bindings)
         .field("interactable", &Button::interactable)
-        .field("pressed_tint", &Button::pressed_tint);
+        .field("pressed_tint", &Button::pressed_tint)
+        .field("caption", &Button::caption);
 
     r.add<GridLayout>("GridLayout")
         .field("cell_size", &GridLayout::cell_size)

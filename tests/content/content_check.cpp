@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -717,40 +719,47 @@ TEST(Loudness, NoWordOrEffectClips) {
                                  << " dBFS):" << joined(clipped);
 }
 
-// Each word dies away: over its last 40 ms the level only falls, to silence at the very end. A
-// word cut off on its last sound would click.
-TEST(Loudness, EveryWordEndsInATailThatFadesToSilence) {
-    ASSERT_TRUE(g_setup_error.empty()) << g_setup_error;
+// What is wrong with the end of a recording, if anything: over its last 40 ms the level only
+// falls, to silence at the very end. A word cut off on its last sound would click.
+std::optional<std::string> tail_problem(const std::string& path) {
     const auto window = static_cast<std::size_t>(kTailWindowSeconds * g_audio.frequency);
     const auto windows = static_cast<std::size_t>(std::lround(kTailSeconds / kTailWindowSeconds));
+    std::string error;
+    const std::optional<Clip> clip = decode_clip(path, error);
+    if (!clip || clip->samples.size() < window * windows) {
+        return std::nullopt; // Reported by the decoding and length checks.
+    }
+    std::vector<double> levels;
+    const std::size_t first = clip->samples.size() - window * windows;
+    for (std::size_t w = 0; w < windows; ++w) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < window; ++i) {
+            const double v = clip->samples[first + w * window + i];
+            sum += v * v;
+        }
+        levels.push_back(decibels(std::sqrt(sum / static_cast<double>(window))));
+    }
+    std::string text;
+    for (const double level : levels) {
+        text += " " + db_text(level);
+    }
+    bool fades = levels.back() <= -60.0;
+    for (std::size_t w = 1; w < levels.size(); ++w) {
+        // Under -50 dBFS it is the codec's noise, not the word coming back.
+        fades = fades && (levels[w] < -50.0 || levels[w] <= levels[w - 1] + 1.0);
+    }
+    if (fades) {
+        return std::nullopt;
+    }
+    return path + ": last 40 ms in dBFS:" + text;
+}
+
+TEST(Loudness, EveryWordEndsInATailThatFadesToSilence) {
+    ASSERT_TRUE(g_setup_error.empty()) << g_setup_error;
     std::vector<std::string> bad;
     for (const Card& card : card_table().cards) {
-        std::string error;
-        const std::optional<Clip> clip = decode_clip(card.sound_path(), error);
-        if (!clip || clip->samples.size() < window * windows) {
-            continue; // Reported by the decoding and length checks.
-        }
-        std::vector<double> levels;
-        const std::size_t first = clip->samples.size() - window * windows;
-        for (std::size_t w = 0; w < windows; ++w) {
-            double sum = 0.0;
-            for (std::size_t i = 0; i < window; ++i) {
-                const double v = clip->samples[first + w * window + i];
-                sum += v * v;
-            }
-            levels.push_back(decibels(std::sqrt(sum / static_cast<double>(window))));
-        }
-        std::string text;
-        for (const double level : levels) {
-            text += " " + db_text(level);
-        }
-        bool fades = levels.back() <= -60.0;
-        for (std::size_t w = 1; w < levels.size(); ++w) {
-            // Under -50 dBFS it is the codec's noise, not the word coming back.
-            fades = fades && (levels[w] < -50.0 || levels[w] <= levels[w - 1] + 1.0);
-        }
-        if (!fades) {
-            bad.push_back(card.sound_path() + ": last 40 ms in dBFS:" + text);
+        if (const auto problem = tail_problem(card.sound_path())) {
+            bad.push_back(*problem);
         }
     }
     EXPECT_TRUE(bad.empty()) << bad.size() << " recordings do not fade to silence at the end:" << joined(bad);
@@ -780,6 +789,158 @@ TEST(Loudness, EffectsAndMusicSitUnderTheWords) {
                           " LUFS), expected " + db_text(range[0]) + " to " + db_text(range[1]));
         }
     }
+    EXPECT_TRUE(bad.empty()) << joined(bad);
+}
+
+// ---- The captions read aloud ----
+//
+// Read aloud as keyboard focus moves, in the voice and at the loudness of the words, from
+// Sounds/Captions/<slug>.ogg. The captions the screens and panels carry in their files are checked
+// here; those made in code (the tiles, the engine's overlays) by walking the running app (e2e).
+
+const std::string kCaptions = kResources + "/Sounds/Captions";
+constexpr std::size_t kMaxHeadingWords = 4;
+
+// "Start the Quiz!" -> "start-the-quiz", as the app names a caption's recording.
+std::string caption_slug(const std::string& caption) {
+    std::string slug;
+    bool gap = false;
+    for (const char ch : caption) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) == 0) {
+            gap = !slug.empty();
+            continue;
+        }
+        if (gap) {
+            slug += '-';
+        }
+        gap = false;
+        slug += static_cast<char>(std::tolower(c));
+    }
+    return slug;
+}
+
+bool has_letter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::string first_label(const nlohmann::json& object) {
+    for (const nlohmann::json& c : object.value("components", nlohmann::json::array())) {
+        if (c.value("type", "") == "Text" && !c.value("text", "").empty()) {
+            return c.value("text", "");
+        }
+    }
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) {
+        if (std::string label = first_label(child); !label.empty()) {
+            return label;
+        }
+    }
+    return {};
+}
+
+std::size_t word_count(const std::string& text) {
+    std::istringstream in(text);
+    return static_cast<std::size_t>(std::distance(std::istream_iterator<std::string>(in), {}));
+}
+
+// The captions of a scene or template object tree: each button's caption (or its first label), and
+// the short headings outside the buttons. Keyed by caption, valued by where it was found.
+void collect_captions(const nlohmann::json& object, const std::string& where,
+                      std::map<std::string, std::string>& found) {
+    for (const nlohmann::json& c : object.value("components", nlohmann::json::array())) {
+        if (c.value("type", "") == "Button") {
+            const std::string caption = c.value("caption", "");
+            found.emplace(caption.empty() ? first_label(object) : caption,
+                          where + ": " + object.value("name", ""));
+            return;
+        }
+        if (c.value("type", "") == "Text" && word_count(c.value("text", "")) <= kMaxHeadingWords) {
+            found.emplace(c.value("text", ""), where + ": " + object.value("name", ""));
+        }
+    }
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) {
+        collect_captions(child, where, found);
+    }
+}
+
+TEST(Captions, EveryCaptionOfTheScreensAndPanelsHasItsRecording) {
+    std::map<std::string, std::string> found;
+    for (const char* folder : {"Scenes", "Prefabs", "prefabs"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(kResources + "/" + folder)) {
+            if (entry.path().extension() != ".json") {
+                continue;
+            }
+            std::ifstream in(entry.path());
+            const nlohmann::json file = nlohmann::json::parse(in);
+            const std::string where = std::string(folder) + "/" + entry.path().filename().string();
+            for (const nlohmann::json& root :
+                 file.contains("objects") ? file["objects"] : nlohmann::json::array({file})) {
+                collect_captions(root, where, found);
+            }
+        }
+    }
+    std::vector<std::string> missing;
+    std::size_t readable = 0;
+    for (const auto& [caption, where] : found) {
+        if (!has_letter(caption)) {
+            continue; // a sign ("X") or a number is not read aloud
+        }
+        ++readable;
+        const std::string path = kCaptions + "/" + caption_slug(caption) + ".ogg";
+        if (!std::filesystem::is_regular_file(path)) {
+            missing.push_back("\"" + caption + "\" (" + where + "): no " + path);
+        }
+    }
+    EXPECT_GE(readable, 20U) << "the scene and template files were not read";
+    EXPECT_TRUE(missing.empty()) << missing.size()
+                                 << " captions have no recording (make assets):" << joined(missing);
+}
+
+TEST(Captions, RecordingsSoundLikeTheWords) {
+    ASSERT_TRUE(g_setup_error.empty()) << g_setup_error;
+    std::vector<std::string> problems;
+    const std::vector<Level>& words = word_levels(problems);
+    ASSERT_TRUE(problems.empty()) << joined(problems);
+    ASSERT_FALSE(words.empty());
+    const auto [quietest, loudest] = std::minmax_element(
+        words.begin(), words.end(), [](const Level& a, const Level& b) { return a.loudness < b.loudness; });
+    double low = quietest->loudness;
+    double high = loudest->loudness;
+    std::vector<std::string> bad;
+    std::size_t count = 0;
+    ASSERT_TRUE(std::filesystem::is_directory(kCaptions)) << kCaptions;
+    for (const auto& entry : std::filesystem::directory_iterator(kCaptions)) {
+        const std::string path = entry.path().string();
+        if (entry.path().extension() != ".ogg") {
+            bad.push_back(path + ": not a recording");
+            continue;
+        }
+        ++count;
+        if (const auto problem = clip_problem(path, kMinWordSeconds, kMaxWordSeconds)) {
+            bad.push_back(*problem);
+            continue;
+        }
+        if (const auto problem = tail_problem(path)) {
+            bad.push_back(*problem + " (does not fade to silence)");
+        }
+        std::string error;
+        const std::optional<Clip> clip = decode_clip(path, error);
+        const double loudness = integrated_loudness(clip->samples);
+        low = std::min(low, loudness);
+        high = std::max(high, loudness);
+        if (decibels(clip->peak) > kMaxPeakDbfs) {
+            bad.push_back(path + ": peak " + db_text(decibels(clip->peak)) + " dBFS");
+        }
+        if (loudness < quietest->loudness - kWordLoudnessSpreadDb / 2 ||
+            loudness > loudest->loudness + kWordLoudnessSpreadDb / 2) {
+            bad.push_back(path + ": " + db_text(loudness) + " LUFS, the words are " +
+                          db_text(quietest->loudness) + " to " + db_text(loudest->loudness));
+        }
+    }
+    EXPECT_GE(count, 20U) << "too few caption recordings in " << kCaptions;
+    EXPECT_LE(high - low, kWordLoudnessSpreadDb)
+        << "words and captions together range from " << db_text(low) << " to " << db_text(high) << " LUFS";
     EXPECT_TRUE(bad.empty()) << joined(bad);
 }
 

@@ -67,6 +67,25 @@ inline nlohmann::json ok(Driver& app, const std::string& command) {
     return reply;
 }
 
+// The path of the object that has keyboard focus in a dump, or "".
+inline std::string focus_of(const nlohmann::json& dump) {
+    return dump.contains("focus") && dump.at("focus").is_string() ? dump.at("focus").get<std::string>() : "";
+}
+
+// Presses `key` until focus is on an object whose path starts with `prefix` (at most 40 times);
+// returns the last dump.
+inline nlohmann::json press_until_focus(Driver& app, const std::string& key, const std::string& prefix) {
+    nlohmann::json dump;
+    for (int i = 0; i < 40; ++i) {
+        ok(app, "key " + key);
+        dump = ok(app, "dump");
+        if (focus_of(dump).starts_with(prefix))
+            return dump;
+    }
+    ADD_FAILURE() << "focus never reached " << prefix << " with " << key << "; it is on " << focus_of(dump);
+    return dump;
+}
+
 // Home -> the category's flashcards -> the quiz.
 inline void open_quiz(Driver& app, int category) {
     ok(app, "frames 2");

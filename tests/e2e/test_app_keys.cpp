@@ -17,10 +17,12 @@ namespace {
 
 using e2e::app_config;
 using e2e::count_lines;
+using e2e::focus_of;
 using e2e::home_tiles;
 using e2e::label_in;
 using e2e::ok;
 using e2e::open_quiz;
+using e2e::press_until_focus;
 using e2e::root_named;
 using e2e::roots_named;
 using e2e::slug;
@@ -63,10 +65,6 @@ int key_of_answer(const json& dump, bool right) {
     return 1;
 }
 
-std::string focus_of(const json& dump) {
-    return dump.contains("focus") && dump.at("focus").is_string() ? dump.at("focus").get<std::string>() : "";
-}
-
 struct Box {
     double x, y, w, h;
 };
@@ -80,18 +78,6 @@ Box rect_of(const json& dump, const std::string& path) {
 }
 
 // Presses `key` until focus rests on an object whose path starts with `prefix`; the dump then.
-json press_until_focus(e2e::Driver& app, const std::string& key, const std::string& prefix) {
-    json dump;
-    for (int i = 0; i < 40; ++i) {
-        ok(app, "key " + key);
-        dump = ok(app, "dump");
-        if (focus_of(dump).starts_with(prefix))
-            return dump;
-    }
-    ADD_FAILURE() << "focus never reached " << prefix << " with " << key << "; it is on " << focus_of(dump);
-    return dump;
-}
-
 } // namespace
 
 TEST(AppKeys, AWholeQuizAnsweredWithNumberKeysCountsAsTapsDo) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates all of the app's content from tools/assets/: the card pictures (icon sets fetched
-# with npm, own drawings, rasterised and optimised), the recordings, effects and music, and the
-# contact sheets for review, and has a speech recogniser tell which recordings it hears as another
-# word. Installs the tools it needs. A rerun writes the same files.
+# with npm, own drawings, rasterised and optimised), the recordings, the captions read aloud, the
+# effects and music, and the contact sheets for review, and has a speech recogniser tell which
+# recordings it hears as another word or caption. Installs the tools it needs. A rerun writes the same files.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -36,6 +36,8 @@ echo "assets: synthesising the recordings, effects and music"
 echo "assets: listening to the recordings (pocketsphinx, closed set of the catalogue's words)"
 /usr/bin/python3 "$here/sounds/recognise.py" --min-category 99 --min-all 96 ||
   echo "assets: warning: fewer recordings recognised than wanted (99 % within the category, 96 % among all)" >&2
+/usr/bin/python3 "$here/sounds/recognise.py" --captions --min-all 100 ||
+  echo "assets: warning: a caption's recording is heard as another caption" >&2
 
 echo "assets: drawing the contact sheets (tools/assets/out/)"
 /usr/bin/env python3 "$here/contact_sheet.py"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds every sound of the app into resources/Sounds/: the spoken word of each card of cards.tsv
-# (festival, US HTS voice, pronunciations fixed in lexicon.scm) and the effects and music
+# (festival, US HTS voice, pronunciations fixed in lexicon.scm), the captions read aloud
+# (sounds/captions.py: the same voice, loudness and finish as the words) and the effects and music
 # (sounds/effects.py, the tune in sounds/melody.txt), each at its loudness (sounds/loudness.py,
 # with numpy). Installs the tools it needs when missing.
 # A rerun writes the same bytes.
 #
 #   make_sounds.sh                 everything
 #   make_sounds.sh words [FOLDER]  only the recordings (of the given card folders)
+#   make_sounds.sh captions        only the captions
 #   make_sounds.sh effects [NAME]  only the effects and music
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,8 +19,10 @@ what=${1:-all}
 [ $# -gt 0 ] && shift
 case "$what" in
   words)   /usr/bin/python3 "$here/sounds/speak.py" "$@" ;;
+  captions) /usr/bin/python3 "$here/sounds/speak.py" --captions ;;
   effects) /usr/bin/python3 "$here/sounds/effects.py" "$@" ;;
   all)     /usr/bin/python3 "$here/sounds/speak.py"
+           /usr/bin/python3 "$here/sounds/speak.py" --captions
            /usr/bin/python3 "$here/sounds/effects.py" ;;
-  *)       echo "usage: $0 [words [FOLDER ...] | effects [NAME ...]]" >&2; exit 2 ;;
+  *)       echo "usage: $0 [words [FOLDER ...] | captions | effects [NAME ...]]" >&2; exit 2 ;;
 esac

@@ -31,6 +31,7 @@ struct Options {
     std::string ad_fill = "all";
     bool parental_gate = true;   // --no-parental-gate turns it off
     bool reduced_motion = false; // fades in place of slides and bounces (also the page's setting)
+    bool read_aloud = false;     // the app reads captions aloud as keyboard focus moves, for this run
     bool help = false;
     bool version = false;
 

@@ -1,5 +1,6 @@
 #include "automation/dump.h"
 
+#include "engine/audio.h"
 #include "engine/object.h"
 #include "engine/ui/widget.h"
 #include "engine/world.h"
@@ -43,6 +44,12 @@ nlohmann::ordered_json describe(const Object& object, UiSystem& ui) {
     for (const auto& c : object.components())
         if (const auto* widget = dynamic_cast<const Widget*>(c.get()))
             widget->describe(fields);
+    if (const auto* source = object.get_component<AudioSource>()) {
+        // What it plays, whether it still plays, and how loud, as a listener would tell.
+        out["audio"] = {{"clip", source->clip ? source->clip->resource_path() : std::string()},
+                        {"playing", source->is_playing()},
+                        {"volume", std::round(static_cast<double>(source->volume()) * 1000.0) / 1000.0}};
+    }
     const Rect r = ui.screen_rect(object);
     out["rect"] = {pixels(r.x), pixels(r.y), pixels(r.w), pixels(r.h)};
     if (ui.focused() == &object)

@@ -70,6 +70,8 @@ void Button::describe(DumpFields& fields) const {
     fields.add("pressed", m_pressed ? "true" : "false");
     if (bouncing())
         fields.add("bounce", "true");
+    if (!caption.empty())
+        fields.add("caption", caption);
 }
 
 void Button::set_pressed(bool pressed) {

@@ -103,6 +103,9 @@ struct UiSystem::Impl {
     // the panels and overlays that hold it, each with the owner from before it opened.
     ObjectHandle focus;
     bool ring = false;
+    // The object the ring was last seen resting on (empty while it is hidden), so that the focus
+    // listener hears of each new resting place once.
+    ObjectHandle shown;
     struct Scope {
         ObjectHandle root;
         ObjectHandle before;
@@ -139,6 +142,7 @@ struct UiSystem::Impl {
             ring = false;
             world.mark_dirty();
         }
+        shown = {};
     }
 
     void pointer_down(Vec2 p) {
@@ -286,6 +290,17 @@ struct UiSystem::Impl {
         }
         if (changed && ring)
             world.mark_dirty();
+        tell_shown();
+    }
+
+    // Tells the focus listener where the ring now rests, when that is somewhere new.
+    void tell_shown() {
+        Object* now = ring ? focus.get() : nullptr;
+        if (now == shown.get())
+            return;
+        shown = now ? now->handle() : ObjectHandle{};
+        if (now)
+            input::detail::focus_shown(*now);
     }
 
     void set_focus(Object* o) {
@@ -342,12 +357,14 @@ struct UiSystem::Impl {
         if (at == stops.end()) {
             // Nothing focused yet (or the owner is gone): the first key lands on the first stop.
             set_focus(stops.empty() ? nullptr : stops.front().object);
+            tell_shown();
             return;
         }
         if (was_hidden) {
             // After a tap the user cannot see where focus is: the first key shows it (scrolled
             // into view) and does nothing else, so Return never presses a button unseen.
             set_focus(at->object);
+            tell_shown();
             return;
         }
         if (activate) {
@@ -370,6 +387,7 @@ struct UiSystem::Impl {
             next = nearest(stops, *at, 0, 1);
         if (next)
             set_focus(next);
+        tell_shown();
     }
 
     // The ring around the focused object, on top of everything drawn.

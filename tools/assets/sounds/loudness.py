@@ -3,7 +3,8 @@
 LUFS (K-weighted, gated over 400 ms blocks) and true peak in dBTP (the peak of the signal
 oversampled four times, which is where a decoder or resampler overshoots).
 
-    loudness.py                  reports the words (min, max, spread), the effects and the music
+    loudness.py                  reports the words and the captions (min, max, spread), the effects
+                                 and the music
 
 Imported by speak.py and effects.py, which bring every sound to its level with these measures.
 """
@@ -157,18 +158,26 @@ def measure(path):
 
 def report():
     from concurrent.futures import ThreadPoolExecutor
-    words = sorted(os.path.join(folder, name) for folder in os.listdir(SOUNDS)
-                   if os.path.isdir(os.path.join(SOUNDS, folder))
-                   for name in os.listdir(os.path.join(SOUNDS, folder)) if name.endswith(".ogg"))
+    recordings = sorted(os.path.join(folder, name) for folder in os.listdir(SOUNDS)
+                        if os.path.isdir(os.path.join(SOUNDS, folder))
+                        for name in os.listdir(os.path.join(SOUNDS, folder)) if name.endswith(".ogg"))
+    words = [r for r in recordings if not r.startswith("Captions" + os.sep)]
+    captions = [r for r in recordings if r.startswith("Captions" + os.sep)]
     others = sorted(name for name in os.listdir(SOUNDS) if name.endswith(".ogg"))
     with ThreadPoolExecutor(os.cpu_count() or 2) as pool:
-        levels = dict(zip(words + others, pool.map(lambda p: measure(os.path.join(SOUNDS, p)), words + others)))
-    word_levels = sorted((levels[w][0], w) for w in words)
-    lo, hi = word_levels[0], word_levels[-1]
-    mean = sum(l for l, _ in word_levels) / len(word_levels)
-    peak = max(levels[w][1] for w in words)
-    print(f"words: {len(words)}, loudness {lo[0]:.1f} ({lo[1]}) to {hi[0]:.1f} LUFS ({hi[1]}), "
-          f"spread {hi[0] - lo[0]:.1f} dB, mean {mean:.1f} LUFS; highest true peak {peak:.1f} dBTP")
+        levels = dict(zip(recordings + others,
+                          pool.map(lambda p: measure(os.path.join(SOUNDS, p)), recordings + others)))
+    mean = 0.0
+    for what, names in (("words", words), ("captions", captions)):
+        if not names:
+            continue
+        spoken = sorted((levels[w][0], w) for w in names)
+        lo, hi = spoken[0], spoken[-1]
+        average = sum(l for l, _ in spoken) / len(spoken)
+        mean = mean or average
+        peak = max(levels[w][1] for w in names)
+        print(f"{what}: {len(names)}, loudness {lo[0]:.1f} ({lo[1]}) to {hi[0]:.1f} LUFS ({hi[1]}), "
+              f"spread {hi[0] - lo[0]:.1f} dB, mean {average:.1f} LUFS; highest true peak {peak:.1f} dBTP")
     for name in others:
         lufs, tp = levels[name]
         heard = lufs + (db(MUSIC_PLAYBACK_VOLUME) if name.startswith("dufus") else 0.0)

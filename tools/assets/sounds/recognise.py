@@ -5,8 +5,10 @@ category and once among all the words of the catalogue. Prints every recording h
 word (or as nothing) and the two rates.
 
     recognise.py [--min-category PCT] [--min-all PCT] [FOLDER ...]
+    recognise.py --captions [--min-all PCT]
 
-With a minimum given, exits with status 1 when a rate falls under it. The recogniser's dictionary
+With --captions it listens to the captions the app reads aloud (captions.py) instead, each picked
+among all the captions. With a minimum given, exits with status 1 when a rate falls under it. The recogniser's dictionary
 has the reference pronunciations of its own model; a word it does not know is spelled out by the
 synthesiser's lexicon (with the fixes of lexicon.scm), so the proxy never learns how our voice
 mispronounces a word.
@@ -120,12 +122,52 @@ def prepare(src, dst):
                     "pad", str(PAD_S), str(PAD_S)], check=True)
 
 
+def caption_phrase(say):
+    return " ".join(re.findall(r"[a-z]+", say.lower()))
+
+
+def check_captions(min_all):
+    """Each caption's recording picked among all the captions; exits 1 under min_all percent."""
+    import captions
+    chosen = [(caption, caption_phrase(say), slug) for caption, say, slug in captions.captions()]
+    folder = os.path.join(SOUNDS, captions.FOLDER)
+    missing = [f"{slug}.ogg" for _, _, slug in chosen if not os.path.isfile(os.path.join(folder, f"{slug}.ogg"))]
+    if missing:
+        sys.exit(f"recognise: no recording {', '.join(missing)} in {os.path.relpath(folder, ROOT)}")
+    with tempfile.TemporaryDirectory(prefix="recognise-") as tmp:
+        dic = os.path.join(tmp, "captions.dict")
+        dictionary({t for _, phrase_, _ in chosen for t in phrase_.split()}, dic)
+        gram = os.path.join(tmp, "captions.gram")
+        alternatives = " | ".join(sorted({phrase_ for _, phrase_, _ in chosen}))
+        with open(gram, "w") as f:
+            f.write(f"#JSGF V1.0;\ngrammar captions;\npublic <caption> = {alternatives};\n")
+        with ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+            for done in [pool.submit(prepare, os.path.join(folder, f"{slug}.ogg"), os.path.join(tmp, f"{slug}.raw"))
+                         for _, _, slug in chosen]:
+                done.result()
+        heard = decode([slug for _, _, slug in chosen], gram, dic, tmp, "captions")
+    misses = 0
+    for caption, phrase_, slug in chosen:
+        if heard.get(slug, "") != phrase_:
+            misses += 1
+            print(f"  {captions.FOLDER}/{slug} ({caption!r}): heard {heard.get(slug) or '(nothing)'!r}")
+    n = len(chosen)
+    rate = 100.0 * (n - misses) / n
+    print(f"recognise: {n - misses}/{n} ({rate:.1f} %) captions recognised among all the captions")
+    if min_all is not None and rate < min_all:
+        sys.exit(1)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--captions", action="store_true")
     parser.add_argument("--min-category", type=float)
     parser.add_argument("--min-all", type=float)
     parser.add_argument("folders", nargs="*")
     args = parser.parse_args()
+    if args.captions:
+        check_captions(args.min_all)
+        return
 
     cards = read_cards()
     chosen = [c for c in cards if not args.folders or c[1] in args.folders]

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Records the spoken word of every card: resources/Sounds/<Folder>/<slug>.ogg.
+"""Records the spoken word of every card: resources/Sounds/<Folder>/<slug>.ogg, and the captions
+the app reads aloud (captions.py): resources/Sounds/Captions/<slug>.ogg.
 
     speak.py [FOLDER ...]        (all folders when none are given)
+    speak.py --captions          the captions (a recording no caption needs any more is removed)
 
 Each word (or its `say` text from cards.tsv) is synthesised by festival with the US HTS voice and
 the pronunciation fixes of lexicon.scm, words of one syllable a little slower; a word the voice
@@ -24,6 +26,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 
+import captions as caption_list
 import loudness
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -192,12 +195,10 @@ def finish(raw, folder, slug, tmp):
                     "-o", target, ready], check=True)
 
 
-def main(argv):
-    cards = read_cards(set(argv[1:]))
-    if not cards:
-        sys.exit("no cards selected")
+def record(items, what):
+    """items: [(folder, slug, text)]. Synthesises, finishes and writes each recording."""
     with tempfile.TemporaryDirectory(prefix="speak-") as tmp:
-        jobs = [(text, os.path.join(tmp, f"{folder}_{slug}.raw.wav")) for folder, slug, text in cards]
+        jobs = [(text, os.path.join(tmp, f"{folder}_{slug}.raw.wav")) for folder, slug, text in items]
         if festival_works():
             synth_festival(jobs, tmp, 1.0)
             # A word the voice clips is spoken again, a little slower, until it comes out whole.
@@ -221,10 +222,27 @@ def main(argv):
                 synth_espeak(text, path)
         with ThreadPoolExecutor(os.cpu_count() or 2) as pool:
             futures = [pool.submit(finish, path, folder, slug, tmp)
-                       for (folder, slug, _), (_, path) in zip(cards, jobs)]
+                       for (folder, slug, _), (_, path) in zip(items, jobs)]
             for f in futures:
                 f.result()
-    print(f"speak: {len(cards)} recordings in {os.path.relpath(OUT, ROOT)}")
+    print(f"speak: {len(items)} {what} in {os.path.relpath(OUT, ROOT)}")
+
+
+def main(argv):
+    if argv[1:] == ["--captions"]:
+        folder = caption_list.FOLDER
+        items = [(folder, slug, say) for _, say, slug in caption_list.captions()]
+        record(items, "captions")
+        wanted = {f"{slug}.ogg" for _, slug, _ in items}
+        for name in sorted(os.listdir(os.path.join(OUT, folder))):
+            if name.endswith(".ogg") and name not in wanted:
+                print(f"speak: no caption needs {folder}/{name} any more; removed", file=sys.stderr)
+                os.unlink(os.path.join(OUT, folder, name))
+        return
+    cards = read_cards(set(argv[1:]))
+    if not cards:
+        sys.exit("no cards selected")
+    record(cards, "recordings")
 
 
 if __name__ == "__main__":

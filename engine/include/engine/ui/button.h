@@ -24,6 +24,9 @@ class Button : public Widget {
     std::vector<Binding> on_click;
     bool interactable = true;
     Color pressed_tint{200, 200, 200, 255};
+    // What the button is called where its label is a sign ("X" for close): said in place of the
+    // label's text when captions are read aloud. Empty: the label's text is its caption.
+    std::string caption;
     static constexpr float bounce_seconds = 0.18f;
 
     // Calls the bound handlers now (the engine calls it for a tap).
@@ -42,7 +45,8 @@ class Button : public Widget {
     // The bounce's time step; true while it bounces.
     bool advance(float dt) override;
     bool bouncing() const { return m_bounce_left > 0.0f; }
-    // The dump shows "pressed" ("true" while held) and "bounce" ("true" while it bounces).
+    // The dump shows "pressed" ("true" while held), "bounce" ("true" while it bounces) and the
+    // caption when it has one.
     void describe(DumpFields& fields) const override;
     // Keyboard focus may rest on it while it takes taps; Return and Space press it as a tap does.
     bool focusable() const override { return interactable; }

@@ -202,8 +202,9 @@ void AdFullScreen::show_close_button() {
         return;
     Object& button = add_child(*parent, "BtnCloseAd", {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {96, 96}});
     add_box(button, pink, 48.0f, 4.0f, true);
-    button.add_component<Button>().on_click.push_back(
-        {object().handle(), "AdFullScreen", "close", std::nullopt});
+    auto& close_button = button.add_component<Button>();
+    close_button.on_click.push_back({object().handle(), "AdFullScreen", "close", std::nullopt});
+    close_button.caption = "Close";
     Object& cross = add_child(button, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
     add_label(cross, "X", 48.0f, true, white);
 }
