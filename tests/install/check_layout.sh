@@ -37,11 +37,17 @@ for size in 16 32 48 64 128 256 512; do
     failed=1
   fi
 done
-# A picture and a recording for every card.
+# A picture and a recording for every card, and every caption read aloud.
 pictures=$(find "$prefix/share/$id/resources/Flashcards" -name '*.png' | wc -l)
-recordings=$(find "$prefix/share/$id/resources/Sounds" -mindepth 2 -name '*.ogg' | wc -l)
+recordings=$(find "$prefix/share/$id/resources/Sounds" -mindepth 2 -name '*.ogg' -not -path '*/Sounds/Captions/*' | wc -l)
 if [ "$pictures" -ne 379 ] || [ "$recordings" -ne 379 ]; then
   echo "installed $pictures card pictures and $recordings recordings, not 379 of each"
+  failed=1
+fi
+captions=$(find "$prefix/share/$id/resources/Sounds/Captions" -name '*.ogg' 2>/dev/null | wc -l)
+source_captions=$(find "$(dirname "$0")/../../resources/Sounds/Captions" -name '*.ogg' | wc -l)
+if [ "$captions" -eq 0 ] || [ "$captions" -ne "$source_captions" ]; then
+  echo "installed $captions caption recordings, the source has $source_captions"
   failed=1
 fi
 
