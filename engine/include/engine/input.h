@@ -24,9 +24,9 @@ int number_key_down();
 // Called with the object keyboard focus is shown on, each time the focus ring comes to rest on
 // another object or shows again after a tap: a key moved or showed it, or a panel or overlay that
 // opened or closed while keys were in use took it or gave it back. Not for a tap or a click (they
-// hide the ring), nor for Return or Space pressing the object the ring already rests on. The call is guarded like a button's handler and runs in the
-// engine's input or UI step; the object is transient (do not keep the reference, keep its
-// handle). One listener at a time: a new one replaces the last, an empty one removes it.
+// hide the ring), nor for Return or Space pressing the object the ring already rests on. The call is guarded
+// like a button's handler and runs in the engine's input or UI step; the object is transient (do not keep the
+// reference, keep its handle). One listener at a time: a new one replaces the last, an empty one removes it.
 void on_focus_shown(std::function<void(Object&)> listener);
 
 } // namespace engine::input
