@@ -368,6 +368,18 @@ def run(site, figures_file):
             checks.check(woke == "running" and rested == "suspended",
                          "a card's word resumes the sound output, which rests again after it (%s, %s)"
                          % (woke, rested))
+            # Read aloud, once switched on, says where a key takes the focus, from the recordings
+            # packed with the site; the sound output comes back for it.
+            page.command("set-pref KEY_READ_ALOUD 1")
+            browser.evaluate("soundStates = []; 1")
+            page.command("key tab")
+            caption = page.wait_object("CaptionAudio", timeout=5)
+            clip = caption.get("audio", {}).get("clip")
+            woke = browser.wait_for("soundStates.includes('running') && 'running'", timeout=2,
+                                    what="the sound output for the caption")
+            checks.check(clip == "Sounds/Captions/back" and woke == "running",
+                         "with read aloud on, a key that moves focus reads its caption (%s, %s)" % (clip, woke))
+            page.command("set-pref KEY_READ_ALOUD 0")
 
         # Share from the quiz: headless Chromium on Linux has no share sheet of its own, so the
         # app's sheet opens with the picture, and its picture button downloads the screenshot.
