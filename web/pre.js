@@ -7,10 +7,24 @@ Module['preRun'].push(function() {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('flashcards-storage');
-  FS.syncfs(true, function(e) {
-    if (e)
-      err('prefs: the browser\'s storage could not be read (' + e + '); starting with an empty store');
-    removeRunDependency('flashcards-storage');
+  function load() {
+    FS.syncfs(true, function(e) {
+      if (e)
+        err('prefs: the browser\'s storage could not be read (' + e + '); starting with an empty store');
+      removeRunDependency('flashcards-storage');
+    });
+  }
+  // The page opened the folder's database while the program downloaded (index.html); it is used
+  // when it has the layout this file system gives it, else the file system opens its own.
+  var early = Module['earlyStorage'];
+  if (!early || early.version !== IDBFS.DB_VERSION || early.store !== IDBFS.DB_STORE_NAME) {
+    load();
+    return;
+  }
+  early.opened.then(function(db) {
+    if (db && !IDBFS.dbs['/data'])
+      IDBFS.dbs['/data'] = db;
+    load();
   });
 });
 
