@@ -61,7 +61,11 @@ std::shared_ptr<engine::AudioClip> SoundManager::GetSound(int type) const {
 }
 
 void SoundManager::PlayAudioClip(const std::string& path) {
-    PlayAudioClip(engine::load<engine::AudioClip>(path), engine::app::main_camera_position(), _SoundEffect);
+    // A card's word said on a press, right after its caption was read aloud, is heard alone: one
+    // voice at a time, never the same word twice over itself.
+    if (PlayAudioClip(engine::load<engine::AudioClip>(path), engine::app::main_camera_position(),
+                      _SoundEffect))
+        StopCaption();
 }
 
 void SoundManager::PlayAudioClip(SoundType type) {
@@ -145,9 +149,15 @@ void SoundManager::SetReadAloud() {
     _ReadAloudForRun = false;
     engine::prefs::set_int(Const::KEY_READ_ALOUD, on ? 1 : 0);
     if (!on)
-        if (engine::Object* caption = _Caption.get())
-            if (auto* source = caption->get_component<engine::AudioSource>())
-                source->stop();
+        StopCaption();
+}
+
+void SoundManager::StopCaption() {
+    if (engine::Object* caption = _Caption.get()) {
+        if (auto* source = caption->get_component<engine::AudioSource>())
+            source->stop();
+        engine::destroy(*caption);
+    }
 }
 
 void SoundManager::PlayCaption(const std::string& path) {
@@ -157,11 +167,7 @@ void SoundManager::PlayCaption(const std::string& path) {
     if (!clip)
         return;
     // One caption at a time: the one still being read stops here.
-    if (engine::Object* last = _Caption.get()) {
-        if (auto* source = last->get_component<engine::AudioSource>())
-            source->stop();
-        engine::destroy(*last);
-    }
+    StopCaption();
     engine::Object& caption = engine::create_object(Const::OBJECT_NAME_CAPTION_AUDIO);
     // It goes on through the scene load that a key may start right after it.
     engine::dont_destroy_on_load(caption);

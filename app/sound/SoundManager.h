@@ -27,7 +27,8 @@ class SoundManager {
     // marks the state's sounds as loaded.
     void Init();
 
-    // Plays the clip at a resource path as an effect (the spoken word of a card).
+    // Plays the clip at a resource path as an effect (the spoken word of a card); a caption still
+    // being read aloud stops for it.
     void PlayAudioClip(const std::string& path);
     void PlayAudioClip(SoundType type);
     void PlayAudioClip(int type);
@@ -58,6 +59,7 @@ class SoundManager {
 
   private:
     void InitSoundEffect();
+    void StopCaption();
     void InitBGMusic();
     std::shared_ptr<engine::AudioClip> GetSound(SoundType type) const;
     std::shared_ptr<engine::AudioClip> GetSound(int type) const;

@@ -208,10 +208,13 @@ TEST(AppReadAloud, ATapOrAPressReadsNothingNew) {
     EXPECT_EQ(roots_named(dump, "EffectAudio"), 2u) << "the click and the word, as without reading aloud";
     EXPECT_EQ(roots_named(dump, "CaptionAudio"), 0u);
 
-    // Return presses the card it reads: the click and the word, and no caption again.
+    // Return presses the card it reads: the click and the word, and no caption again; the word
+    // read for the focus, if still heard, stops for the word the press says.
     press_until_focus(app, "down", card_path);
     ok(app, "wait 3");
     ASSERT_EQ(roots_named(ok(app, "dump"), "CaptionAudio"), 0u);
+    ok(app, "key right");
+    ASSERT_EQ(roots_named(ok(app, "dump"), "CaptionAudio"), 1u);
     ok(app, "key return");
     dump = ok(app, "dump");
     EXPECT_EQ(roots_named(dump, "EffectAudio"), 2u);
