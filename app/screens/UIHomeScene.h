@@ -3,8 +3,8 @@
 #include <engine/handle.h>
 
 // The home screen: one tile per category in a scrolling grid, the exit, more-games, rate and
-// credits buttons, and the music, effect and read-aloud switches. Its wake-up creates the application state
-// and, once per process, loads the sounds.
+// credits buttons, and the music, effect and read-aloud switches. Its wake-up creates the
+// application state and, once per process, loads the sounds and starts reading aloud.
 class UIHomeScene : public engine::Component {
   public:
     engine::ObjectHandle content;    // holds the tiles; has a GridLayout; its parent is the viewport
