@@ -8,6 +8,7 @@
 #include "ui/ui_frame.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace engine::test {
 namespace {
@@ -267,6 +268,99 @@ TEST_F(UiRender, PictureDrawnMuchSmallerStaysSmooth) {
     ASSERT_TRUE(platform->read_pixels_rgb24(10, 10, 16, 16, rgb));
     for (std::size_t i = 0; i < rgb.size(); ++i)
         ASSERT_NEAR(rgb[i], 64, 16) << "byte " << i;
+}
+
+TEST_F(UiRender, BoxOverItsShadowFromItsTextureHasTheSamePixelsAsDrawingIt) {
+    // A card's box and shadow drawn one after the other, and drawn together: the second frame
+    // of a look copies it from a texture made once, where what lies under it is one plain colour.
+    const auto wide = load_sprite_file(ui_fixture("wide.png"));
+    ASSERT_NE(wide, nullptr);
+    const Color cream{0xf3, 0xe9, 0xd2, 255}, white{255, 255, 255, 255}, soft{0, 0, 0, 60};
+    enum class Under { Clear, OpaqueFill, SeeThroughFill, Picture };
+    struct Case {
+        const char* what;
+        Rect box;
+        float radius, blur;
+        Color shadow;
+        std::optional<Rect> clip;
+        Under under;
+        bool from_texture;
+    };
+    const Case cases[] = {
+        {"on the clear colour, at fractional pixels",
+         {40.3f, 60.7f, 150, 180},
+         20,
+         6,
+         soft,
+         {},
+         Under::Clear,
+         true},
+        {"cut by a viewport across its top",
+         {40.5f, 60.2f, 151, 180},
+         20,
+         6,
+         soft,
+         Rect{0, 100, 360, 400},
+         Under::Clear,
+         true},
+        {"cut through a corner",
+         {40.5f, 60.5f, 152, 181},
+         20,
+         6,
+         soft,
+         Rect{0, 0, 62, 75},
+         Under::Clear,
+         true},
+        {"cut away whole", {40, 60, 153, 180}, 20, 6, soft, Rect{300, 500, 50, 50}, Under::Clear, false},
+        {"on an opaque fill", {40.2f, 60.4f, 154, 180}, 20, 6, soft, {}, Under::OpaqueFill, true},
+        {"on a see-through fill", {40, 60, 155, 180}, 20, 6, soft, {}, Under::SeeThroughFill, false},
+        {"on a picture", {40, 60, 156, 180}, 20, 6, soft, {}, Under::Picture, false},
+        {"past the frame's edge", {-4.5f, 60, 157, 180}, 20, 6, soft, {}, Under::Clear, false},
+        {"rounder than it is wide", {100.6f, 300.1f, 30, 34}, 40, 5, soft, {}, Under::Clear, true},
+        {"a dark, wide shadow",
+         {60.25f, 200.75f, 120, 90},
+         12,
+         14,
+         Color{20, 10, 40, 200},
+         {},
+         Under::Clear,
+         true},
+    };
+    Renderer& r = platform->renderer();
+    const auto frame = [&](const Case& c, bool together) {
+        r.begin_frame(cream);
+        const Rect area{0, 0, 360, 640};
+        if (c.under == Under::OpaqueFill)
+            r.fill(area, {255, 140, 66, 255});
+        else if (c.under == Under::SeeThroughFill)
+            r.fill(area, {0, 0, 0, 128});
+        else if (c.under == Under::Picture)
+            r.sprite(*wide, area, {});
+        if (c.clip)
+            r.push_clip(*c.clip);
+        const Rect shadow{c.box.x, c.box.y + c.blur, c.box.w, c.box.h};
+        if (together) {
+            r.shadowed_box(shadow, c.radius, c.blur, c.shadow, c.box, white);
+        } else {
+            r.shadow(shadow, c.radius, c.blur, c.shadow, &c.box);
+            r.fill_rounded(c.box, c.radius, white);
+        }
+        if (c.clip)
+            r.pop_clip();
+        r.end_frame();
+        std::vector<std::uint8_t> rgb;
+        EXPECT_TRUE(platform->read_pixels_rgb24(0, 0, 360, 640, rgb));
+        return rgb;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto drawn = frame(c, false);
+        const std::size_t before = r.baked_boxes();
+        EXPECT_EQ(frame(c, true), drawn) << "first frame of the look";
+        EXPECT_EQ(r.baked_boxes(), before);
+        EXPECT_EQ(frame(c, true), drawn) << "from then on";
+        EXPECT_EQ(r.baked_boxes(), before + (c.from_texture ? 1 : 0));
+    }
 }
 
 TEST_F(UiRender, PictureThatDoesNotDecodeIsNoSprite) {

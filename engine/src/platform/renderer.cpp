@@ -1,6 +1,7 @@
 #include "platform/renderer.h"
 
 #include "engine/log.h"
+#include "platform/baked_boxes.h"
 #include "platform/shape_cache.h"
 #include "platform/sprite_backend.h"
 #include "platform/text_cache.h"
@@ -26,6 +27,10 @@ std::uint8_t mul(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((a * b + 127) / 255);
 }
 
+SDL_Rect padded(const SDL_Rect& r, int pad) {
+    return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+}
+
 Rect intersect(Rect a, Rect b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -42,6 +47,10 @@ Renderer::Renderer(SDL_Renderer* renderer, bool retained_frame)
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer draws into ARGB8888 pixels: the retained frame's texture, or the
+    // surface it was made for (headless). Straight into a window, the format is the window's.
+    if (m_software && (m_retained || !SDL_RenderGetWindow(m_renderer)))
+        m_baked = std::make_unique<BakedBoxes>(m_renderer);
 }
 
 Renderer::~Renderer() {
@@ -58,6 +67,7 @@ Renderer::~Renderer() {
     }
     m_texts.reset();
     m_shapes.reset();
+    m_baked.reset();
     if (m_frame_texture)
         SDL_DestroyTexture(m_frame_texture);
 }
@@ -94,6 +104,7 @@ void Renderer::begin_frame(Color clear, const Rect* area) {
                        "), drawing straight to the window");
             m_retained = false;
             m_kept = false;
+            m_baked.reset();
         }
         m_frame_w = w;
         m_frame_h = h;
@@ -118,6 +129,10 @@ void Renderer::begin_frame(Color clear, const Rect* area) {
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     m_in_frame = true;
+    m_clear = {clear.r, clear.g, clear.b, 255};
+    m_out_w = w;
+    m_out_h = h;
+    m_drawn.clear();
 }
 
 void Renderer::end_frame() {
@@ -129,6 +144,12 @@ void Renderer::end_frame() {
     ++m_frame;
     m_shapes->end_frame(m_frame);
     m_texts->end_frame(m_frame);
+    if (m_baked)
+        m_baked->end_frame(m_frame);
+}
+
+std::size_t Renderer::baked_boxes() const {
+    return m_baked ? m_baked->size() : 0;
 }
 
 void Renderer::present() {
@@ -150,6 +171,8 @@ void Renderer::fill(Rect r, Color color) {
         return;
     SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(m_renderer, &rect);
+    // Blended at full opacity, a fill leaves exactly its colour.
+    drawn(rect, color.a == 255, color);
 }
 
 void Renderer::fill_rounded(Rect r, float radius, Color color) {
@@ -161,7 +184,9 @@ void Renderer::fill_rounded(Rect r, float radius, Color color) {
     if (color.a == 0 || clipped_out())
         return;
     SDL_Rect clip;
-    m_shapes->draw(snap(r), rad, 0, color, clip_px(clip) ? &clip : nullptr);
+    const SDL_Rect box = snap(r);
+    m_shapes->draw(box, rad, 0, color, clip_px(clip) ? &clip : nullptr);
+    drawn(padded(box, 1));
 }
 
 void Renderer::shadow(Rect r, float radius, float blur, Color color, const Rect* covered) {
@@ -178,8 +203,83 @@ void Renderer::shadow(Rect r, float radius, float blur, Color color, const Rect*
         has_hole = hole.w > 0 && hole.h > 0;
     }
     SDL_Rect clip;
-    m_shapes->draw(snap(r), rad, std::max(1, static_cast<int>(std::lround(blur))), color,
-                   clip_px(clip) ? &clip : nullptr, has_hole ? &hole : nullptr);
+    const SDL_Rect box = snap(r);
+    const int feather = std::max(1, static_cast<int>(std::lround(blur)));
+    m_shapes->draw(box, rad, feather, color, clip_px(clip) ? &clip : nullptr, has_hole ? &hole : nullptr);
+    drawn(padded(box, feather + 1));
+}
+
+void Renderer::shadowed_box(Rect shadow_rect, float radius, float blur, Color shadow_color, Rect box,
+                            Color box_color) {
+    const int rad = static_cast<int>(std::lround(radius));
+    const auto direct = [&] {
+        shadow(shadow_rect, radius, blur, shadow_color, &box);
+        fill_rounded(box, radius, box_color);
+    };
+    if (!m_baked || rad <= 0 || box_color.a != 255 || shadow_color.a == 0 || clipped_out())
+        return direct();
+    // The two as shadow() and fill_rounded() draw them.
+    ShadowedBox look;
+    look.shadow = snap(shadow_rect);
+    look.feather = std::max(1, static_cast<int>(std::lround(blur)));
+    look.shadow_color = shadow_color;
+    look.box = snap(box);
+    look.radius = rad;
+    look.box_color = box_color;
+    const SDL_Rect& b = look.box;
+    look.hole = {b.x + 1, b.y + rad + 1, b.w - 2, b.h - 2 * rad - 2};
+    look.has_hole = look.hole.w > 0 && look.hole.h > 0;
+    const SDL_Rect f = look.footprint();
+    // Only a look lying wholly inside the frame: SDL draws a stretched piece cut by the frame's
+    // edge another way.
+    const SDL_Rect frame{0, 0, m_out_w, m_out_h};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&f, &frame, &visible) || !SDL_RectEquals(&visible, &f))
+        return direct();
+    SDL_Rect clip;
+    if (clip_px(clip) && !SDL_IntersectRect(&f, &clip, &visible))
+        return; // all of it cut away
+    Color background;
+    SDL_Texture* texture = plain_under(visible, background) ? m_baked->texture(look, background) : nullptr;
+    if (!texture)
+        return direct();
+    SDL_RenderCopy(m_renderer, texture, nullptr, &f);
+    drawn(f);
+}
+
+void Renderer::drawn(const SDL_Rect& r, bool plain, Color color) {
+    if (!m_baked)
+        return;
+    const SDL_Rect frame{0, 0, m_out_w, m_out_h};
+    SDL_Rect in, clip;
+    if (!SDL_IntersectRect(&r, &frame, &in))
+        return;
+    if (clip_px(clip) && !SDL_IntersectRect(&in, &clip, &in))
+        return;
+    m_drawn.push_back({in.x, in.y, in.x + in.w, in.y + in.h, plain, color});
+}
+
+void Renderer::drawn(Rect r) {
+    // Whatever whole pixels SDL makes of it, a pixel more each side.
+    const int x0 = static_cast<int>(std::floor(r.x)) - 1, y0 = static_cast<int>(std::floor(r.y)) - 1;
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + 1,
+              y1 = static_cast<int>(std::ceil(r.y + r.h)) + 1;
+    drawn(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+}
+
+bool Renderer::plain_under(const SDL_Rect& r, Color& out) const {
+    const int x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+    for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it) {
+        if (it->x1 <= x0 || x1 <= it->x0 || it->y1 <= y0 || y1 <= it->y0)
+            continue;
+        // The latest drawing over any of it decides: a plain fill over all of it, or nothing.
+        if (!it->plain || it->x0 > x0 || it->y0 > y0 || it->x1 < x1 || it->y1 < y1)
+            return false;
+        out = it->color;
+        return true;
+    }
+    out = m_clear;
+    return true;
 }
 
 SDL_Texture* Renderer::sprite_texture(Sprite::Backend& b, float w, float h) {
@@ -231,11 +331,13 @@ void Renderer::sprite(const Sprite& sprite, Rect dest, Color tint) {
         SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(ready, tint.a);
         SDL_RenderCopy(m_renderer, ready, nullptr, &out);
+        drawn(out);
         return;
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_RenderCopyF(m_renderer, texture, nullptr, &d);
+    drawn(dest);
 }
 
 SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, SDL_Texture* level, const SDL_Rect& out) {
@@ -325,6 +427,7 @@ void Renderer::text(std::string_view text, Rect box, const TextStyle& style, flo
     SDL_SetTextureAlphaMod(texture, mul(style.color.a, tint.a));
     const SDL_FRect d{at.x, at.y, at.w, at.h};
     SDL_RenderCopyF(m_renderer, texture, nullptr, &d);
+    drawn(at);
 }
 
 bool Renderer::clip_px(SDL_Rect& out) const {

@@ -19,6 +19,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+class BakedBoxes;
 class ShapeCache;
 class TextCache;
 
@@ -62,6 +63,8 @@ class Renderer {
     // Shows the last finished frame on the screen (a window's back buffer), then presents.
     void present();
     std::uint64_t frames_drawn() const { return m_frame; }
+    // How many boxes over their shadows are kept as textures (shadowed_box).
+    std::size_t baked_boxes() const;
 
     // Drawing. Rectangles are snapped to whole pixels the same way everywhere, so neighbouring
     // rectangles meet without gaps.
@@ -71,6 +74,11 @@ class Renderer {
     // `covered`, when given, is a rounded rectangle of the same radius that the caller paints
     // opaque right after: the shadow leaves out what it would hide.
     void shadow(Rect r, float radius, float blur, Color color, const Rect* covered = nullptr);
+    // shadow(shadow_rect, radius, blur, shadow_color, &box) followed by
+    // fill_rounded(box, radius, box_color) for an opaque box: the same pixels. On the software
+    // renderer a box over a plain background comes from a texture made once (BakedBoxes).
+    void shadowed_box(Rect shadow_rect, float radius, float blur, Color shadow_color, Rect box,
+                      Color box_color);
     // The sprite stretched over dest with linear filtering, tinted (alpha included).
     void sprite(const Sprite& sprite, Rect dest, Color tint);
     // Text wrapped at the box's width and shrunk until it fits its height, rasterised at the
@@ -103,6 +111,17 @@ class Renderer {
     // The sprite stretched to `out` ahead of time, where that draws the very pixels a stretched
     // copy would; null where it would not (or not yet).
     SDL_Texture* stretched_texture(Sprite::Backend& backend, SDL_Texture* level, const SDL_Rect& out);
+    // What this frame has drawn where, for baked boxes: each drawing's pixels (clipped), and
+    // the colour when it filled them all with one opaque colour.
+    struct Drawn {
+        int x0, y0, x1, y1;
+        bool plain;
+        Color color;
+    };
+    void drawn(const SDL_Rect& r, bool plain = false, Color color = {});
+    void drawn(Rect r); // a picture or a text at fractional pixels
+    // The one opaque colour every pixel of r has now, if it has one.
+    bool plain_under(const SDL_Rect& r, Color& out) const;
 
     // The rectangle text() draws a laid-out block at; false when there is nothing to draw.
     bool place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,
@@ -117,6 +136,10 @@ class Renderer {
     bool m_in_frame = false;
     std::uint64_t m_frame = 0;
     std::unique_ptr<ShapeCache> m_shapes;
+    std::unique_ptr<BakedBoxes> m_baked; // software renderer drawing into ARGB8888 only
+    Color m_clear{};
+    int m_out_w = 0, m_out_h = 0; // this frame's size
+    std::vector<Drawn> m_drawn;
     std::unique_ptr<TextCache> m_texts;
     std::vector<Rect> m_clips;
     std::unordered_set<Sprite::Backend*> m_sprites;

@@ -395,11 +395,22 @@ std::optional<Rect> changed_area(const UiFrame& before, const UiFrame& now, Rend
 
 void render(Renderer& renderer, const UiFrame& frame, const std::optional<Rect>& area) {
     renderer.begin_frame(frame.clear, area ? &*area : nullptr);
-    for (const DrawCommand& c : frame.commands) {
+    for (std::size_t i = 0; i < frame.commands.size(); ++i) {
+        const DrawCommand& c = frame.commands[i];
         // A drawing wholly outside the area is on screen already.
         if (area && c.kind != DrawCommand::Kind::PushClip && c.kind != DrawCommand::Kind::PopClip &&
             empty(intersect(bounds(c, renderer), *area)))
             continue;
+        // A shadow under the opaque rounded box drawn right after it: the two in one (the box
+        // lies inside the shadow's bounds, so it is in the area whenever the box is).
+        if (c.kind == DrawCommand::Kind::Shadow && c.covered && i + 1 < frame.commands.size()) {
+            const DrawCommand& box = frame.commands[i + 1];
+            if (box.kind == DrawCommand::Kind::Rounded && box.rect == *c.covered && box.radius == c.radius) {
+                renderer.shadowed_box(c.rect, c.radius, c.blur, c.color, box.rect, box.color);
+                ++i;
+                continue;
+            }
+        }
         switch (c.kind) {
         case DrawCommand::Kind::Fill:
             renderer.fill(c.rect, c.color);
