@@ -9,8 +9,11 @@
   there is no display), each paced by its own 60 Hz frames.
 
     web_figures.py [--site build-web/site] [--desktop build/flashcards] [--runs 5]
+                   [--before-site SITE --before-desktop BINARY]
 
-Prints the median of the runs of each figure. A benchmark, not a test: the machine is shared."""
+Prints the median of the runs of each figure. With an earlier build named (--before-*), its runs
+alternate with this build's, so both see the same load on the machine, and both are printed. A
+benchmark, not a test: the machine is shared."""
 import argparse
 import json
 import os
@@ -81,27 +84,42 @@ def desktop_run(binary):
         shutil.rmtree(tmp, ignore_errors=True)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--site", default=str(ROOT / "build-web" / "site"))
-    parser.add_argument("--desktop", default=str(ROOT / "build" / "flashcards"))
-    parser.add_argument("--runs", type=int, default=5)
-    args = parser.parse_args()
-    firsts, sents, web_taps, desktop_taps = [], [], [], []
-    for _ in range(args.runs):
-        first, sent, tap = web_run(args.site)
-        firsts.append(first)
-        sents.append(sent)
-        web_taps.append(tap)
-        desktop_taps.append(desktop_run(args.desktop))
+def report(title, firsts, sents, web_taps, desktop_taps):
     median = statistics.median
     frame = 1000 / 60
-    print("median of %d runs (load average %.1f):" % (args.runs, os.getloadavg()[0]))
+    print(title)
     print("  first visit transfers:       %.2f MB (%d bytes)" % (median(sents) / 1e6, median(sents)))
     print("  first home frame (browser):  %d ms after navigation" % median(firsts))
     print("  tile tap to grid, browser:   %d ms" % median(web_taps))
     print("  tile tap to grid, desktop:   %d ms" % median(desktop_taps))
     print("  difference:                  %.1f frames of 60 Hz" % ((median(web_taps) - median(desktop_taps)) / frame))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--site", default=str(ROOT / "build-web" / "site"))
+    parser.add_argument("--desktop", default=str(ROOT / "build" / "flashcards"))
+    parser.add_argument("--before-site", help="an earlier build's site, measured in turn with this one")
+    parser.add_argument("--before-desktop", help="an earlier build's desktop program (with --before-site)")
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    builds = [("this build", args.site, args.desktop)]
+    if args.before_site:
+        builds.insert(0, ("the earlier build", args.before_site, args.before_desktop or args.desktop))
+    runs = {name: ([], [], [], []) for name, _, _ in builds}
+    loads = []
+    for _ in range(args.runs):
+        for name, site, desktop in builds:
+            firsts, sents, web_taps, desktop_taps = runs[name]
+            first, sent, tap = web_run(site)
+            firsts.append(first)
+            sents.append(sent)
+            web_taps.append(tap)
+            desktop_taps.append(desktop_run(desktop))
+            loads.append(os.getloadavg()[0])
+    for name, _, _ in builds:
+        report("%s, median of %d runs (load average %.1f to %.1f):" % (name, args.runs, min(loads), max(loads)),
+               *runs[name])
     return 0
 
 
