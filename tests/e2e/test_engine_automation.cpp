@@ -174,8 +174,10 @@ TEST(Automation, DumpDescribesEveryLiveObjectInScreenPixels) {
     const auto& canvas = ordered["objects"][0];
     for (const auto& [key, value] : canvas["children"][0].items())
         title.push_back(key);
+    // What the frame draws of it comes after them.
     EXPECT_EQ(title,
-              (std::vector<std::string>{"name", "path", "active", "components", "text", "rect", "children"}));
+              (std::vector<std::string>{"name", "path", "active", "components", "text", "rect", "children",
+                                        "background", "text_color", "text_rect", "text_px", "bold"}));
 }
 
 TEST(Automation, TapScrollsAnItemIntoViewAndGoesThroughItsButton) {

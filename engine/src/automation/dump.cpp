@@ -7,6 +7,9 @@
 #include "ui/ui_system.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 namespace engine::automation {
 namespace {
@@ -30,7 +33,37 @@ class Fields final : public DumpFields {
     nlohmann::ordered_json& m_out;
 };
 
-nlohmann::ordered_json describe(const Object& object, UiSystem& ui) {
+std::string hex(Color c, bool alpha) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "#";
+    const std::uint8_t channels[] = {c.r, c.g, c.b, c.a};
+    for (std::size_t i = 0; i < (alpha ? 4u : 3u); ++i) {
+        out += digits[channels[i] >> 4];
+        out += digits[channels[i] & 15];
+    }
+    return out;
+}
+
+using Looks = std::unordered_map<const Object*, ui_detail::DrawnLook>;
+
+// What the drawing shows of the object: the colours its text is drawn in and drawn on, where the
+// text lands and at what size, and its own plain colour.
+void add_look(nlohmann::ordered_json& out, const ui_detail::DrawnLook& look) {
+    if (look.fill)
+        out["fill"] = hex(*look.fill, true);
+    out["background"] = hex(look.background, false);
+    if (look.text) {
+        out["text_color"] = hex(look.text->color, true);
+        const Rect r = look.text->rect;
+        out["text_rect"] = {pixels(r.x), pixels(r.y), pixels(r.w), pixels(r.h)};
+        out["text_px"] = pixels(look.text->size_px);
+        out["bold"] = look.text->bold;
+        if (look.text->covered)
+            out["covered"] = true;
+    }
+}
+
+nlohmann::ordered_json describe(const Object& object, UiSystem& ui, const Looks& looks) {
     nlohmann::ordered_json out;
     out["name"] = object.name();
     out["path"] = object.path();
@@ -57,8 +90,18 @@ nlohmann::ordered_json describe(const Object& object, UiSystem& ui) {
     auto children = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < object.child_count(); ++i)
         if (const Object& child = object.child(i); !child.destroy_pending())
-            children.push_back(describe(child, ui));
+            children.push_back(describe(child, ui, looks));
     out["children"] = std::move(children);
+    // What the frame draws of it, and whether focus may rest on it: after the fields that came
+    // first, in the same order for every object.
+    if (const auto look = looks.find(&object); look != looks.end())
+        add_look(out, look->second);
+    if (object.active_in_hierarchy())
+        for (const auto& c : object.components())
+            if (const auto* widget = dynamic_cast<const Widget*>(c.get()); widget && widget->focusable()) {
+                out["focusable"] = true;
+                break;
+            }
     return out;
 }
 
@@ -66,9 +109,10 @@ nlohmann::ordered_json describe(const Object& object, UiSystem& ui) {
 
 nlohmann::ordered_json dump_objects(const World& world, UiSystem& ui) {
     auto objects = nlohmann::ordered_json::array();
+    const Looks looks = ui.drawn_looks();
     for (const Object* root : world.roots())
         if (!root->destroy_pending())
-            objects.push_back(describe(*root, ui));
+            objects.push_back(describe(*root, ui, looks));
     return objects;
 }
 

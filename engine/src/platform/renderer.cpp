@@ -384,7 +384,7 @@ SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, SDL_Texture* level,
 }
 
 bool Renderer::place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,
-                          SDL_Texture*& texture, Rect& at) {
+                          SDL_Texture*& texture, Rect& at, float* size_px) {
     if (text.empty())
         return false;
     const float s = draw_scale > 0.0f ? draw_scale : 1.0f;
@@ -394,6 +394,8 @@ bool Renderer::place_text(std::string_view text, Rect box, const TextStyle& styl
     if (!b.texture)
         return false;
     texture = b.texture;
+    if (size_px)
+        *size_px = static_cast<float>(b.size_px) * s;
     const float w = b.width * s, h = b.height * s;
     float x = style.align_h == TextAlignH::Left ? box.x : box.x + (box.w - w) * 0.5f;
     float y = box.y;
@@ -414,6 +416,13 @@ Rect Renderer::text_rect(std::string_view text, Rect box, const TextStyle& style
     SDL_Texture* texture = nullptr;
     Rect at{};
     return place_text(text, box, style, draw_scale, texture, at) ? at : Rect{};
+}
+
+TextExtent Renderer::text_extent(std::string_view text, Rect box, const TextStyle& style, float draw_scale) {
+    TextExtent extent;
+    SDL_Texture* texture = nullptr;
+    extent.drawn = place_text(text, box, style, draw_scale, texture, extent.rect, &extent.size_px);
+    return extent;
 }
 
 void Renderer::text(std::string_view text, Rect box, const TextStyle& style, float draw_scale, Color tint) {

@@ -35,6 +35,14 @@ struct TextStyle {
     TextAlignV align_v = TextAlignV::Middle;
 };
 
+// Where a text lands and at what size, as text() draws it: the box of its lines on screen and the
+// pixel size it was shrunk to (an animation's scale included); `drawn` is false when nothing is.
+struct TextExtent {
+    Rect rect{};
+    float size_px = 0.0f;
+    bool drawn = false;
+};
+
 class Renderer {
   public:
     // Draws through `renderer` (not owned). With `retained_frame` every frame is drawn into a
@@ -88,6 +96,8 @@ class Renderer {
               Color tint = {});
     // Where text() draws that text (empty when it draws nothing).
     Rect text_rect(std::string_view text, Rect box, const TextStyle& style, float draw_scale = 1.0f);
+    // The same, with the size it lands at, without drawing it.
+    TextExtent text_extent(std::string_view text, Rect box, const TextStyle& style, float draw_scale = 1.0f);
 
     // Clipping: drawing is limited to the intersection of every pushed rectangle.
     void push_clip(Rect r);
@@ -123,9 +133,10 @@ class Renderer {
     // The one opaque colour every pixel of r has now, if it has one.
     bool plain_under(const SDL_Rect& r, Color& out) const;
 
-    // The rectangle text() draws a laid-out block at; false when there is nothing to draw.
+    // The rectangle text() draws a laid-out block at (and the pixel size it was laid out at, when
+    // asked); false when there is nothing to draw.
     bool place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,
-                    SDL_Texture*& texture, Rect& at);
+                    SDL_Texture*& texture, Rect& at, float* size_px = nullptr);
 
     SDL_Renderer* m_renderer;
     bool m_retained;

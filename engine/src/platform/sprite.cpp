@@ -52,6 +52,18 @@ SDL_Surface* half_size(const SDL_Surface* src) {
 
 } // namespace
 
+std::optional<Color> Sprite::Backend::pixel(float u, float v) const {
+    if (levels.empty() || !levels.front())
+        return std::nullopt;
+    const SDL_Surface* s = levels.front();
+    const int x = std::clamp(static_cast<int>(u * static_cast<float>(s->w)), 0, s->w - 1);
+    const int y = std::clamp(static_cast<int>(v * static_cast<float>(s->h)), 0, s->h - 1);
+    const std::uint32_t p =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
+    return Color{static_cast<std::uint8_t>((p >> 16) & 0xff), static_cast<std::uint8_t>((p >> 8) & 0xff),
+                 static_cast<std::uint8_t>(p & 0xff), static_cast<std::uint8_t>(p >> 24)};
+}
+
 SDL_Surface* Sprite::Backend::level_for(float w, float h, std::size_t& level) {
     level = 0;
     if (levels.empty())

@@ -1,8 +1,10 @@
 #pragma once
 // What a Sprite holds on this platform: its decoded pixels, and the textures a renderer made of
 // them on first draw.
+#include "engine/math.h"
 #include "engine/sprite.h"
 
+#include <optional>
 #include <vector>
 
 struct SDL_Surface;
@@ -27,6 +29,8 @@ struct Sprite::Backend {
     std::size_t stretched_level = 0;
     int asked_w = 0, asked_h = 0; // the size of the last drawing
 
+    // The decoded picture's pixel at (u, v), each from 0 to 1 across it; empty without pixels.
+    std::optional<Color> pixel(float u, float v) const;
     // The level to draw at for a drawing of w x h pixels, made if needed; the level's surface.
     SDL_Surface* level_for(float w, float h, std::size_t& level);
     bool has_texture() const;

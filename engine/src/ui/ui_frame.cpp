@@ -84,9 +84,10 @@ Transform local_transform(const Object& o, const CanvasMap& map, Rect rect_px, b
 
 class FrameBuilder {
   public:
-    FrameBuilder(UiFrame& frame, bool with_drawing)
+    FrameBuilder(UiFrame& frame, bool with_drawing, bool with_owners)
         : m_frame(frame)
-        , m_draw(with_drawing) {}
+        , m_draw(with_drawing)
+        , m_owners(with_drawing && with_owners) {}
 
     void canvas(const CanvasRoot& root, bool first) {
         const Canvas& c = *root.canvas;
@@ -150,8 +151,11 @@ class FrameBuilder {
         }
 
         if (m_draw) {
+            const std::size_t first = m_frame.commands.size();
             Painter painter(m_frame, o, rect, m_map, ctx.transform.scale, ctx.opacity, ctx.tint);
             for_each_widget(o, [&](const Widget& w) { w.draw(painter); });
+            if (m_owners)
+                m_frame.owners.push_back({&o, rect, first, m_frame.commands.size()});
         }
         if (catches_pointer(o))
             hit(o, rect, ctx);
@@ -171,6 +175,7 @@ class FrameBuilder {
     UiFrame& m_frame;
     std::vector<Viewport> m_viewports;
     bool m_draw;
+    bool m_owners;
     CanvasMap m_map;
 };
 
@@ -256,12 +261,12 @@ void layout(World& world) {
         layout_object(*root);
 }
 
-UiFrame build_frame(const World& world, int screen_w, int screen_h, bool with_drawing) {
+UiFrame build_frame(const World& world, int screen_w, int screen_h, bool with_drawing, bool with_owners) {
     UiFrame frame;
     frame.width = screen_w;
     frame.height = screen_h;
     TreeWalk walk(world);
-    FrameBuilder builder(frame, with_drawing);
+    FrameBuilder builder(frame, with_drawing, with_owners);
     bool first = true;
     for (const CanvasRoot& root : canvas_roots(world)) {
         builder.canvas(root, first);

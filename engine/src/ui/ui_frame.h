@@ -83,11 +83,19 @@ struct HitTarget {
     CanvasMap map;            // its canvas's mapping
 };
 
+// The commands one object's widgets drew: commands[first, end), over its rectangle as drawn.
+struct DrawnObject {
+    const Object* object = nullptr;
+    Rect rect{};
+    std::size_t first = 0, end = 0;
+};
+
 struct UiFrame {
     int width = 0, height = 0;
     Color clear{0, 0, 0, 255};
     std::vector<DrawCommand> commands;
-    std::vector<HitTarget> hits; // bottom first
+    std::vector<HitTarget> hits;     // bottom first
+    std::vector<DrawnObject> owners; // only when asked for (build_frame's with_owners)
 };
 
 struct CanvasRoot {
@@ -104,7 +112,9 @@ Transform transform_of(const Object& object, const CanvasMap& map);
 // Grid layouts, then scroll contents kept in their limits.
 void layout(World& world);
 
-UiFrame build_frame(const World& world, int screen_w, int screen_h, bool with_drawing);
+// The picture of the world; with_owners also records which object drew which commands.
+UiFrame build_frame(const World& world, int screen_w, int screen_h, bool with_drawing,
+                    bool with_owners = false);
 // The part of the screen to draw again so that `now` shows where `before` is on screen: empty
 // when both draw the same, nothing (draw it all) when they differ in size, background, clips
 // or number of drawings. It holds every drawing that changed, before and after, and the whole

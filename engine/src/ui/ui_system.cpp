@@ -509,6 +509,13 @@ bool UiSystem::focus_ring_shown() const {
     return m_impl->ring && m_impl->focus;
 }
 
+std::unordered_map<const Object*, ui_detail::DrawnLook> UiSystem::drawn_looks() {
+    Impl& d = *m_impl;
+    d.layout_if_changed();
+    const UiFrame frame = build_frame(d.world, d.platform.width(), d.platform.height(), true, true);
+    return ui_detail::drawn_looks(frame, d.platform.renderer());
+}
+
 std::string UiSystem::last_tapped_path() const {
     return m_impl->last_tapped;
 }

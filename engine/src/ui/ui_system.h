@@ -2,11 +2,13 @@
 // The UI system: layout, drawing, hit testing and pointer input of the canvases of a world.
 #include "engine/math.h"
 #include "platform/platform.h"
+#include "ui/drawn_looks.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -33,6 +35,9 @@ class UiSystem {
     // The object that has keyboard focus, or nullptr; whether its ring shows.
     const Object* focused() const;
     bool focus_ring_shown() const;
+    // What the drawing shows of each drawn object now (after layout): the colours and sizes of
+    // texts and the colours drawn behind them, the focus ring left out. Transient.
+    std::unordered_map<const Object*, ui_detail::DrawnLook> drawn_looks();
     // The object that took the last delivered tap: the button, or the raycast target (an
     // overlay's background) that caught it. For the automation reply.
     std::string last_tapped_path() const;
