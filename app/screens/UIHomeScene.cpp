@@ -39,15 +39,15 @@ const bool registered = [] {
     return true;
 }();
 
-// How a switch looks: filled in its colour with a white label when on, white with dark text
-// when off.
+// How a switch looks: filled in its colour when on, with a label that reads on it (dark on the
+// light teal, white on purple and blue), and white with dark text when off.
 constexpr engine::Color white{0xFF, 0xFF, 0xFF, 0xFF};
 constexpr engine::Color text_dark{0x3A, 0x33, 0x50, 0xFF};
 constexpr engine::Color teal{0x2E, 0xC4, 0xB6, 0xFF};
 constexpr engine::Color purple{0x84, 0x5E, 0xC2, 0xFF};
 constexpr engine::Color blue{0x2F, 0x6B, 0xD6, 0xFF};
 
-void show_switch(engine::Object* button, bool on, engine::Color on_color) {
+void show_switch(engine::Object* button, bool on, engine::Color on_color, engine::Color on_label) {
     if (!button)
         return;
     if (auto* background = button->get_component<engine::Image>())
@@ -57,7 +57,7 @@ void show_switch(engine::Object* button, bool on, engine::Color on_color) {
         auto* label = child.get_component<engine::Text>();
         if (!label)
             continue;
-        label->color = on ? white : text_dark;
+        label->color = on ? on_label : text_dark;
         if (child.name() == "State")
             label->set_text(on ? "ON" : "OFF");
     }
@@ -148,7 +148,7 @@ void UIHomeScene::OnClickReadAloud() {
 
 void UIHomeScene::ShowSoundSwitches() {
     const SoundManager& sound = Game::instance->GetSoundManager();
-    show_switch(btnMusic.get(), sound.IsBGMusicOn(), teal);
-    show_switch(btnEffects.get(), sound.IsSoundEffectOn(), purple);
-    show_switch(btnReadAloud.get(), sound.IsReadAloudOn(), blue);
+    show_switch(btnMusic.get(), sound.IsBGMusicOn(), teal, text_dark);
+    show_switch(btnEffects.get(), sound.IsSoundEffectOn(), purple, white);
+    show_switch(btnReadAloud.get(), sound.IsReadAloudOn(), blue, white);
 }

@@ -21,9 +21,9 @@ const bool registered = [] {
     return true;
 }();
 
-// Deep enough under white bold text to read (3:1 and more).
-constexpr engine::Color green{0x2E, 0x9E, 0x5B, 0xFF};
-constexpr engine::Color orange{0xD9, 0x63, 0x1E, 0xFF};
+// Deep enough under white bold text to read at any size it shrinks to (4.5:1 and more).
+constexpr engine::Color green{0x27, 0x85, 0x4D, 0xFF};
+constexpr engine::Color orange{0xBD, 0x56, 0x1A, 0xFF};
 } // namespace
 
 void UIQuizBadge::Show(bool right, const std::string& word) {

@@ -5,9 +5,26 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace engine::overlay {
+
+namespace palette {
+Color readable_on(Color fill) {
+    const auto luminance = [](Color c) {
+        const auto lin = [](std::uint8_t v) {
+            const double x = v / 255.0;
+            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const double l = luminance(fill);
+    const double on_white = 1.05 / (l + 0.05), on_dark = (l + 0.05) / (luminance(dark) + 0.05);
+    return on_white >= on_dark ? white : dark;
+}
+} // namespace palette
 
 Object& add_child(Object& parent, std::string name, const RectTransform& rect) {
     Object& object = create_object(std::move(name));

@@ -20,16 +20,26 @@ constexpr Color cream{0xFF, 0xF4, 0xE0, 0xFF};
 constexpr Color orange{0xFF, 0x8C, 0x42, 0xFF};
 constexpr Color teal{0x2E, 0xC4, 0xB6, 0xFF};
 constexpr Color yellow{0xFF, 0xD2, 0x3F, 0xFF};
-constexpr Color pink{0xFF, 0x6F, 0x91, 0xFF};
+constexpr Color pink{0xFF, 0x71, 0x93, 0xFF};
 constexpr Color purple{0x84, 0x5E, 0xC2, 0xFF};
 constexpr Color white{0xFF, 0xFF, 0xFF, 0xFF};
 constexpr Color dark{0x3A, 0x33, 0x50, 0xFF};
+// Deeper shades for words written in a colour on a light ground, where the light shades would be
+// too faint to read: orange titles on white (3:1 and more, for large text), and small words in
+// teal, pink or purple on cream (4.5:1 and more).
+constexpr Color orange_text{0xDB, 0x78, 0x39, 0xFF};
+constexpr Color teal_text{0x1D, 0x7C, 0x73, 0xFF};
+constexpr Color pink_text{0xB1, 0x4F, 0x66, 0xFF};
+constexpr Color purple_text{0x80, 0x5B, 0xBD, 0xFF};
 
 // `colour` with its opacity set to `alpha`.
 constexpr Color with_alpha(Color colour, std::uint8_t alpha) {
     colour.a = alpha;
     return colour;
 }
+// The colour of a label on a box of `fill`: white or the dark text colour, whichever stands out
+// more from it.
+Color readable_on(Color fill);
 } // namespace palette
 
 // A new object named `name`, made a child of `parent` and placed by `rect`. Transient: the

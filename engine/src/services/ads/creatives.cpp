@@ -140,10 +140,10 @@ Object& create_full_screen(Service service, const AdState& ad) {
     Object& art = add_child(card, "Art", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {300, 300}});
     add_box(art, accent, 150.0f, 6.0f, false);
     Object& art_label = add_child(art, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40}});
-    add_label(art_label, "Test ad", 64.0f, true, white);
+    add_label(art_label, "Test ad", 64.0f, true, readable_on(accent));
 
     Object& title = add_child(card, "Title", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -440}, {-64, 64}});
-    add_label(title, second ? "A test ad of the second service" : "A test ad", 40.0f, true, purple);
+    add_label(title, second ? "A test ad of the second service" : "A test ad", 40.0f, true, purple_text);
     Object& message = add_child(card, "Message", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -520}, {-80, 120}});
     add_label(message, "In the store version of the app a real ad shows here.", 30.0f, false, dark);
     Object& unit = add_child(card, "Unit", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -650}, {-80, 40}});
@@ -152,7 +152,7 @@ Object& create_full_screen(Service service, const AdState& ad) {
     add_label(unit, source + " (" + targeting(ad.request) + ")", 22.0f, false, dark);
 
     Object& countdown = add_child(card, "Countdown", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 36}, {-80, 72}});
-    Text& countdown_label = add_label(countdown, "", 32.0f, true, accent == teal ? teal : pink);
+    Text& countdown_label = add_label(countdown, "", 32.0f, true, accent == teal ? teal_text : pink_text);
 
     auto& screen = root.add_component<AdFullScreen>();
     World* world = World::current();
@@ -206,7 +206,7 @@ void AdFullScreen::show_close_button() {
     close_button.on_click.push_back({object().handle(), "AdFullScreen", "close", std::nullopt});
     close_button.caption = "Close";
     Object& cross = add_child(button, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_label(cross, "X", 48.0f, true, white);
+    add_label(cross, "X", 48.0f, true, readable_on(pink));
 }
 
 void AdFullScreen::close() {

@@ -83,7 +83,7 @@ Object& add_button(Object& parent, Object& gate, const std::string& name, const 
     add_box(object, colour, 24.0f, 4.0f, true);
     object.add_component<Button>().on_click.push_back({gate.handle(), "ParentalGate", handler, arg});
     Object& text = add_child(object, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, -8}});
-    add_label(text, label, 44.0f, true, white, Text::Align::MiddleCenter, 18.0f);
+    add_label(text, label, 44.0f, true, readable_on(colour), Text::Align::MiddleCenter, 18.0f);
     return object;
 }
 
@@ -116,7 +116,7 @@ Object& ParentalGate::open(std::string url) {
     Object& panel = add_child(root, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {620, 640}});
     add_box(panel, white, 24.0f, 8.0f, true);
     Object& title = add_child(panel, "TxtGateTitle", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -28}, {-48, 64}});
-    add_label(title, "For grown-ups", 46.0f, true, orange, Text::Align::MiddleCenter, 20.0f);
+    add_label(title, "For grown-ups", 46.0f, true, orange_text, Text::Align::MiddleCenter, 20.0f);
     Object& note = add_child(panel, "TxtGateNote", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-64, 84}});
     add_label(note, "This opens a page outside the app. Please ask a grown-up to answer:", 28.0f, false, dark,
               Text::Align::MiddleCenter, 14.0f);

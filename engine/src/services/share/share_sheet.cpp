@@ -57,7 +57,8 @@ void ensure_registered() {
     (void)registered;
 }
 
-// A rounded button with a bold white label that calls `handler` on the sheet.
+// A rounded button with a bold label (white or dark, whichever reads on its colour) that calls
+// `handler` on the sheet.
 Object& add_button(Object& parent, Object& sheet, std::string name, std::string label, Color colour,
                    const RectTransform& place, const char* handler) {
     Object& object = add_child(parent, std::move(name), place);
@@ -65,7 +66,8 @@ Object& add_button(Object& parent, Object& sheet, std::string name, std::string 
     auto& button = object.add_component<Button>();
     button.on_click.push_back({sheet.handle(), "ShareSheet", handler, std::nullopt});
     Object& text = add_child(object, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, -8}});
-    add_label(text, std::move(label), 32.0f, true, white, Text::Align::MiddleCenter);
+    add_label(text, std::move(label), 32.0f, true, overlay::palette::readable_on(colour),
+              Text::Align::MiddleCenter);
     return object;
 }
 
