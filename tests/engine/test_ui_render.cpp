@@ -440,5 +440,80 @@ TEST_F(UiRender, WhatChangedIsDrawnAgainAloneWithTheSamePixelsAsAWholeFrame) {
     EXPECT_FALSE(none->w > 0 && none->h > 0);
 }
 
+TEST_F(UiRender, DrawnLooksNameTheColoursThatAreDrawnBehindEachText) {
+    // A label on a rounded box, one over a picture, one in a list scrolled out of sight, and a
+    // panel whose translucent backdrop covers the first two.
+    const std::string scene = R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}],
+       "children": [
+         {"name": "Box", "rect": {"pos": [0, 400], "size": [500, 160]},
+          "components": [{"type": "Image", "color": "#2ec4b6", "corner_radius": 30}],
+          "children": [{"name": "Label", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
+                        "components": [{"type": "Text", "text": "Play", "font_size": 60, "bold": true, "color": "#3a3350"}]}]},
+         {"name": "Picture", "rect": {"pos": [0, 100], "size": [480, 240]},
+          "components": [{"type": "Image", "sprite": "Pictures/wide", "preserve_aspect": false}],
+          "children": [{"name": "Label", "rect": {"anchor_min": [0.5, 0], "anchor_max": [1, 1], "size": [0, 0]},
+                        "components": [{"type": "Text", "text": "Sun", "font_size": 50, "color": "#ffffffcc"}]}]},
+         {"name": "Scroll", "rect": {"pos": [0, -300], "size": [400, 200]},
+          "components": [{"type": "ScrollRect", "content": "Canvas/Scroll/Viewport/Content", "viewport": "Canvas/Scroll/Viewport"}],
+          "children": [{"name": "Viewport", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 0]},
+                        "children": [{"name": "Content", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 600]},
+                                      "children": [{"name": "Far", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1], "pos": [0, -450], "size": [0, 100]},
+                                                    "components": [{"type": "Text", "text": "Far away", "font_size": 40}]}]}]}]}]},
+      {"name": "Panel", "active": false, "components": [{"type": "Canvas", "sort_order": 10}],
+       "children": [{"name": "Backdrop", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
+                     "components": [{"type": "Image", "color": "#3a3350b3"}]},
+                    {"name": "Note", "rect": {"pos": [0, -500], "size": [600, 100]},
+                     "components": [{"type": "Text", "text": "Hello", "font_size": 40, "color": "#ffffff"}]}]}]})";
+    show_scene(scene);
+    auto looks = ui->drawn_looks();
+    const Pixels px = screenshot("looks");
+
+    const auto& play = looks.at(&at("Canvas/Box/Label"));
+    ASSERT_TRUE(play.text);
+    EXPECT_EQ(play.text->color, (Color{0x3a, 0x33, 0x50, 255}));
+    EXPECT_EQ(play.background, (Color{0x2e, 0xc4, 0xb6, 255}));
+    EXPECT_NEAR(play.text->size_px, 30.0f, 0.5f) << "60 units at half scale";
+    EXPECT_TRUE(play.text->bold);
+    EXPECT_FALSE(play.text->covered);
+    EXPECT_EQ(looks.at(&at("Canvas/Box")).fill, (Color{0x2e, 0xc4, 0xb6, 255}));
+    EXPECT_EQ(looks.at(&at("Canvas/Box")).background, (Color{0xf3, 0xe9, 0xd2, 255}));
+
+    // Over a picture the background is the picture's own pixels, as the screenshot shows them
+    // where the text's lines are; the text's colour keeps its alpha.
+    const auto& sun = looks.at(&at("Canvas/Picture/Label"));
+    ASSERT_TRUE(sun.text);
+    EXPECT_EQ(sun.text->color.a, 0xcc);
+    const Rect r = sun.text->rect;
+    bool found = false;
+    for (float y = r.y; y < r.y + r.h && !found; ++y)
+        for (float x = r.x; x < r.x + r.w && !found; ++x)
+            found = px.at(x, y) == sun.background;
+    EXPECT_TRUE(found) << "the picture's colour " << int(sun.background.r) << "," << int(sun.background.g)
+                       << "," << int(sun.background.b) << " is seen behind the text";
+
+    // Nothing of a text scrolled out of its list is seen.
+    ASSERT_TRUE(looks.count(&at("Canvas/Scroll/Viewport/Content/Far")));
+    EXPECT_FALSE(looks.at(&at("Canvas/Scroll/Viewport/Content/Far")).text);
+
+    // With the panel open, what lies under its backdrop is covered; the panel's own text is not,
+    // and the backdrop drawn over the cream is what it is seen on.
+    at("Panel").set_active(true);
+    world->mark_dirty();
+    ui_frame();
+    looks = ui->drawn_looks();
+    EXPECT_TRUE(looks.at(&at("Canvas/Box/Label")).text->covered);
+    const auto& note = looks.at(&at("Panel/Note"));
+    ASSERT_TRUE(note.text);
+    EXPECT_FALSE(note.text->covered);
+    EXPECT_EQ(note.background, ui_detail::over(Color{0x3a, 0x33, 0x50, 0xb3}, Color{0xf3, 0xe9, 0xd2, 255}));
+    const Pixels dimmed = screenshot("looks_panel");
+    const Color seen = dimmed.at(note.text->rect.x + 1, note.text->rect.y + 1);
+    // (SDL's blending rounds a little differently.)
+    EXPECT_NEAR(seen.r, note.background.r, 1);
+    EXPECT_NEAR(seen.g, note.background.g, 1);
+    EXPECT_NEAR(seen.b, note.background.b, 1);
+}
+
 } // namespace
 } // namespace engine::test
