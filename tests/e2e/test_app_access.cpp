@@ -278,6 +278,14 @@ TEST_P(AppAccess, EveryScreenAndPanelIsReachableAndReadable) {
     int texts = 0;
     ASSERT_NE(root_named(ok(app, "dump"), "AdBanner"), nullptr);
     texts += check_screen(app, "home", width);
+    // The switches off: white with dark words.
+    ok(app, "tap Canvas/Header/BtnMusic");
+    ok(app, "tap Canvas/Header/BtnEffects");
+    ok(app, "wait 0.5");
+    EXPECT_EQ(e2e::text_at(ok(app, "dump"), "Canvas/Header/BtnMusic/State"), "OFF");
+    texts += check_screen(app, "home_switches_off", width);
+    ok(app, "tap Canvas/Header/BtnMusic");
+    ok(app, "tap Canvas/Header/BtnEffects");
 
     ok(app, "tap Canvas/ButtonBar/BtnCredits");
     ok(app, "wait 1");
