@@ -227,7 +227,9 @@ with '#' does nothing and is answered {"ok":true}. Numbers are decimal (0.5, 12)
   screenshot FILE             write the current frame as PNG
   dump                        the active scene's name and every live object tree
                               and which object has keyboard focus; an object that
-                              plays a sound shows its clip, and whether it plays
+                              plays a sound shows its clip, and whether it plays;
+                              each drawn object its fill and the colour behind it, a
+                              text its colour, place and size as drawn
   prefs                       every stored preference with its integer value
   set-pref KEY VALUE          store an integer preference (persisted at once)
   quit                        end the app
