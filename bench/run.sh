@@ -107,6 +107,16 @@ AUDIO=dummy AUDIO_DEVICE= window_run --log "$tmp/audio.log" >/dev/null 2>&1 || t
 buffer=$(sed -n 's/.*audio: output of \([0-9]*\) frames.*/\1/p' "$tmp/audio.log" | tail -1)
 buffer=${buffer:-1024}
 
+# A tap on a card in a window that mixes (SDL's dummy driver): the instructions of the tap's
+# handler, from the release to the click and the word both handed to the mixer.
+printf '%s\nquit\n' "$food_steps
+tap $grid/FlashcardPreview[3]
+frames 2" > "$tmp/card.script"
+rm -rf "$tmp/wc"
+card=$(DISPLAY=$display SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --toggle-collect='*OnClickPreview*' \
+  --callgrind-out-file="$tmp/cg.card" "$app" --script "$tmp/card.script" --data-dir "$tmp/wc" --cache-dir "$tmp/c" \
+  2>&1 >/dev/null | awk '/Collected :/ {print $4}')
+
 /usr/bin/time -o "$tmp/peak" -f '%M' "$app" --headless --script "$tmp/food.script" --data-dir "$tmp/dm" \
   --cache-dir "$tmp/c" >/dev/null 2>&1
 /usr/bin/time -o "$tmp/peak_bare" -f '%M' "$bare" resources grid Food >/dev/null 2>&1
@@ -131,5 +141,6 @@ row "idle frame on the Food grid (us)" "$t_idle" 0 1 "<= 20 us" us
 echo "sound:"
 row "tap -> output: one buffer of (frames)" "$buffer" 256 1 "<= 256 frames" fr
 awk -v f="$buffer" 'BEGIN { printf "  %-40s %10.2f ms wait at most, at 48 kHz\n", "", f / 48 }'
+row "tap on a card -> both sounds in the mixer" "${card:-0}" 0 1000 "<= 1 ms: nothing read or decoded" k
 echo "memory:"
 row "peak on the Food grid (MB)" "$peak" "$peak_bare" 1024 "-" MB

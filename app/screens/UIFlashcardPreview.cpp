@@ -18,7 +18,8 @@ const bool registered = [] {
         .field("_index", &UIFlashcardPreview::_index)
         .field("speaker", &UIFlashcardPreview::speaker)
         .handler("OnClickPreview", &UIFlashcardPreview::OnClickPreview)
-        .handler("ShowSpeaking", &UIFlashcardPreview::ShowSpeaking);
+        .handler("ShowSpeaking", &UIFlashcardPreview::ShowSpeaking)
+        .handler("PrepareSound", &UIFlashcardPreview::PrepareSound);
     return true;
 }();
 }
@@ -35,6 +36,14 @@ void UIFlashcardPreview::OnClickPreview() {
         if (const std::optional<std::string> sound = game.FlashcardsDB->GetSound(_index))
             game.GetSoundManager().PlayAudioClip(*sound);
     Helper::ShowRateUs();
+}
+
+void UIFlashcardPreview::PrepareSound() {
+    Game& game = *Game::instance;
+    game.GetSoundManager().PrepareAudioClip(SoundManager::CLICK);
+    if (game.FlashcardsDB)
+        if (const std::optional<std::string> sound = game.FlashcardsDB->GetSound(_index))
+            game.GetSoundManager().PrepareAudioClip(*sound);
 }
 
 void UIFlashcardPreview::ShowSpeaking() {

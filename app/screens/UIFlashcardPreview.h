@@ -16,6 +16,9 @@ class UIFlashcardPreview : public UIFlashcardTile {
     // Bound to the tap beside OnClickPreview: shows the speaker mark for as long as the word
     // plays (not at all while the sound effects are off).
     void ShowSpeaking();
+    // Bound to the press: readies the click and the word, so the tap that may follow plays both
+    // at once.
+    void PrepareSound();
 
     void update() override;
 

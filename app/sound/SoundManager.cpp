@@ -97,6 +97,21 @@ engine::AudioSource* SoundManager::PlayAudioClip(std::shared_ptr<engine::AudioCl
     return &source;
 }
 
+void SoundManager::PrepareAudioClip(const std::string& path) {
+    if (!(_SoundEffect > 0.0f)) {
+        _Prepared.reset();
+        return;
+    }
+    _Prepared = engine::load<engine::AudioClip>(path);
+    if (_Prepared)
+        _Prepared->prepare();
+}
+
+void SoundManager::PrepareAudioClip(SoundType type) {
+    if (const std::shared_ptr<engine::AudioClip> clip = GetSound(type); clip && _SoundEffect > 0.0f)
+        clip->prepare();
+}
+
 void SoundManager::InitBGMusic() {
     engine::Object* music = engine::find("BGM");
     _BGM = music ? music->handle() : engine::ObjectHandle{};

@@ -38,6 +38,12 @@ class SoundManager {
     engine::AudioSource* PlayAudioClip(std::shared_ptr<engine::AudioClip> clip, engine::Vec2 position,
                                        float volume);
 
+    // Readies the clip at a resource path (or of a slot) to be played at once: decoded now and,
+    // for a path, kept until the next call, so that PlayAudioClip() of it hands it to the mixer
+    // without reading or decoding anything. Nothing is kept while the effects are off.
+    void PrepareAudioClip(const std::string& path);
+    void PrepareAudioClip(SoundType type);
+
     // Toggle the music (muted by volume, never stopped) and the effects, and store the switch.
     void SetBGMusic();
     void SetSoundEffect();
@@ -70,4 +76,6 @@ class SoundManager {
     bool _ReadAloudForRun = false;
     // The caption being read, on its own "CaptionAudio" object.
     engine::ObjectHandle _Caption;
+    // The clip PrepareAudioClip(path) readied last.
+    std::shared_ptr<engine::AudioClip> _Prepared;
 };

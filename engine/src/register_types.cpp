@@ -37,18 +37,20 @@ Text::Align parse_align(const json& value) {
                 value.dump());
 }
 
-// [{"target": path, "component": type, "handler": name, "argument"?: int}]
-void parse_bindings(Button& button, const FieldValue& field, FieldContext& ctx) {
+// [{"target": path, "component": type, "handler": name, "argument"?: int}], into the button's
+// list of bindings for a click or a press.
+void parse_bindings(std::vector<Button::Binding>& list, const char* what, const FieldValue& field,
+                    FieldContext& ctx) {
     const json& value = field.json();
     if (!value.is_array())
-        throw Error("expected a list of click bindings, got " + value.dump());
+        throw Error(std::string("expected a list of ") + what + " bindings, got " + value.dump());
     // Sized first: each target resolves later into its own element, which must stay put.
-    button.on_click.clear();
-    button.on_click.resize(value.size());
+    list.clear();
+    list.resize(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         const json& entry = value[i];
-        Button::Binding& b = button.on_click[i];
-        const std::string at = "click binding " + std::to_string(i);
+        Button::Binding& b = list[i];
+        const std::string at = std::string(what) + " binding " + std::to_string(i);
         if (!entry.is_object())
             throw Error(at + ": expected {\"target\", \"component\", \"handler\"}, got " + entry.dump());
         for (const char* key : {"target", "component", "handler"})
@@ -115,7 +117,10 @@ void register_engine_types() {
                [](Text& text, const FieldValue& v, FieldContext&) { text.align = parse_align(v.json()); });
 
     r.add<Button>("Button")
-        .field("on_click", parse_bindings)
+        .field("on_click", [](Button& button, const FieldValue& field,
+                              FieldContext& ctx) { parse_bindings(button.on_click, "click", field, ctx); })
+        .field("on_press", [](Button& button, const FieldValue& field,
+                              FieldContext& ctx) { parse_bindings(button.on_press, "press", field, ctx); })
         .field("interactable", &Button::interactable)
         .field("pressed_tint", &Button::pressed_tint)
         .field("caption", &Button::caption);

@@ -1,6 +1,7 @@
 // The sound manager's switches and effects, and the one music object, on the real home scene.
 #include "app_test_support.h"
 
+#include "content/DBFlashcards.h"
 #include "sound/SoundManager.h"
 #include "state/Const.h"
 #include "state/Game.h"
@@ -10,6 +11,7 @@
 
 #include <engine/audio.h>
 #include <engine/resources.h>
+#include <engine/ui/button.h>
 
 #include <functional>
 
@@ -177,5 +179,51 @@ TEST_F(SoundTest, MusicCopyOfAReloadedSceneNeverSoundsAndTheMusicPlaysOn) {
     }
     EXPECT_TRUE(music->is_playing());
     EXPECT_GT(music->time(), played) << "the music started again";
+    engine::audio::close();
+}
+
+TEST_F(SoundTest, APressOnACardReadiesItsClickAndWordSoTheTapDecodesNothing) {
+    start([](engine::Prefs&) {
+        engine::audio::close();
+        engine::audio::open_heard_dummy();
+    });
+    ASSERT_TRUE(engine::audio::audible());
+    Game::instance->FlashcardsMenuIndex = 2;
+    engine::load_scene(Const::SCENE_FLASHCARDS);
+    app->frames(2);
+    engine::Object* card = app->world().find_path("Canvas/Scroll View/Viewport/Content/FlashcardPreview[3]");
+    ASSERT_NE(card, nullptr);
+    const std::string word = *Game::instance->FlashcardsDB->GetSound(3);
+
+    // The press, through the button's bindings as the engine calls them.
+    card->get_component<engine::Button>()->press();
+    const auto prepared = engine::load<engine::AudioClip>(word);
+    ASSERT_NE(prepared, nullptr);
+    const Mix_Chunk* samples = prepared->backend()->chunk;
+    EXPECT_NE(samples, nullptr) << "the word was not decoded on the press";
+    EXPECT_NE(SoundManager::_AudioClip[SoundManager::CLICK]->backend()->chunk, nullptr);
+
+    // The tap plays those very samples, click and word.
+    card->get_component<engine::Button>()->click();
+    std::vector<std::string> playing;
+    for (engine::Object* effect : app->roots_named("EffectAudio"))
+        if (auto* source = effect->get_component<engine::AudioSource>()) {
+            playing.push_back(source->clip->resource_path());
+            if (source->clip->resource_path() == word) {
+                EXPECT_EQ(source->clip->backend()->chunk, samples);
+            }
+        }
+    EXPECT_EQ(playing, (std::vector<std::string>{"Sounds/click4", word}));
+    EXPECT_EQ(engine::audio::status().channels_playing, 2);
+
+    // With the effects off a press readies nothing.
+    sound().SetSoundEffect();
+    app->wait(3.0);
+    engine::Object* other = app->world().find_path("Canvas/Scroll View/Viewport/Content/FlashcardPreview[4]");
+    ASSERT_NE(other, nullptr);
+    other->get_component<engine::Button>()->press();
+    const auto not_kept = engine::load<engine::AudioClip>(*Game::instance->FlashcardsDB->GetSound(4));
+    ASSERT_NE(not_kept, nullptr);
+    EXPECT_EQ(not_kept->backend()->chunk, nullptr);
     engine::audio::close();
 }

@@ -182,6 +182,13 @@ TEST_F(AudioTest, SilentOutputNeverDecodesNorRuns) {
     EXPECT_EQ(audio::status().channels_playing, 0);
 }
 
+TEST_F(AudioTest, SilentOutputPreparesNothing) {
+    const auto clip = resources.load<AudioClip>("Pictures/tone");
+    ASSERT_NE(clip, nullptr);
+    clip->prepare();
+    EXPECT_EQ(clip->backend()->chunk, nullptr);
+}
+
 TEST_F(AudioTest, SoundThatDoesNotDecodeIsNoClip) {
     std::filesystem::copy_file(dir.path() / "Pictures" / "broken.png",
                                dir.path() / "Pictures" / "broken.ogg");
@@ -224,6 +231,28 @@ TEST_F(HeardAudioTest, EffectDecodesOnFirstPlayAndTheOutputPausesAtItsEnd) {
     EXPECT_TRUE(audio::status().running);
     s.stop();
     EXPECT_FALSE(audio::status().running);
+}
+
+TEST_F(HeardAudioTest, APreparedEffectIsDecodedBeforeItPlaysAndALongOneStillStreams) {
+    const auto clip = resources.load<AudioClip>("Pictures/tone");
+    ASSERT_NE(clip, nullptr);
+    clip->prepare();
+    const Mix_Chunk* decoded = clip->backend()->chunk;
+    EXPECT_NE(decoded, nullptr);
+    EXPECT_FALSE(audio::status().running) << "preparing plays nothing";
+    AudioSource& s = source(clip);
+    s.play();
+    EXPECT_EQ(clip->backend()->chunk, decoded) << "played from the samples prepared";
+    EXPECT_EQ(audio::status().channels_playing, 1);
+    s.stop();
+
+    const auto long_clip = resources.load<AudioClip>("Pictures/long_tone");
+    ASSERT_NE(long_clip, nullptr);
+    long_clip->prepare();
+    EXPECT_EQ(long_clip->backend()->chunk, nullptr) << "a long sound is streamed, never decoded whole";
+    AudioSource& music = source(long_clip);
+    music.play();
+    EXPECT_TRUE(audio::status().streaming);
 }
 
 TEST_F(HeardAudioTest, MutedSoundsPauseTheOutputAndVolumeBringsThemBack) {

@@ -66,6 +66,68 @@ TEST_F(UiInput, TapCallsTheBoundHandlerOnce) {
     EXPECT_EQ(ui->tap_count(), 2u);
 }
 
+// What a button's press and click bindings call, in order.
+struct PressRecorder : Component {
+    std::string calls;
+    void OnPress() { calls += "press "; }
+    void OnTap() { calls += "tap "; }
+};
+
+TEST_F(UiInput, APressCallsThePressBindingsAfterTheInputStepAndBeforeTheTap) {
+    static const bool registered = [] {
+        Registry::instance()
+            .add<PressRecorder>("PressRecorder")
+            .handler("OnPress", &PressRecorder::OnPress)
+            .handler("OnTap", &PressRecorder::OnTap);
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    const auto button = [](const char* name, int y, bool interactable) {
+        return std::string(R"({"name": ")") + name + R"(", "rect": {"pos": [0, )" + std::to_string(y) +
+               R"(], "size": [300, 150]}, "components": [{"type": "Image"}, {"type": "Button", "interactable": )" +
+               (interactable ? "true" : "false") +
+               R"(, "on_press": [{"target": "Canvas", "component": "PressRecorder", "handler": "OnPress"}],
+                    "on_click": [{"target": "Canvas", "component": "PressRecorder", "handler": "OnTap"}]}]})";
+    };
+    show_scene(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "PressRecorder"}],
+        "children": [)" +
+        button("Btn", 0, true) + "," + button("BtnOff", -300, false) + "]}]}");
+    std::string& calls = at("Canvas").get_component<PressRecorder>()->calls;
+    const Vec2 p = centre_of("Canvas/Btn");
+
+    send(platform::Event::Type::PointerDown, p.x, p.y);
+    EXPECT_EQ(calls, "") << "called inside the input step";
+    ui->deliver_clicks();
+    EXPECT_EQ(calls, "press ");
+    send(platform::Event::Type::PointerUp, p.x, p.y);
+    ui->deliver_clicks();
+    EXPECT_EQ(calls, "press tap ");
+
+    // Pressed and let go within one frame: the press first. Released off the button: no tap.
+    calls.clear();
+    tap(p);
+    send(platform::Event::Type::PointerDown, p.x, p.y);
+    send(platform::Event::Type::PointerMove, 3, 3);
+    send(platform::Event::Type::PointerUp, 3, 3);
+    ui_frame();
+    EXPECT_EQ(calls, "press tap press ");
+
+    // A button that takes no taps calls nothing on a press either.
+    calls.clear();
+    tap(centre_of("Canvas/BtnOff"));
+    EXPECT_EQ(calls, "");
+
+    // Return on the focused button presses it, then taps it.
+    platform::Event key = platform::Event::of(platform::Event::Type::Key);
+    for (const char* name : {"tab", "return"}) {
+        key.key = name;
+        ui->handle_event(key);
+        ui->deliver_clicks();
+    }
+    EXPECT_EQ(calls, "press tap ");
+}
+
 TEST_F(UiInput, OverlayCatchesTapsMeantForWhatLiesBelow) {
     show_scene(scene_with_overlay(true, true));
     tap(centre_of("Canvas/BtnPlay"));

@@ -15,6 +15,10 @@ class AudioClip : public Asset {
     ~AudioClip() override;
     // Length in seconds.
     float length() const { return m_length; }
+    // Decodes the samples now where a device that is heard will play them, so that the next
+    // play() starts at once (a tap hands its sound to the mixer without decoding it). Does
+    // nothing where nothing is heard, for a long clip (it streams), or once decoded.
+    void prepare() const;
 
     struct Backend; // the platform's encoded file and, once played, its samples
     Backend* backend() const { return m_backend.get(); }

@@ -267,6 +267,14 @@ Mix_Chunk* decode(const AudioClip::Backend& b, const std::optional<std::string>&
     return chunk;
 }
 
+// Decodes the clip whole unless it is decoded already or did not decode before.
+void decode_once(AudioClip::Backend& b) {
+    if (!b.chunk && !b.decode_failed) {
+        b.chunk = decode(b);
+        b.decode_failed = !b.chunk;
+    }
+}
+
 // Streams a long clip as the mixer's one music stream; music_channel, or -1 when the stream
 // serves another source or the file does not stream.
 int play_streamed(const AudioClip::Backend& b, bool loop, int volume, const AudioSource* owner) {
@@ -449,6 +457,14 @@ Status status() {
 
 namespace detail {
 
+void prepare(const AudioClip& clip) {
+    State& s = state();
+    AudioClip::Backend* b = clip.backend();
+    if (!s.audible || !s.mixer || !b || clip.length() >= stream_from_seconds)
+        return;
+    decode_once(*b);
+}
+
 int play(const AudioClip& clip, bool loop, float volume, const AudioSource* owner) {
     State& s = state();
     AudioClip::Backend* b = clip.backend();
@@ -460,10 +476,7 @@ int play(const AudioClip& clip, bool loop, float volume, const AudioSource* owne
     if (clip.length() >= stream_from_seconds && b->bytes && !b->chunk)
         if (const int channel = play_streamed(*b, loop, vol, owner); channel != -1)
             return channel;
-    if (!b->chunk && !b->decode_failed) {
-        b->chunk = decode(*b);
-        b->decode_failed = !b->chunk;
-    }
+    decode_once(*b);
     if (!b->chunk)
         return -1;
     OutputLock lock;

@@ -50,6 +50,8 @@ struct Status {
 Status status();
 
 namespace detail {
+// Decodes the clip's samples now when a device is heard and it does not stream.
+void prepare(const AudioClip& clip);
 // Plays the clip for `owner` when a device is heard; the channel it plays on (music_channel
 // when streamed), or -1 when it is not mixed (nothing is heard, or it does not decode).
 int play(const AudioClip& clip, bool loop, float volume, const AudioSource* owner);

@@ -14,8 +14,23 @@
 namespace engine {
 
 void Button::click() {
+    call(on_click);
+}
+
+void Button::press() {
+    call(on_press);
+}
+
+void Button::on_pressed() {
+    if (interactable)
+        press();
+}
+
+void Button::call(const std::vector<Binding>& list) {
+    if (list.empty())
+        return;
     // A handler may change the bindings (or the button); call the ones there were at the tap.
-    const std::vector<Binding> bindings = on_click;
+    const std::vector<Binding> bindings = list;
     const std::string where = handle() ? object().path() : std::string("(detached button)");
     for (const Binding& b : bindings) {
         Object* target = b.target.get();

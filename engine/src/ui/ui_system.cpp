@@ -96,6 +96,7 @@ struct UiSystem::Impl {
         bool click = false;
     };
     std::vector<Tap> taps;
+    std::vector<ObjectHandle> presses; // tap targets a press landed on, told before the taps
     std::string last_tapped;
     std::uint64_t tap_count = 0;
 
@@ -167,6 +168,7 @@ struct UiSystem::Impl {
             if (Widget* b = pressable(hit->object.get())) {
                 press.button = Ref<Widget>(b);
                 b->show_pressed(true);
+                presses.push_back(b->object().handle());
             }
     }
 
@@ -368,6 +370,7 @@ struct UiSystem::Impl {
             return;
         }
         if (activate) {
+            presses.push_back(focus);
             taps.push_back({focus, true});
             return;
         }
@@ -486,6 +489,12 @@ void UiSystem::handle_event(const platform::Event& event) {
 }
 
 void UiSystem::deliver_clicks() {
+    auto presses = std::move(m_impl->presses);
+    m_impl->presses.clear();
+    for (const ObjectHandle& pressed : presses)
+        if (Widget* b = widget_where(pressed.get(), [](const Widget& w) { return w.tap_target(); });
+            b && b->tap_enabled())
+            b->on_pressed();
     auto taps = std::move(m_impl->taps);
     m_impl->taps.clear();
     for (const auto& tap : taps) {

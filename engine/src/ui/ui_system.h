@@ -26,6 +26,7 @@ class UiSystem {
     // catches taps meant for what lies below). Drags inside a scroll view scroll it (and cancel
     // the press). Taps are collected and delivered by deliver_clicks() after the input step.
     void handle_event(const platform::Event& event);
+    // A press that landed on a tap target is told to it first (on_pressed()), then the taps.
     // Keys move keyboard focus over the focusable widgets: the arrows to the nearest one in that
     // direction, Tab and Shift+Tab through them in reading order (rows from the top, then left
     // to right); Return and Space tap the focused one, delivered like a pointer's tap. While a

@@ -10,8 +10,9 @@
 namespace engine {
 
 // A tappable area over the object's rectangle. A tap (press and release over it) calls its bound
-// handlers in order, after the input step; each call is guarded. While pressed it draws its
-// object darker (pressed_tint) and slightly smaller; a tap then gives it a short bounce
+// handlers in order, after the input step; each call is guarded. A press calls the handlers
+// bound to on_press the same way, for work a tap will want done already (a sound decoded). While pressed it
+// draws its object darker (pressed_tint) and slightly smaller; a tap then gives it a short bounce
 // (bounce_seconds, at most 0.2 s), so that a child sees the tap was taken.
 class Button : public Widget {
   public:
@@ -22,6 +23,7 @@ class Button : public Widget {
         std::optional<int> argument;
     };
     std::vector<Binding> on_click;
+    std::vector<Binding> on_press;
     bool interactable = true;
     Color pressed_tint{200, 200, 200, 255};
     // What the button is called where its label is a sign ("X" for close): said in place of the
@@ -31,6 +33,8 @@ class Button : public Widget {
 
     // Calls the bound handlers now (the engine calls it for a tap).
     void click();
+    // Calls the handlers bound to a press now (the engine calls it when a press lands on it).
+    void press();
     bool pressed() const { return m_pressed; }
     void set_pressed(bool pressed);
 
@@ -41,6 +45,7 @@ class Button : public Widget {
     bool tap_target() const override { return true; }
     bool tap_enabled() const override { return interactable; }
     void show_pressed(bool pressed) override { set_pressed(pressed); }
+    void on_pressed() override;
     void on_tap() override;
     // The bounce's time step; true while it bounces.
     bool advance(float dt) override;
@@ -52,6 +57,7 @@ class Button : public Widget {
     bool focusable() const override { return interactable; }
 
   private:
+    void call(const std::vector<Binding>& bindings);
     bool m_pressed = false;
     float m_bounce_left = 0.0f;
 };

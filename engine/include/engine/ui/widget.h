@@ -42,6 +42,7 @@ enum class PointerFilter {
 //   hit testing  pointer_filter();
 //   taps         the nearest tap_target() at or above what the pointer pressed shows
 //                show_pressed() while the pointer stays over it and gets on_tap() for a tap;
+//                on_pressed() tells it, after the input step, that a press landed on it;
 //   drags        the widget of the innermost scroll viewport under the press gets on_press(),
 //                then on_drag_begin() / on_drag() / on_drag_end() or on_wheel();
 //   keys         focusable() and on_key() (the place for keyboard focus; keys are not routed to
@@ -67,6 +68,8 @@ class Widget : public Component {
     // the tap from the tap targets above it.
     virtual bool tap_enabled() const { return true; }
     virtual void show_pressed(bool pressed) { (void)pressed; }
+    // A press landed on it: a tap may follow (delivered before the taps of the same frame).
+    virtual void on_pressed() {}
     virtual void on_tap() {}
 
     // A press inside the viewport; true when it ends there (a press that stops a fling).
