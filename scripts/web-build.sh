@@ -3,6 +3,9 @@
 # builds the WebAssembly toolchain prefix once (scripts/web-toolchain.sh, cached outside the
 # tree), then configures and builds with emcmake.
 set -euo pipefail
+# A step that fails says which one it was (a bare exit status tells a test log nothing).
+set -E
+trap 'echo "web-build: stopped with status $? at line $LINENO: $BASH_COMMAND" >&2' ERR
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${WEB_BUILD:-$root/build-web}"
 jobs="${JOBS:-8}"

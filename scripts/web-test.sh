@@ -3,6 +3,9 @@
 # cached WebAssembly prefix when they are missing) and drives it in headless Chromium.
 #   web-test.sh [FIGURES.json]
 set -euo pipefail
+# A step that fails says which one it was (a bare exit status tells a test log nothing).
+set -E
+trap 'echo "web-test: stopped with status $? at line $LINENO: $BASH_COMMAND" >&2' ERR
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" --only chromium python3 >&2
 "$root/scripts/web-build.sh" >&2

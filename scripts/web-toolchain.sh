@@ -12,6 +12,9 @@
 # changes. The machine's apt set-up is not touched: the source packages are found through a
 # private copy of the sources list with deb-src added.
 set -euo pipefail
+# A step that fails says which one it was (a bare exit status tells a test log nothing).
+set -E
+trap 'echo "web-toolchain: stopped with status $? at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 here="$(cd "$(dirname "$0")" && pwd)"
 cache_root="${FLASHCARDS_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/flashcards-web}"
