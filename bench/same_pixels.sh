@@ -10,9 +10,16 @@ command -v compare >/dev/null || scripts/setup.sh --only imagemagick
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 grid="Canvas/Scroll View/Viewport/Content"
+# Each build draws with the resources of its own source tree (BUILD/.. when the binary is in a
+# build folder of one), so a build from before a change to the scene files still reads its own.
+resources_of() {
+  local tree
+  tree=$(cd "$(dirname "$1")/.." && pwd)
+  if [ -d "$tree/resources/Scenes" ]; then echo "$tree/resources"; else echo resources; fi
+}
 shots() { # BINARY OUT: the screens, at rest and in the middle of a drag
   mkdir -p "$2"
-  "$1" --headless --automation --seed 7 --ad-fill banner --resources resources --data-dir "$2/data" --cache-dir "$2/cache" >"$2/replies" 2>"$2/log" <<COMMANDS
+  "$1" --headless --automation --seed 7 --ad-fill banner --resources "$(resources_of "$1")" --data-dir "$2/data" --cache-dir "$2/cache" >"$2/replies" 2>"$2/log" <<COMMANDS
 frames 3
 wait 1.5
 screenshot $2/home.png

@@ -11,7 +11,7 @@ if [ "${1:-}" = "--only" ]; then
   packages=()
 else
   packages=(g++ cmake make pkg-config
-            libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+            libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
             nlohmann-json3-dev libgtest-dev)
 fi
 packages+=("$@")

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,56 @@ void save_png(SDL_Surface* s, const std::filesystem::path& file) {
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(s);
+}
+
+// A PNG of any kind, written with libpng: `pixels` are the rows as the kind stores them.
+struct PngKind {
+    const char* name;
+    int colour, depth, width, height;
+    bool interlaced = false;
+    std::vector<png_color> palette = {};
+    std::vector<png_byte> alpha = {}; // the palette's tRNS entries
+    std::optional<png_color_16> key = {};
+};
+
+void write_png(const std::filesystem::path& file, const PngKind& kind, std::uint32_t seed) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_IHDR(png, info, kind.width, kind.height, kind.depth, kind.colour,
+                 kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!kind.palette.empty())
+        png_set_PLTE(png, info, kind.palette.data(), static_cast<int>(kind.palette.size()));
+    if (!kind.alpha.empty())
+        png_set_tRNS(png, info, kind.alpha.data(), static_cast<int>(kind.alpha.size()), nullptr);
+    if (kind.key) {
+        png_color_16 key = *kind.key;
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    png_write_info(png, info);
+    const int channels = kind.colour == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                         : kind.colour == PNG_COLOR_TYPE_RGB        ? 3
+                         : kind.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                    : 1;
+    const std::size_t row_bytes = (static_cast<std::size_t>(kind.width) * channels * kind.depth + 7) / 8;
+    std::vector<png_byte> rows(row_bytes * kind.height);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        rows[i] = static_cast<png_byte>(seed >> 16);
+    }
+    if (!kind.palette.empty() && kind.depth == 8) // indices inside the palette
+        for (png_byte& b : rows)
+            b = static_cast<png_byte>(b % kind.palette.size());
+    std::vector<png_bytep> pointers(kind.height);
+    for (int y = 0; y < kind.height; ++y)
+        pointers[y] = rows.data() + y * row_bytes;
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
 }
 
 struct PictureDecoding : UiFixture {};
@@ -111,6 +162,29 @@ TEST_F(PictureDecoding, WorkersAndTheCallingThreadGiveSDLsOwnPixelsInOrder) {
     files.insert(files.begin() + 7, folder / "broken.png");
     files.push_back(folder / "rgb.png");
     files.push_back(folder / "wide.png");
+    // Every kind of PNG, those decoded by libpng and those left to SDL_image alike.
+    std::vector<png_color> colours;
+    for (int i = 0; i < 16; ++i)
+        colours.push_back({static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 9),
+                           static_cast<png_byte>(i * 5 + 3)});
+    const PngKind kinds[] = {
+        {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, 9, 4},
+        {"rgb_interlaced", PNG_COLOR_TYPE_RGB, 8, 13, 11, true},
+        {"rgb_keyed", PNG_COLOR_TYPE_RGB, 8, 6, 3, false, {}, {}, png_color_16{0, 0x40, 0x80, 0xc0, 0}},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, 7, 3},
+        {"grey2", PNG_COLOR_TYPE_GRAY, 2, 7, 3},
+        {"grey_alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 5, 5},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, 11, 3, false, colours},
+        {"palette4", PNG_COLOR_TYPE_PALETTE, 4, 11, 3, false, colours},
+        {"palette_alpha", PNG_COLOR_TYPE_PALETTE, 8, 11, 3, false, colours, {0, 128, 255, 20}},
+        {"palette_key", PNG_COLOR_TYPE_PALETTE, 8, 11, 3, false, colours, {255, 0, 255}},
+        {"palette_opaque_trns", PNG_COLOR_TYPE_PALETTE, 8, 11, 3, false, colours, {255, 255}},
+    };
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        const auto file = folder / (std::string(kinds[k].name) + ".png");
+        write_png(file, kinds[k], static_cast<std::uint32_t>(k + 1));
+        files.insert(files.begin() + static_cast<std::ptrdiff_t>(2 * k), file);
+    }
 
     const auto workers = make_picture_decoder();
     const auto inline_decoder = make_inline_picture_decoder();
@@ -138,6 +212,25 @@ TEST_F(PictureDecoding, WorkersAndTheCallingThreadGiveSDLsOwnPixelsInOrder) {
             EXPECT_TRUE(pixels_of(single[i].pixels.get()) == expected);
         }
     }
+}
+
+TEST_F(PictureDecoding, EveryPictureOfTheAppKeepsItsPixels) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(FLASHCARDS_RESOURCES_DIR)))
+        if (entry.path().extension() == ".png")
+            files.push_back(entry.path());
+    ASSERT_GT(files.size(), 379u);
+    const auto decoded = make_picture_decoder()->decode(files);
+    int differ = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto expected = reference_argb(files[i]);
+        if (!decoded[i].pixels || pixels_of(decoded[i].pixels.get()) != expected) {
+            ++differ;
+            ADD_FAILURE() << files[i].string() << " " << decoded[i].error;
+        }
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(PictureFromRgba, RowsOfAnyWidthAndPitchBecomeARGB) {

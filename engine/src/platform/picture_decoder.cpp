@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
+#include <png.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -24,6 +28,17 @@ std::string too_large(const std::filesystem::path& file, std::uint32_t width, st
            " pixels, larger than a picture may be (" + std::to_string(max_picture_side) + "x" +
            std::to_string(max_picture_side) + "); it is not loaded";
 }
+
+// What holds the pixels of a picture's surface when the surface only names their format: the
+// surface SDL_image decoded into, or the memory libpng decoded into (kept in its `userdata`).
+struct PixelOwner {
+    SDL_Surface* surface = nullptr;
+    void* memory = nullptr;
+    ~PixelOwner() {
+        SDL_FreeSurface(surface);
+        SDL_free(memory);
+    }
+};
 
 DecodedPicture refused(std::string why) {
     DecodedPicture out;
@@ -212,15 +227,135 @@ class ThreadedDecoder : public PictureDecoder {
 };
 #endif
 
+#ifndef __EMSCRIPTEN__
+// libpng reads straight into the picture's own pixels: no second surface, and no memory cleared
+// first. Between setjmp() and the end of the reading only plain
+// data lives here, since libpng's errors jump back over it.
+struct PngRead {
+    const std::vector<char>* bytes = nullptr;
+    std::size_t at = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_uint_32 width = 0, height = 0;
+    void* pixels = nullptr; // width * height ARGB8888 words, SDL_malloc'd
+    png_bytep* rows = nullptr;
+    char error[200] = "";
+};
+
+void png_read_bytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (count > r->bytes->size() - r->at)
+        png_error(png, "the file ends inside the picture");
+    std::memcpy(out, r->bytes->data() + r->at, count);
+    r->at += count;
+}
+
+void png_fail(png_structp png, png_const_charp message) {
+    auto* r = static_cast<PngRead*>(png_get_error_ptr(png));
+    std::snprintf(r->error, sizeof r->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void png_warn(png_structp, png_const_charp) {}
+
+enum class PngOutcome { Read, Failed, TooLarge, NotMine };
+
+// Read: r.pixels holds the picture. Failed: r.error says why. TooLarge: r.width and r.height say
+// how large. NotMine: a kind that SDL_image gives a colour key or a grey palette (a single
+// transparent colour, a grey picture), which it decodes itself, so every picture keeps the
+// pixels it has always had.
+PngOutcome read_png(PngRead& r) {
+    if (setjmp(png_jmpbuf(r.png)))
+        return PngOutcome::Failed;
+    png_set_read_fn(r.png, &r, png_read_bytes);
+    png_read_info(r.png, r.info);
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(r.png, r.info, &r.width, &r.height, &depth, &colour, &interlace, nullptr, nullptr);
+    if (r.width > max_picture_side || r.height > max_picture_side)
+        return PngOutcome::TooLarge;
+    if (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGB_ALPHA &&
+        colour != PNG_COLOR_TYPE_PALETTE)
+        return PngOutcome::NotMine;
+    if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) {
+        if (colour != PNG_COLOR_TYPE_PALETTE)
+            return PngOutcome::NotMine;
+        // A palette whose entries are all opaque but one fully transparent one is a colour key.
+        png_bytep alpha = nullptr;
+        int count = 0;
+        png_get_tRNS(r.png, r.info, &alpha, &count, nullptr);
+        int transparent = 0, partial = 0;
+        for (int i = 0; i < count; ++i) {
+            transparent += alpha[i] == 0;
+            partial += alpha[i] != 0 && alpha[i] != 255;
+        }
+        if (partial == 0 && transparent <= 1)
+            return PngOutcome::NotMine;
+        png_set_tRNS_to_alpha(r.png);
+    }
+    // To 8-bit R, G, B, A, as SDL_image decodes it (swapped to the renderer's order below).
+    png_set_strip_16(r.png);
+    png_set_packing(r.png);
+    if (colour == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(r.png);
+    png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != static_cast<png_size_t>(r.width) * 4)
+        png_error(r.png, "unexpected row size");
+    r.pixels = SDL_malloc(static_cast<std::size_t>(r.width) * r.height * 4);
+    r.rows = static_cast<png_bytep*>(SDL_malloc(sizeof(png_bytep) * r.height));
+    if (!r.pixels || !r.rows)
+        png_error(r.png, "out of memory");
+    for (png_uint_32 y = 0; y < r.height; ++y)
+        r.rows[y] = static_cast<png_bytep>(r.pixels) + static_cast<std::size_t>(y) * r.width * 4;
+    png_read_image(r.png, r.rows);
+    png_read_end(r.png, nullptr);
+    // R, G, B, A to the renderer's order, here where the rows are still in the cache (libpng's own
+    // swap is a pass a byte at a time).
+    for (png_uint_32 y = 0; y < r.height; ++y)
+        rgba_to_argb(r.rows[y], reinterpret_cast<std::uint32_t*>(r.rows[y]), static_cast<int>(r.width));
+    return PngOutcome::Read;
+}
+
+// The PNG decoded by libpng; nothing when it is a kind left to SDL_image.
+std::optional<DecodedPicture> decode_png(const std::vector<char>& bytes, const std::filesystem::path& file) {
+    PngRead r;
+    r.bytes = &bytes;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, png_fail, png_warn);
+    r.info = r.png ? png_create_info_struct(r.png) : nullptr;
+    const PngOutcome outcome = r.info ? read_png(r) : PngOutcome::Failed;
+    png_destroy_read_struct(r.png ? &r.png : nullptr, r.info ? &r.info : nullptr, nullptr);
+    SDL_free(r.rows);
+    if (outcome != PngOutcome::Read) {
+        SDL_free(r.pixels);
+        if (outcome == PngOutcome::NotMine)
+            return std::nullopt;
+        if (outcome == PngOutcome::TooLarge)
+            return refused(too_large(file, r.width, r.height));
+        return refused("sprite: cannot decode " + file.string() + " (" +
+                       (r.error[0] ? r.error : "out of memory") + ")");
+    }
+    DecodedPicture out;
+    out.pixels.reset(
+        SDL_CreateRGBSurfaceWithFormatFrom(r.pixels, static_cast<int>(r.width), static_cast<int>(r.height),
+                                           32, static_cast<int>(r.width * 4), SDL_PIXELFORMAT_ARGB8888));
+    if (!out.pixels) {
+        SDL_free(r.pixels);
+        return refused("sprite: cannot decode " + file.string() + " (" + SDL_GetError() + ")");
+    }
+    out.pixels->userdata = new PixelOwner{nullptr, r.pixels};
+    return out;
+}
+#endif
+
 } // namespace
 
 void free_picture(SDL_Surface* pixels) {
     if (!pixels)
         return;
-    // The surface that owns the pixels, when this one only names their format.
-    SDL_Surface* owner = static_cast<SDL_Surface*>(pixels->userdata);
+    auto* owner = static_cast<PixelOwner*>(pixels->userdata);
     SDL_FreeSurface(pixels);
-    SDL_FreeSurface(owner);
+    delete owner;
 }
 
 void DecodedPicture::FreeSurface::operator()(SDL_Surface* s) const {
@@ -272,7 +407,7 @@ DecodedPicture picture_from_surface(SDL_Surface* surface, const std::filesystem:
                                                             surface->pitch, SDL_PIXELFORMAT_ARGB8888));
         if (!out.pixels)
             return refused("sprite: cannot convert " + file.string() + " (" + SDL_GetError() + ")");
-        out.pixels->userdata = taken.release();
+        out.pixels->userdata = new PixelOwner{taken.release(), nullptr};
         return out;
     }
     DecodedPicture out;
@@ -291,6 +426,11 @@ DecodedPicture decode_picture_file(const std::filesystem::path& file) {
     if (const auto size = png_header_size(bytes);
         size && (size->first > max_picture_side || size->second > max_picture_side))
         return refused(too_large(file, size->first, size->second));
+#ifndef __EMSCRIPTEN__
+    if (bytes.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0)
+        if (std::optional<DecodedPicture> picture = decode_png(bytes, file))
+            return std::move(*picture);
+#endif
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = in ? IMG_Load_RW(in, 1) : nullptr;
     if (!loaded)

@@ -400,11 +400,18 @@ std::optional<Rect> changed_area(const UiFrame& before, const UiFrame& now, Rend
 
 void render(Renderer& renderer, const UiFrame& frame, const std::optional<Rect>& area) {
     renderer.begin_frame(frame.clear, area ? &*area : nullptr);
+    const Rect screen{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
+    Clips clips(area ? *area : screen);
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const DrawCommand& c = frame.commands[i];
-        // A drawing wholly outside the area is on screen already.
-        if (area && c.kind != DrawCommand::Kind::PushClip && c.kind != DrawCommand::Kind::PopClip &&
-            empty(intersect(bounds(c, renderer), *area)))
+        if (c.kind == DrawCommand::Kind::PushClip)
+            clips.push(c.rect);
+        else if (c.kind == DrawCommand::Kind::PopClip)
+            clips.pop();
+        else if ((c.kind != DrawCommand::Kind::Text || area) && empty(clips.seen(bounds(c, renderer))))
+            // Wholly outside what is seen (a card scrolled out of its grid, or the area when the
+            // rest is on screen already): a picture's texture is not even made. Where it lands is
+            // known of a text only once it is laid out, so in a whole frame every text is drawn.
             continue;
         // A shadow under the opaque rounded box drawn right after it: the two in one (the box
         // lies inside the shadow's bounds, so it is in the area whenever the box is).
