@@ -430,6 +430,7 @@ void Engine::frame(double dt) {
     });
     World::guarded("engine: tasks", [&] { resume_end_of_frame(*d.tasks); });
     World::guarded("engine: destroy", [&] { world.impl().flush_destroyed(); });
+    World::guarded("engine: sound output", [] { audio::keep_up(); });
 }
 
 int Engine::run() {

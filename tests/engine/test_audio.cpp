@@ -255,6 +255,46 @@ TEST_F(HeardAudioTest, APreparedEffectIsDecodedBeforeItPlaysAndALongOneStillStre
     EXPECT_TRUE(audio::status().streaming);
 }
 
+TEST_F(HeardAudioTest, AnOutputThatFallsBehindOpensAgainLargerBetweenEffectsAndTheMusicGoesOn) {
+    EXPECT_EQ(audio::output_frames(), 256);
+    const auto long_clip = resources.load<AudioClip>("Pictures/long_tone");
+    const auto tone = resources.load<AudioClip>("Pictures/tone");
+    ASSERT_TRUE(long_clip && tone);
+    AudioSource& music = source(long_clip, true);
+    music.play();
+    ASSERT_TRUE(audio::status().streaming);
+    const auto fall_behind = [] {
+        for (int i = 0; i < 4; ++i) {
+            audio::detail::hold_output(0.05); // ten buffers of 256 frames
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+    };
+    fall_behind();
+    // An effect playing is not cut: the output stays as it is until the effect is over.
+    AudioSource& effect = source(tone);
+    effect.play();
+    audio::keep_up();
+    EXPECT_EQ(audio::output_frames(), 256);
+    EXPECT_EQ(audio::status().channels_playing, 1);
+    effect.stop();
+    audio::keep_up();
+    EXPECT_EQ(audio::output_frames(), 512);
+    EXPECT_EQ(log.count({"audio: the output of 256 frames fell behind; now 512 frames"}), 1u) << log.joined();
+    EXPECT_TRUE(audio::status().streaming) << "the music stopped";
+    EXPECT_TRUE(audio::status().running);
+    EXPECT_TRUE(music.is_playing());
+
+    // Then 1024, and no further.
+    for (const int frames : {1024, 1024}) {
+        fall_behind();
+        audio::keep_up();
+        EXPECT_EQ(audio::output_frames(), frames);
+        EXPECT_TRUE(audio::status().streaming);
+    }
+    music.set_volume(0.0f);
+    EXPECT_FALSE(audio::status().running) << "the music's stream is the mixer's own again";
+}
+
 TEST_F(HeardAudioTest, MutedSoundsPauseTheOutputAndVolumeBringsThemBack) {
     const auto clip = resources.load<AudioClip>("Pictures/tone");
     AudioSource& music = source(clip, true);

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -33,8 +34,10 @@ constexpr int max_mix_channels = 256;
 // whole would hold up the frame that starts it and keep megabytes of samples.
 constexpr double stream_from_seconds = 5.0;
 // The output's buffer, smallest first: a sound waits at most one buffer to be heard (256 frames
-// are 5.3 ms at 48 kHz). A device that refuses one size is asked for the next.
+// are 5.3 ms at 48 kHz). A device that refuses one size is asked for the next, and so is one
+// that falls behind: this many buffers that came late make the output open again, larger.
 constexpr int buffer_frames[] = {256, 512, 1024};
+constexpr int late_buffers_to_grow = 3;
 // SDL numbers opened outputs from 2 (1 is its legacy output), at most 16 at once.
 constexpr SDL_AudioDeviceID first_device_id = 2, last_device_id = 17;
 
@@ -57,8 +60,16 @@ struct State {
     bool music_playing = false;
     int music_volume = 0;
 
+    // The output falling behind, seen from the mixer's thread: a buffer mixed more than two
+    // buffers' time after the one before means the device ran dry in between (an underrun).
+    std::atomic<int> late{0};
+    std::atomic<bool> watch_afresh{true}; // the next buffer starts the count anew (after a pause)
+    Uint64 last_mixed = 0;                // the mixer's thread only
+
     // Main thread only.
-    int buffer = 0; // frames of the open output's buffer
+    int buffer = 0;           // frames of the open output's buffer
+    std::size_t smallest = 0; // the first of buffer_frames an opening asks for
+    bool music_loop = false;
 #ifndef __EMSCRIPTEN__
     // Takes SDL's audio down after an output did not open: its drivers' device-watching thread
     // takes up to a tenth of a second to stop, which is kept off the path to the first frame.
@@ -116,6 +127,7 @@ void refresh_running(State& s) {
     if (heard != s.running) {
         SDL_PauseAudioDevice(s.device, heard ? 0 : 1);
         s.running = heard;
+        s.watch_afresh = true; // the time paused is no lateness
         if (s.output_listener)
             s.output_listener(heard);
     }
@@ -161,6 +173,19 @@ void release_audio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// From the mixer's thread, after each buffer is mixed: notes a buffer that came late.
+void SDLCALL watch_output(void*, Uint8*, int) {
+    State& s = state();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (!s.watch_afresh.exchange(false) && s.last_mixed != 0) {
+        const double gap =
+            static_cast<double>(now - s.last_mixed) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (gap > 2.0 * s.buffer / frequency)
+            s.late.fetch_add(1);
+    }
+    s.last_mixed = now;
+}
+
 bool open_mixer() {
     State& s = state();
     if (!mixer_library()) {
@@ -175,9 +200,9 @@ bool open_mixer() {
         taken.push_back(SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED);
     s.buffer = 0;
     std::string error;
-    for (const int frames : buffer_frames) {
-        if (mix().OpenAudioDevice(frequency, format, channels, frames, nullptr, 0) == 0) {
-            s.buffer = frames;
+    for (std::size_t i = s.smallest; i < std::size(buffer_frames); ++i) {
+        if (mix().OpenAudioDevice(frequency, format, channels, buffer_frames[i], nullptr, 0) == 0) {
+            s.buffer = buffer_frames[i];
             break;
         }
         error = SDL_GetError();
@@ -198,6 +223,9 @@ bool open_mixer() {
     s.volumes.assign(first_mix_channels, MIX_MAX_VOLUME);
     s.music_owner = nullptr;
     s.music_playing = false;
+    s.late = 0;
+    s.watch_afresh = true;
+    mix().SetPostMix(watch_output, nullptr);
     if (!s.device) {
         if (!s.reported_unpausable)
             log::write("audio: cannot tell which output the mixer opened; it keeps running when silent");
@@ -297,6 +325,7 @@ int play_streamed(const AudioClip::Backend& b, bool loop, int volume, const Audi
     }
     s.music = music;
     s.music_bytes = b.bytes;
+    s.music_loop = loop;
     s.music_owner = owner;
     s.music_playing = true;
     s.music_volume = volume;
@@ -329,6 +358,7 @@ void close_mixer() {
         OutputLock lock;
         mix().ChannelFinished(nullptr);
         mix().HookMusicFinished(nullptr);
+        mix().SetPostMix(nullptr, nullptr);
     }
     mix().HaltChannel(-1);
     mix().CloseAudio();
@@ -380,6 +410,80 @@ void close() {
     close_mixer();
     finish_release();
     s.open = s.audible = false;
+    s.smallest = 0; // an output opened afresh tries the smallest buffer again
+}
+
+void keep_up() {
+    State& s = state();
+    if (!s.mixer || !s.audible || s.late.load() < late_buffers_to_grow)
+        return;
+    std::size_t at = 0;
+    while (at < std::size(buffer_frames) && buffer_frames[at] != s.buffer)
+        ++at;
+    if (at + 1 >= std::size(buffer_frames)) {
+        s.late = 0; // already the largest
+        return;
+    }
+    // Between effects only, since opening the output again would cut them; the music goes on
+    // from where it was.
+    struct Music {
+        std::shared_ptr<const std::vector<unsigned char>> bytes;
+        const AudioSource* owner = nullptr;
+        int volume = 0;
+        bool loop = false;
+        double position = 0.0;
+    } music;
+    {
+        OutputLock lock;
+        if (std::any_of(s.owners.begin(), s.owners.end(), [](const AudioSource* o) { return o != nullptr; }))
+            return;
+        if (s.music && s.music_playing)
+            music = {s.music_bytes, s.music_owner, s.music_volume, s.music_loop,
+                     std::max(0.0, mix().GetMusicPosition(s.music))};
+    }
+    const int was = s.buffer;
+    // The same driver again (the one the environment or a test chose).
+    const char* current = SDL_GetCurrentAudioDriver();
+    const std::string driver = current ? current : "";
+    close_mixer();
+    s.smallest = at + 1;
+    if (!driver.empty())
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    s.mixer = open_mixer();
+    if (!driver.empty())
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    s.audible = s.mixer;
+    if (!s.mixer) {
+        log::write(std::string("audio: the output fell behind and did not open again (") + SDL_GetError() +
+                   "), running silent");
+        return;
+    }
+    log::write("audio: the output of " + std::to_string(was) + " frames fell behind; now " +
+               std::to_string(s.buffer) + " frames");
+    if (!music.bytes)
+        return;
+    SDL_RWops* rw = SDL_RWFromConstMem(music.bytes->data(), static_cast<int>(music.bytes->size()));
+    Mix_Music* stream = rw ? mix().LoadMUS_RW(rw, 1) : nullptr;
+    if (!stream)
+        return;
+    OutputLock lock;
+    mix().VolumeMusic(music.volume);
+    if (mix().PlayMusic(stream, music.loop ? -1 : 0) != 0) {
+        mix().FreeMusic(stream);
+        return;
+    }
+    mix().SetMusicPosition(music.position);
+    s.music = stream;
+    s.music_bytes = music.bytes;
+    s.music_loop = music.loop;
+    s.music_owner = music.owner;
+    s.music_playing = true;
+    s.music_volume = music.volume;
+    refresh_running(s);
+}
+
+int output_frames() {
+    return state().mixer ? state().buffer : 0;
 }
 
 bool is_open() {
@@ -543,6 +647,11 @@ void set_volume(int channel, const AudioSource* owner, float volume) {
         s.volumes[channel] = vol;
     }
     refresh_running(s);
+}
+
+void hold_output(double seconds) {
+    OutputLock lock;
+    SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 
 void track(AudioSource* source) {

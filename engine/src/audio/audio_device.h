@@ -25,6 +25,12 @@ void open(bool headless);
 void open_heard_dummy();
 // Stops every sound and closes the output.
 void close();
+// Called once a frame: an output that fell behind (its buffers came late a few times, so the
+// device ran dry) opens again with the next larger buffer, once no effect plays; the music goes
+// on from where it was. 256 frames, then 512, then 1024.
+void keep_up();
+// Frames of the open output's buffer; 0 when none is open.
+int output_frames();
 bool is_open();
 // Whether sounds are heard (false on the dummy driver or when closed).
 bool audible();
@@ -60,6 +66,8 @@ constexpr int music_channel = -2;
 void halt(int channel, const AudioSource* owner);
 void set_volume(int channel, const AudioSource* owner, float volume);
 void track(AudioSource* source);
+// For tests: keeps the mixer from mixing for that long, as a device that falls behind does.
+void hold_output(double seconds);
 void untrack(AudioSource* source);
 } // namespace detail
 

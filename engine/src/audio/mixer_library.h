@@ -26,7 +26,10 @@ struct MixerLibrary {
     F(HaltMusic)                                                                                             \
     F(VolumeMusic)                                                                                           \
     F(PlayingMusic)                                                                                          \
-    F(HookMusicFinished)
+    F(HookMusicFinished)                                                                                     \
+    F(SetPostMix)                                                                                            \
+    F(GetMusicPosition)                                                                                      \
+    F(SetMusicPosition)
 #define ENGINE_MIXER_POINTER(name) decltype(&::Mix_##name) name = nullptr;
     ENGINE_MIXER_FUNCTIONS(ENGINE_MIXER_POINTER)
 #undef ENGINE_MIXER_POINTER
