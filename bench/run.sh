@@ -115,7 +115,7 @@ frames 2" > "$tmp/card.script"
 rm -rf "$tmp/wc"
 card=$(DISPLAY=$display SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --toggle-collect='*OnClickPreview*' \
   --callgrind-out-file="$tmp/cg.card" "$app" --script "$tmp/card.script" --data-dir "$tmp/wc" --cache-dir "$tmp/c" \
-  2>&1 >/dev/null | awk '/Collected :/ {print $4}')
+  2>&1 >/dev/null | awk '/Collected :/ && $4 > n {n = $4} END {print n + 0}')
 
 /usr/bin/time -o "$tmp/peak" -f '%M' "$app" --headless --script "$tmp/food.script" --data-dir "$tmp/dm" \
   --cache-dir "$tmp/c" >/dev/null 2>&1
