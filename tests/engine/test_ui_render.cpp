@@ -271,8 +271,8 @@ TEST_F(UiRender, PictureDrawnMuchSmallerStaysSmooth) {
 }
 
 TEST_F(UiRender, BoxOverItsShadowFromItsTextureHasTheSamePixelsAsDrawingIt) {
-    // A card's box and shadow drawn one after the other, and drawn together: the second frame
-    // of a look copies it from a texture made once, where what lies under it is one plain colour.
+    // A card's box and shadow drawn one after the other, and drawn together: a look asked for
+    // again is copied from a texture made once, where what lies under it is one plain colour.
     const auto wide = load_sprite_file(ui_fixture("wide.png"));
     ASSERT_NE(wide, nullptr);
     const Color cream{0xf3, 0xe9, 0xd2, 255}, white{255, 255, 255, 255}, soft{0, 0, 0, 60};
@@ -361,6 +361,30 @@ TEST_F(UiRender, BoxOverItsShadowFromItsTextureHasTheSamePixelsAsDrawingIt) {
         EXPECT_EQ(frame(c, true), drawn) << "from then on";
         EXPECT_EQ(r.baked_boxes(), before + (c.from_texture ? 1 : 0));
     }
+
+    // A grid's cards of one size: the first drawn as it is, the second on makes the texture
+    // already in the first frame.
+    const Rect boxes[] = {{20.5f, 30, 100, 120}, {140.5f, 30, 100, 120}, {260.5f, 30, 100, 120}};
+    const auto grid = [&](bool together) {
+        r.begin_frame(cream);
+        for (const Rect& b : boxes) {
+            const Rect shadow{b.x, b.y + 4, b.w, b.h};
+            if (together) {
+                r.shadowed_box(shadow, 16, 4, soft, b, white);
+            } else {
+                r.shadow(shadow, 16, 4, soft, &b);
+                r.fill_rounded(b, 16, white);
+            }
+        }
+        r.end_frame();
+        std::vector<std::uint8_t> rgb;
+        EXPECT_TRUE(platform->read_pixels_rgb24(0, 0, 360, 640, rgb));
+        return rgb;
+    };
+    const auto drawn = grid(false);
+    const std::size_t before = r.baked_boxes();
+    EXPECT_EQ(grid(true), drawn);
+    EXPECT_EQ(r.baked_boxes(), before + 1);
 }
 
 TEST_F(UiRender, PictureThatDoesNotDecodeIsNoSprite) {

@@ -73,9 +73,10 @@ SDL_Texture* BakedBoxes::texture(const ShadowedBox& look, Color background) {
         it->second.used = m_frame;
         return it->second.texture;
     }
-    // Baked from its second frame on.
+    // Baked when it is asked for again: the other cards of a grid, or the same card in the next
+    // frame. A look asked for once (a box growing in an animation) is not kept.
     auto [seen, first] = m_seen.try_emplace(key, m_frame);
-    if (first || seen->second == m_frame)
+    if (first)
         return nullptr;
     m_seen.erase(seen);
     SDL_Texture* texture = bake(look, background);

@@ -41,8 +41,8 @@ class BakedBoxes {
     BakedBoxes& operator=(const BakedBoxes&) = delete;
 
     // The box over its shadow on `background`, covering look.footprint(), to be copied without
-    // blending; null the first time a look is asked for (a box seen in one frame only, as in an
-    // animation, is drawn as it is), or when it cannot be made.
+    // blending; null the first time a look is asked for (a box drawn once, as in an animation,
+    // is drawn as it is), or when it cannot be made.
     SDL_Texture* texture(const ShadowedBox& look, Color background);
     // Frees the textures not used lately once they take much memory.
     void end_frame(std::uint64_t frame);
