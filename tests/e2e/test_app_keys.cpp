@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,40 @@ Box rect_of(const json& dump, const std::string& path) {
     return {r[0].get<double>(), r[1].get<double>(), r[2].get<double>(), r[3].get<double>()};
 }
 
-// Presses `key` until focus rests on an object whose path starts with `prefix`; the dump then.
+// The buttons directly under `parent` in the dump, left to right.
+std::vector<std::string> buttons_left_to_right(const json& dump, const std::string& parent) {
+    std::vector<std::pair<double, std::string>> found;
+    if (const json* node = e2e::find_in_dump(dump, parent))
+        for (const json& child : node->at("children"))
+            if (child.value("active", false) && child.contains("pressed"))
+                found.push_back({child.at("rect")[0].get<double>(), child.at("path").get<std::string>()});
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (const auto& f : found)
+        paths.push_back(f.second);
+    return paths;
+}
+
+// Presses `key` from where focus is until it comes back there (at most 40 times); the paths it
+// went through on the way, each checked to show inside the scroll view when it is in it.
+std::vector<std::string> focus_round(e2e::Driver& app, const std::string& key) {
+    const std::string start = focus_of(ok(app, "dump"));
+    std::vector<std::string> round;
+    for (int i = 0; i < 40; ++i) {
+        ok(app, "key " + key);
+        const json dump = ok(app, "dump");
+        const std::string at = focus_of(dump);
+        if (at == start)
+            return round;
+        round.push_back(at);
+        if (at.starts_with("Canvas/Scroll View/")) {
+            const Box view = rect_of(dump, "Canvas/Scroll View"), r = rect_of(dump, at);
+            EXPECT_TRUE(r.y >= view.y - 1 && r.y + r.h <= view.y + view.h + 1) << at << " scrolled into view";
+        }
+    }
+    ADD_FAILURE() << key << " never came back to " << start;
+    return round;
+}
 } // namespace
 
 TEST(AppKeys, AWholeQuizAnsweredWithNumberKeysCountsAsTapsDo) {
@@ -247,6 +281,102 @@ TEST(AppKeys, ArrowsChooseACategoryAndReturnPlaysACardScrolledIntoView) {
     EXPECT_EQ(rate_us_count(), 2) << "with the ring shown Return plays the card";
 }
 
+TEST(AppKeys, TabGoesRoundHomeInTheOrderOfItsLayoutWhateverTheScrollOfItsGrid) {
+    // Unscrolled, scrolled to the middle by the wheel and by a drag: the same round, the tiles
+    // between the header and the button bar in the order of the grid's content.
+    for (const char* scroll : {"", "wheel 360 700 -3", "drag 360 900 360 600"}) {
+        SCOPED_TRACE(*scroll ? scroll : "unscrolled");
+        e2e::Driver app(app_config());
+        ok(app, "frames 2");
+        if (*scroll) {
+            ok(app, scroll);
+            ok(app, "wait 1");
+        }
+        json dump = ok(app, "dump");
+        const Box view = rect_of(dump, "Canvas/Scroll View");
+        const Box top_tile = rect_of(dump, home_tiles);
+        if (*scroll) {
+            ASSERT_LT(top_tile.y + top_tile.h, view.y) << "the first row is scrolled out above";
+        }
+
+        std::vector<std::string> order = buttons_left_to_right(dump, "Canvas/Header");
+        ASSERT_GE(order.size(), 2u);
+        ASSERT_EQ(order.front(), "Canvas/Header/BtnMusic");
+        for (int i = 0; i < 10; ++i)
+            order.push_back(std::string(home_tiles) + (i ? "[" + std::to_string(i) + "]" : ""));
+        for (const std::string& b : buttons_left_to_right(dump, "Canvas/ButtonBar"))
+            order.push_back(b);
+
+        // The first key lands on the first header switch; Tab goes round from there and back.
+        ok(app, "key tab");
+        ASSERT_EQ(focus_of(ok(app, "dump")), order.front());
+        std::vector<std::string> round = focus_round(app, "tab");
+        round.insert(round.begin(), order.front());
+        EXPECT_EQ(round, order);
+        // Shift+Tab goes the same round backwards.
+        std::vector<std::string> back = focus_round(app, "shift+tab");
+        back.insert(back.begin(), order.front());
+        std::reverse(back.begin() + 1, back.end());
+        EXPECT_EQ(back, order);
+    }
+}
+
+TEST(AppKeys, DownGoesThroughEveryRowOfACategorysGridBeforeLeavingItAndUpComesBack) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    ok(app, std::string("tap ") + home_tiles + "[4]"); // 20 cards: seven rows of three, two below
+    ok(app, "frames 2");
+    // Down the middle column, which lies over the button under the grid.
+    press_until_focus(app, "down", e2e::card_path);
+    ok(app, "key right");
+    json dump = ok(app, "dump");
+    ASSERT_EQ(focus_of(dump), std::string(e2e::card_path) + "[1]");
+    const Box view = rect_of(dump, "Canvas/Scroll View");
+    // The rows of the grid, top to bottom, by the tops of the cards (the same for any scroll).
+    const auto row_of = [](const json& d, const std::string& card) {
+        std::vector<double> tops;
+        for (const json& c : e2e::find_in_dump(d, "Canvas/Scroll View/Viewport/Content")->at("children"))
+            tops.push_back(std::round(c.at("rect")[1].get<double>()));
+        std::sort(tops.begin(), tops.end());
+        tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+        const double top = std::round(rect_of(d, card).y);
+        EXPECT_EQ(tops.size(), 7u);
+        return static_cast<int>(std::find(tops.begin(), tops.end(), top) - tops.begin());
+    };
+    ASSERT_EQ(row_of(dump, focus_of(dump)), 0);
+    const Box last_shown = rect_of(dump, std::string(e2e::card_path) + "[17]");
+    ASSERT_GT(last_shown.y + last_shown.h, view.y + view.h) << "the lower rows start out of sight";
+
+    // Each Down goes one row further, scrolled into view, down to the last; from there it leaves.
+    for (int row = 1; row < 7; ++row) {
+        ok(app, "key down");
+        dump = ok(app, "dump");
+        const std::string card = focus_of(dump);
+        ASSERT_TRUE(card.starts_with(e2e::card_path)) << "row " << row << ": " << card;
+        EXPECT_EQ(row_of(dump, card), row);
+        const Box r = rect_of(dump, card);
+        EXPECT_TRUE(r.y >= view.y - 1 && r.y + r.h <= view.y + view.h + 1) << card << " scrolled into view";
+    }
+    ok(app, "key down");
+    EXPECT_EQ(focus_of(ok(app, "dump")), "Canvas/ButtonBar/BtnQuiz");
+    // Up comes back onto the last row, then row by row to the top, and from there to the header.
+    ok(app, "key up");
+    dump = ok(app, "dump");
+    ASSERT_TRUE(focus_of(dump).starts_with(e2e::card_path)) << focus_of(dump);
+    EXPECT_EQ(row_of(dump, focus_of(dump)), 6);
+    for (int row = 5; row >= 0; --row) {
+        ok(app, "key up");
+        dump = ok(app, "dump");
+        ASSERT_TRUE(focus_of(dump).starts_with(e2e::card_path)) << "row " << row << ": " << focus_of(dump);
+        EXPECT_EQ(row_of(dump, focus_of(dump)), row);
+    }
+    // From the top row's first card, under the back button, Up leaves the grid for it.
+    ok(app, "key left");
+    ASSERT_EQ(focus_of(ok(app, "dump")), e2e::card_path);
+    ok(app, "key up");
+    EXPECT_EQ(focus_of(ok(app, "dump")), "Canvas/Header/BtnBack");
+}
+
 TEST(AppKeys, APanelKeepsFocusInsideAndGivesItBackWhenItCloses) {
     e2e::Driver app(app_config());
     ok(app, "frames 2");
@@ -356,8 +486,9 @@ TEST(AppKeys, ReducedMotionFadesThePanelInPlaceAndClosesItWithTheSameEnd) {
 TEST(AppKeys, TheAutomationNamesEveryKeyTheAppUsesAndNoOther) {
     e2e::Driver app(app_config());
     ok(app, "frames 2");
-    for (const char* key :
-         {"tab", "shift+tab", "return", "space", "left", "right", "up", "down", "1", "9", "kp1", "kp9"})
+    // Return and Space on the music switch (not round to Exit, which would end the app).
+    for (const char* key : {"tab", "tab", "shift+tab", "return", "space", "left", "right", "up", "down", "1",
+                            "9", "kp1", "kp9"})
         ok(app, std::string("key ") + key);
     for (const char* key : {"0", "kp0", "f1", "alt+right", "10", "Tab"}) {
         const json reply = app.send(std::string("key ") + key);

@@ -113,19 +113,25 @@ void buttons_under(const json& node, const std::vector<std::string>& prefixes, s
         buttons_under(child, prefixes, out);
 }
 
-// Tabs until focus has been on every button under the prefixes (the screen, or the panel that
-// is open), checking what each one reads.
+// Tabs once round the buttons under the prefixes (the screen, or the panel that is open), until
+// focus comes back to the first it lands on, checking what each one reads: the round goes
+// through every one of them.
 void read_round(e2e::Driver& app, const std::vector<std::string>& prefixes, std::set<std::string>& heard) {
     json dump = ok(app, "dump");
     std::set<std::string> left;
     for (const json& root : dump.at("objects"))
         buttons_under(root, prefixes, left);
     ASSERT_FALSE(left.empty());
-    for (int i = 0; i < 100 && !left.empty(); ++i) {
+    std::string first;
+    for (int i = 0; i < 100; ++i) {
         const std::string before = caption_clip(dump);
         ok(app, "key tab");
         dump = ok(app, "dump");
         const std::string focus = focus_of(dump);
+        if (focus == first)
+            break;
+        if (first.empty())
+            first = focus;
         if (left.erase(focus) > 0)
             expect_read_now(dump, before, heard);
     }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -235,15 +237,28 @@ struct UiSystem::Impl {
                 scroll->on_wheel(steps);
     }
 
-    // The focusable widgets' objects that focus may go to now, with their screen rectangles: under
-    // the open panel or overlay if there is one, in reading order. Transient.
+    // The focusable widgets' objects that focus may go to now, under the open panel or overlay
+    // if there is one, in reading order: rows from the top, then left to right, where a scroll
+    // view counts as one place on the screen and its items follow in the order of its content,
+    // whatever its scroll. Transient.
     struct Stop {
         Object* object;
-        Rect rect;
+        Rect rect;              // on screen
+        Rect shown;             // the part of it inside the viewports that hold it
+        const Object* viewport; // of the innermost scroll view holding it, or nullptr
+        // Where it reads: the top-left corner of each viewport holding it, outermost first, then
+        // its own (rows are told apart to the pixel: the cells of a grid row share their top).
+        std::vector<std::pair<float, float>> place;
     };
     std::vector<Stop> focus_stops() {
         layout_if_changed();
         const ObjectHandle scope = input::detail::focus_scope();
+        const int width = platform.width(), height = platform.height();
+        const auto screen = [&](const Object& o) {
+            const CanvasMap map = map_of(world, o, width, height);
+            return transform_of(o, map).apply(map.to_screen(o.world_rect()));
+        };
+        const auto corner = [](Rect r) { return std::pair{std::round(r.y), r.x}; };
         std::vector<Stop> stops;
         for (Widget* w : widgets()) {
             Object& o = w->object();
@@ -253,16 +268,25 @@ struct UiSystem::Impl {
                 continue;
             if (std::any_of(stops.begin(), stops.end(), [&](const Stop& s) { return s.object == &o; }))
                 continue;
-            const CanvasMap map = map_of(world, o, platform.width(), platform.height());
-            const Rect r = transform_of(o, map).apply(map.to_screen(o.world_rect()));
-            if (r.w > 0 && r.h > 0)
-                stops.push_back({&o, r});
+            Stop stop{&o, screen(o), {}, nullptr, {}};
+            if (!(stop.rect.w > 0 && stop.rect.h > 0))
+                continue;
+            stop.shown = stop.rect;
+            for (const Object* a = o.parent(); a; a = a->parent())
+                for (auto& c : a->components())
+                    if (auto* sw = dynamic_cast<const Widget*>(c.get()))
+                        if (const Object* v = sw->scroll_viewport(); v && v != &o && is_under(&o, v)) {
+                            const Rect vr = screen(*v);
+                            stop.shown = intersect(stop.shown, vr);
+                            stop.place.insert(stop.place.begin(), corner(vr));
+                            if (!stop.viewport)
+                                stop.viewport = v;
+                        }
+            stop.place.push_back(corner(stop.rect));
+            stops.push_back(std::move(stop));
         }
-        // Rows are told apart to the pixel: the cells of a grid row share their top edge.
-        std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-            const float ta = std::round(a.rect.y), tb = std::round(b.rect.y);
-            return ta != tb ? ta < tb : a.rect.x < b.rect.x;
-        });
+        std::stable_sort(stops.begin(), stops.end(),
+                         [](const Stop& a, const Stop& b) { return a.place < b.place; });
         return stops;
     }
 
@@ -317,22 +341,42 @@ struct UiSystem::Impl {
 
     // The nearest stop from `from` in a direction (dx, dy in screen pixels, y down): among the
     // stops whose centre lies ahead, the closest along the way, with a sideways step counted
-    // twice, so that a grid moves by row and column.
+    // twice, so that a grid moves by row and column. Inside a scroll view the way goes on
+    // through its items, scrolled out of sight or not, and leaves it only past its last one in
+    // that direction; from outside, only what shows of a scroll view's items counts.
     static Object* nearest(const std::vector<Stop>& stops, const Stop& from, float dx, float dy) {
+        if (from.viewport)
+            if (Object* inside = nearest_among(stops, from, dx, dy, [&](const Stop& s) {
+                    return s.viewport == from.viewport ? std::optional<Rect>(s.rect) : std::nullopt;
+                }))
+                return inside;
+        return nearest_among(stops, from, dx, dy, [&](const Stop& s) {
+            const bool shows = s.shown.w > 0 && s.shown.h > 0;
+            return shows && (!from.viewport || s.viewport != from.viewport) ? std::optional<Rect>(s.shown)
+                                                                            : std::nullopt;
+        });
+    }
+
+    // The same over the stops that `rect_of` gives a rectangle to.
+    template <class RectOf>
+    static Object* nearest_among(const std::vector<Stop>& stops, const Stop& from, float dx, float dy,
+                                 RectOf rect_of) {
         const Vec2 c0{from.rect.x + from.rect.w / 2, from.rect.y + from.rect.h / 2};
         Object* best = nullptr;
         float best_score = std::numeric_limits<float>::max();
         for (const Stop& s : stops) {
             if (s.object == from.object)
                 continue;
-            const Vec2 c{s.rect.x + s.rect.w / 2, s.rect.y + s.rect.h / 2};
+            const std::optional<Rect> r = rect_of(s);
+            if (!r)
+                continue;
+            const Vec2 c{r->x + r->w / 2, r->y + r->h / 2};
             const float along = (c.x - c0.x) * dx + (c.y - c0.y) * dy;
             const float across = std::abs((c.x - c0.x) * dy - (c.y - c0.y) * dx);
             // Ahead, and within 45 degrees of the way or overlapping it sideways: from the end of
             // a row, Right goes nowhere rather than down to another row.
-            const bool overlaps =
-                dx != 0 ? s.rect.y < from.rect.y + from.rect.h && from.rect.y < s.rect.y + s.rect.h
-                        : s.rect.x < from.rect.x + from.rect.w && from.rect.x < s.rect.x + s.rect.w;
+            const bool overlaps = dx != 0 ? r->y < from.rect.y + from.rect.h && from.rect.y < r->y + r->h
+                                          : r->x < from.rect.x + from.rect.w && from.rect.x < r->x + r->w;
             if (along < 1.0f || (across > along && !overlaps))
                 continue;
             const float score = along + 2.0f * across;
