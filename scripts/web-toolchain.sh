@@ -25,7 +25,9 @@ log() { echo "web-toolchain: $*" >&2; }
 
 "$here/setup.sh" --only emscripten cmake make xz-utils ca-certificates >&2
 
-emcc_version="$(emcc --version 2>/dev/null | head -1 | sed -n 's/.* \([0-9][0-9.]*\) .*/\1/p')"
+# sed reads all of emcc's output: with `head -1`, emcc could be cut off mid-write (SIGPIPE) and,
+# under pipefail, end the script with no word said.
+emcc_version="$(emcc --version 2>/dev/null | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p' || true)"
 [ -n "$emcc_version" ] || emcc_version="$(dpkg-query -W -f='${Version}' emscripten)"
 
 mkdir -p "$cache_root"
@@ -105,7 +107,7 @@ mkdir -p "$work/src" "$prefix"
 # Unpack each package's upstream tarball (the Debian packaging is not needed to build it).
 unpack() { # NAME-PREFIX -> prints the source folder
   local tarball
-  tarball="$(ls "$work/src/$1"_*.orig.tar.* | grep -v '\.asc$' | head -1)"
+  tarball="$(ls "$work/src/$1"_*.orig.tar.* | grep -v '\.asc$' | sed -n 1p)"
   mkdir -p "$work/$1"
   tar -xf "$tarball" -C "$work/$1" --strip-components=1
   echo "$work/$1"
