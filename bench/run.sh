@@ -62,16 +62,20 @@ frames 1" > "$tmp/back.script"
 drag_frames=30
 printf '%s\nquit\n' "$food_steps
 drag 360 1000 360 400 $(awk -v f=$drag_frames 'BEGIN {print f / 60}')" > "$tmp/drag.script"
+# An idle frame is counted between two stretches of idle frames, so that what comes once after
+# the tap (the grid's first frames, the banner's arrival) is in both and drops out.
 idle_frames=600
 printf '%s\nquit\n' "$food_steps
 frames $idle_frames" > "$tmp/idle.script"
+printf '%s\nquit\n' "$food_steps
+frames $(( 2 * idle_frames ))" > "$tmp/idle2.script"
 long_idle=6000
 printf '%s\nquit\n' "$food_steps
 frames $long_idle" > "$tmp/idle_long.script"
 
 echo "counting instructions with callgrind..."
 home=$(app_instr home); food=$(app_instr food); zodiac=$(app_instr zodiac); back=$(app_instr back)
-drag=$(app_instr drag); idle=$(app_instr idle)
+drag=$(app_instr drag); idle=$(app_instr idle); idle2=$(app_instr idle2)
 b_none=$(bare_instr none); b_home=$(bare_instr home)
 b_food=$(bare_instr grid Food); b_zodiac=$(bare_instr grid Zodiac)
 b_drag0=$(bare_instr drag Food 0); b_drag=$(bare_instr drag Food $drag_frames)
@@ -130,7 +134,7 @@ row "Food tile tap until its grid is drawn" $(( food - home )) $(( b_food - b_no
 row "back to Home" $(( back - food )) $(( b_home - b_none )) $M "<= 1.2x" M
 row "Zodiac tile tap until its grid is drawn" $(( zodiac - home )) $(( b_zodiac - b_none )) $M "<= 1.5x" M
 row "one drag frame on the Food grid" $(( (drag - food) / drag_frames )) $(( (b_drag - b_drag0) / drag_frames )) $M "<= 1.3x" M
-row "idle frame on the Food grid" $(( (idle - food) / idle_frames )) 0 1000 "~ 20 us" k
+row "idle frame on the Food grid" $(( (idle2 - idle) / idle_frames )) 0 1000 "~ 20 us" k
 echo "wall time (medians of $RUNS runs; ms):"
 t_app=$(median < "$tmp/t_app"); t_bare=$(median < "$tmp/t_bare")
 row "cold start to the first home frame" "$t_app" "$t_bare" 1000 "<= 1.5x" ms
