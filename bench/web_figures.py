@@ -4,9 +4,11 @@
 - bytes the first visit transfers (counted by the local server, gzip where the browser takes it);
 - the first home frame after navigation, in headless Chromium from the local server (fresh
   profile each run, so nothing is cached);
-- a tile tap to its grid: the automation command `tap` on the first tile, answered once the
-  Flashcards scene is in place, in the page and in the desktop build's window (under Xvfb when
-  there is no display), each paced by its own 60 Hz frames.
+- a tile tap to its grid: the automation command `tap` on the first tile (press and release
+  at once), answered once the Flashcards scene is in place, in the page and in the desktop
+  build's window (under Xvfb when there is no display), each paced by its own 60 Hz frames;
+- the same tap as a finger gives it: `press` on the tile, 100 ms held, then `release`, timed
+  from the release to its answer (the Flashcards scene in place).
 
     web_figures.py [--site build-web/site] [--desktop build/flashcards] [--runs 5]
                    [--before-site SITE --before-desktop BINARY]
@@ -42,6 +44,29 @@ def timed_tap(send):
     return took
 
 
+HELD = 0.1  # seconds between a finger's press and release
+
+
+def timed_held_tap(send):
+    reply = send("press " + TILE)
+    if not reply.get("ok"):
+        raise RuntimeError("press failed: %s" % reply)
+    time.sleep(HELD)
+    start = time.monotonic()
+    reply = send("release")
+    took = (time.monotonic() - start) * 1000
+    if not reply.get("ok") or "tapped" not in reply:
+        raise RuntimeError("release failed: %s" % reply)
+    return took
+
+
+def back_home(send):
+    reply = send("tap Canvas/Header/BtnBack")
+    if not reply.get("ok"):
+        raise RuntimeError("back failed: %s" % reply)
+    send("wait 0.5")
+
+
 def web_run(site):
     server = web_test.Server(site)
     browser = cdp.Browser(cdp.find_chromium())
@@ -52,8 +77,11 @@ def web_run(site):
         first = page.wait_ready()
         sent = server.sent
         page.command("wait 0.5")
-        tap = timed_tap(lambda line: browser.evaluate("flashcards.command(%s)" % json.dumps(line)))
-        return first, sent, tap
+        send = lambda line: browser.evaluate("flashcards.command(%s)" % json.dumps(line))  # noqa: E731
+        tap = timed_tap(send)
+        back_home(send)
+        held = timed_held_tap(send)
+        return first, sent, tap, held
     finally:
         browser.close()
         server.stop()
@@ -74,7 +102,9 @@ def desktop_run(binary):
 
     try:
         send("wait 0.5")
-        return timed_tap(send)
+        tap = timed_tap(send)
+        back_home(send)
+        return tap, timed_held_tap(send)
     finally:
         try:
             send("quit")
@@ -84,15 +114,18 @@ def desktop_run(binary):
         shutil.rmtree(tmp, ignore_errors=True)
 
 
-def report(title, firsts, sents, web_taps, desktop_taps):
+def report(title, firsts, sents, web_taps, desktop_taps, web_held, desktop_held):
     median = statistics.median
     frame = 1000 / 60
     print(title)
     print("  first visit transfers:       %.2f MB (%d bytes)" % (median(sents) / 1e6, median(sents)))
     print("  first home frame (browser):  %d ms after navigation" % median(firsts))
-    print("  tile tap to grid, browser:   %d ms" % median(web_taps))
+    print("  tile tap to grid, browser:   %d ms (press and release at once)" % median(web_taps))
     print("  tile tap to grid, desktop:   %d ms" % median(desktop_taps))
     print("  difference:                  %.1f frames of 60 Hz" % ((median(web_taps) - median(desktop_taps)) / frame))
+    print("  release to grid, browser:    %d ms (held %d ms)" % (median(web_held), HELD * 1000))
+    print("  release to grid, desktop:    %d ms" % median(desktop_held))
+    print("  difference:                  %.1f frames of 60 Hz" % ((median(web_held) - median(desktop_held)) / frame))
 
 
 def main():
@@ -106,16 +139,19 @@ def main():
     builds = [("this build", args.site, args.desktop)]
     if args.before_site:
         builds.insert(0, ("the earlier build", args.before_site, args.before_desktop or args.desktop))
-    runs = {name: ([], [], [], []) for name, _, _ in builds}
+    runs = {name: ([], [], [], [], [], []) for name, _, _ in builds}
     loads = []
     for _ in range(args.runs):
         for name, site, desktop in builds:
-            firsts, sents, web_taps, desktop_taps = runs[name]
-            first, sent, tap = web_run(site)
+            firsts, sents, web_taps, desktop_taps, web_held, desktop_held = runs[name]
+            first, sent, tap, held = web_run(site)
             firsts.append(first)
             sents.append(sent)
             web_taps.append(tap)
-            desktop_taps.append(desktop_run(desktop))
+            web_held.append(held)
+            tap, held = desktop_run(desktop)
+            desktop_taps.append(tap)
+            desktop_held.append(held)
             loads.append(os.getloadavg()[0])
     for name, _, _ in builds:
         report("%s, median of %d runs (load average %.1f to %.1f):" % (name, args.runs, min(loads), max(loads)),

@@ -50,7 +50,10 @@ DBFlashcards::DBFlashcards()
 const std::vector<Flashcard>& DBFlashcards::GetDB() const {
     // Without an application state there is no chosen category; the animals stand in, as for
     // any index outside the menu.
-    const int index = Game::instance ? Game::instance->FlashcardsMenuIndex : ANIMAL;
+    return GetList(Game::instance ? Game::instance->FlashcardsMenuIndex : ANIMAL);
+}
+
+const std::vector<Flashcard>& DBFlashcards::GetList(int index) const {
     if (index == ANIMAL)
         return dbAnimal;
     if (index == OCCUPATION)

@@ -36,6 +36,8 @@ class DBFlashcards {
 
     // The list of the category that the application state names now.
     const std::vector<Flashcard>& GetDB() const;
+    // The list of a category by its id (any value outside 0..9 gives the animals).
+    const std::vector<Flashcard>& GetList(int category) const;
 
     // The picture path, word or recording path of the card at `index` of the indexed category;
     // empty when there is no card there.

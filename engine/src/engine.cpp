@@ -152,7 +152,7 @@ struct Engine::Impl {
 };
 
 bool Engine::Impl::busy() {
-    if (moving || world->impl().scene_load_pending() || tasks->pending() > 0 ||
+    if (moving || world->impl().scene_load_pending() || tasks->pending() > 0 || resources->warm_asked() ||
         (automation && automation->busy()))
         return true;
     // take_dirty() clears the flag; put it back for the draw of the next frame.
@@ -406,6 +406,10 @@ void Engine::frame(double dt) {
     world.impl().set_time(world.time() + dt);
     const float step = static_cast<float>(dt);
     // Each step is guarded on its own: a failure in one is logged and the frame goes on.
+    // What the last frame's press asked to have ready is loaded first: the press is on screen
+    // already, and the screen its tap opens (this frame or a later one) finds it loaded.
+    if (d.resources->warm_asked())
+        World::guarded("engine: warm", [&] { d.resources->load_warm(); });
     World::guarded("engine: scene load", [&] { world.impl().apply_scene_load(); });
     input::detail::begin_frame();
     World::guarded("engine: input", [&] {
@@ -431,6 +435,10 @@ void Engine::frame(double dt) {
     World::guarded("engine: tasks", [&] { resume_end_of_frame(*d.tasks); });
     World::guarded("engine: destroy", [&] { world.impl().flush_destroyed(); });
     World::guarded("engine: sound output", [] { audio::keep_up(); });
+    // Once no tap can follow and the screen a tap asked for is built, what was loaded for it
+    // is held only by whoever uses it.
+    if (!d.resources->warm_asked() && !d.ui->pointer_held() && !world.impl().scene_load_pending())
+        d.resources->release_warm();
 }
 
 int Engine::run() {

@@ -8,9 +8,12 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/sprite.h"
 #include "engine/tasks.h"
 #include "engine/ui/image.h"
 #include "platform/platform.h"
+#include "ui_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,18 @@ const char* const probe_scene = R"({"objects": [
       "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
       "components": [{"type": "Image", "color": "#ffffff"}, {"type": "LoopProbe"}]}]}]})";
 
+// A press asks for the pictures of the next screen; a tap opens it. The next screen loads them
+// all when it starts, as a grid does.
+struct WarmingTile : Component {
+    static inline const std::vector<std::string> pictures{"Pictures/wide", "Pictures/lines"};
+    void OnPress() { warm<Sprite>(pictures); }
+    void OnTap() { load_scene("Grid"); }
+};
+struct GridProbe : Component {
+    static inline std::vector<std::shared_ptr<Sprite>> loaded;
+    void start() override { loaded = load_all<Sprite>(WarmingTile::pictures); }
+};
+
 class EngineLoop : public ::testing::Test {
   protected:
     TempDir dir;
@@ -57,6 +72,14 @@ class EngineLoop : public ::testing::Test {
         LoopProbe::back_keys.clear();
         LoopProbe::seen_after_draw.reset();
         dir.write("res/Scenes/Probe.json", probe_scene);
+    }
+
+    void pointer(platform::Event::Type type, float x, float y) {
+        platform::Event e;
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        platform::Platform::current()->inject(e);
     }
 
     std::unique_ptr<Engine> make_engine() {
@@ -95,6 +118,82 @@ TEST_F(EngineLoop, BackKeyIsDownOnlyInTheFrameOfItsPress) {
     platform::Platform::current()->inject(key);
     engine->frame(1.0 / 60.0);
     EXPECT_EQ(LoopProbe::back_keys, (std::vector<bool>{false, true, false, false}));
+}
+
+TEST_F(EngineLoop, APressWarmsPicturesAfterItsFrameForTheTapAndACancelledPressLetsThemGo) {
+    Registry::instance()
+        .add<WarmingTile>("WarmingTile")
+        .handler("OnPress", &WarmingTile::OnPress)
+        .handler("OnTap", &WarmingTile::OnTap);
+    Registry::instance().add<GridProbe>("GridProbe");
+    GridProbe::loaded.clear();
+    std::filesystem::create_directories(dir.path() / "res" / "Pictures");
+    for (const char* f : {"wide.png", "lines.png"})
+        std::filesystem::copy_file(ui_fixture(f), dir.path() / "res" / "Pictures" / f);
+    dir.write("res/Scenes/Tile.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Tile", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 0.5], "size": [0, 0]},
+        "components": [{"type": "Image"}, {"type": "WarmingTile"}, {"type": "Button",
+          "on_press": [{"target": "Canvas/Tile", "component": "WarmingTile", "handler": "OnPress"}],
+          "on_click": [{"target": "Canvas/Tile", "component": "WarmingTile", "handler": "OnTap"}]}]}]}]})");
+    dir.write("res/Scenes/Grid.json",
+              R"({"objects": [{"name": "Grid", "components": [{"type": "GridProbe"}]}]})");
+    Options options;
+    options.headless = true;
+    options.width = 180;
+    options.height = 320;
+    options.data_dir = dir.path() / "data";
+    options.cache_dir = dir.path() / "cache";
+    options.resources_dir = dir.path() / "res";
+    AppInfo info;
+    info.first_scene = "Tile";
+    Engine engine(options, info);
+    engine.frame(0.0);
+    const auto loaded = [&] { return engine.resources().alive().size(); };
+    const float x = 90, y = 240; // on the tile, the lower half of the screen
+
+    // Pressed, then cancelled by a release off the tile: loaded after the press's frame, and
+    // gone once the pointer is up.
+    pointer(platform::Event::Type::PointerDown, x, y);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(loaded(), 0u) << "the press's own frame loads nothing";
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(loaded(), 2u) << "the frame after the press loads both";
+    pointer(platform::Event::Type::PointerUp, x, 10);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(loaded(), 0u) << "a cancelled tap keeps nothing";
+    EXPECT_EQ(engine.world().scene_name(), "Tile");
+
+    // Pressed and released on the tile: the next screen gets the very pictures loaded on the
+    // press, and holds them alone once it is built.
+    pointer(platform::Event::Type::PointerDown, x, y);
+    engine.frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
+    std::vector<std::weak_ptr<Sprite>> warmed;
+    for (const auto& path : WarmingTile::pictures)
+        warmed.push_back(engine.resources().load<Sprite>(path));
+    pointer(platform::Event::Type::PointerUp, x, y);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(loaded(), 2u) << "held while the tap's scene is still to be built";
+    engine.frame(1.0 / 60.0);
+    ASSERT_EQ(engine.world().scene_name(), "Grid");
+    ASSERT_EQ(GridProbe::loaded.size(), 2u);
+    for (std::size_t i = 0; i < warmed.size(); ++i)
+        EXPECT_EQ(GridProbe::loaded[i], warmed[i].lock()) << WarmingTile::pictures[i] << " decoded again";
+    GridProbe::loaded.clear();
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(loaded(), 0u) << "nothing kept once the screen that used them let go";
+
+    // A press and its release within one frame (a tap given at once) warms them too.
+    load_scene("Tile");
+    engine.frame(1.0 / 60.0);
+    pointer(platform::Event::Type::PointerDown, x, y);
+    pointer(platform::Event::Type::PointerUp, x, y);
+    engine.frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(engine.world().scene_name(), "Grid");
+    EXPECT_EQ(GridProbe::loaded.size(), 2u);
+    EXPECT_NE(GridProbe::loaded.front(), nullptr);
+    GridProbe::loaded.clear();
 }
 
 TEST_F(EngineLoop, ServicesAndCurrentPointersLiveAsLongAsTheEngine) {

@@ -65,6 +65,15 @@ class Resources {
     // Whatever asset is at the path, trying the kinds in registration order; null when none.
     std::shared_ptr<Asset> load(std::string_view path);
 
+    // Asks for the assets of kind T at the paths to be ready for a tap that may follow the
+    // press now under way (the pictures of the screen the tap would open). They are loaded
+    // together, as load_all() loads them, at the start of the next frame, so the frame that
+    // asked (the press) is drawn first. The resources hold them until the end of the first
+    // frame in which no pointer is held down and no scene load is pending: a tap's screen,
+    // built by then, holds its own; after a cancelled tap they go the way of any asset
+    // nobody holds. A path that gives nothing is logged as load() would log it.
+    template <class T> void warm(const std::vector<std::string>& paths) { warm_kind(paths, T::extension); }
+
     // The file of the resource path with the extension, if it exists and lies inside the root.
     std::optional<std::filesystem::path> file(std::string_view path, std::string_view extension) const;
 
@@ -75,6 +84,14 @@ class Resources {
     std::shared_ptr<Asset> load_kind(std::string_view path, std::string_view extension);
     std::vector<std::shared_ptr<Asset>> load_all_kind(const std::vector<std::string>& paths,
                                                       std::string_view extension);
+    void warm_kind(const std::vector<std::string>& paths, std::string_view extension);
+    // The engine's side of warm(): whether some are asked for and not loaded yet; loading what
+    // was asked for (the start of a frame); letting go of what was loaded (a frame's end, once
+    // no tap may want it).
+    friend class Engine;
+    bool warm_asked() const { return !m_warm_asked.empty(); }
+    void load_warm();
+    void release_warm() { m_warm.clear(); }
     // Names a freshly loaded asset by its path and shares it under `key`; gives it back.
     std::shared_ptr<Asset> keep(std::string key, std::string_view path, std::shared_ptr<Asset> asset);
     // Logs, once per path in a run, that nothing is at the path.
@@ -93,6 +110,9 @@ class Resources {
         std::uintmax_t size = 0;
     };
     std::map<std::string, KeptTemplate, std::less<>> m_templates;
+    // warm(): the paths asked for, by kind, and the assets loaded for them and held.
+    std::vector<std::pair<std::string, std::vector<std::string>>> m_warm_asked;
+    std::vector<std::shared_ptr<Asset>> m_warm;
 
   public:
     // The loader the shorthands act on: the running engine's, or null.
@@ -108,6 +128,11 @@ template <class T> std::shared_ptr<T> load(std::string_view path) {
 template <class T> std::vector<std::shared_ptr<T>> load_all(const std::vector<std::string>& paths) {
     Resources* r = Resources::current();
     return r ? r->load_all<T>(paths) : std::vector<std::shared_ptr<T>>(paths.size());
+}
+// Nothing when nothing is running.
+template <class T> void warm(const std::vector<std::string>& paths) {
+    if (Resources* r = Resources::current())
+        r->warm<T>(paths);
 }
 
 } // namespace engine

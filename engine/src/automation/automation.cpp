@@ -308,7 +308,12 @@ Automation::Reply Automation::release(const CommandLine& command) {
     m_held.reset();
     m_host.platform.inject(pointer(platform::Event::Type::PointerUp, at));
     const std::uint64_t taps_before = m_host.ui.tap_count();
-    m_pending = [this, taps_before]() mutable -> std::optional<Reply> {
+    // As for a tap: a release whose tap asks for another scene replies once that scene is in place.
+    m_pending = [this, taps_before, settled = false]() mutable -> std::optional<Reply> {
+        if (!settled && m_host.world.impl().scene_load_pending()) {
+            settled = true;
+            return std::nullopt;
+        }
         Reply r = frame_reply();
         if (m_host.ui.tap_count() > taps_before)
             r["tapped"] = m_host.ui.last_tapped_path();

@@ -219,6 +219,26 @@ std::vector<std::shared_ptr<Asset>> Resources::load_all_kind(const std::vector<s
     return out;
 }
 
+void Resources::warm_kind(const std::vector<std::string>& paths, std::string_view extension) {
+    if (paths.empty())
+        return;
+    for (auto& [ext, asked] : m_warm_asked)
+        if (ext == extension) {
+            asked.insert(asked.end(), paths.begin(), paths.end());
+            return;
+        }
+    m_warm_asked.emplace_back(std::string(extension), paths);
+}
+
+void Resources::load_warm() {
+    auto asked = std::move(m_warm_asked);
+    m_warm_asked.clear();
+    for (auto& [extension, paths] : asked)
+        for (auto& asset : load_all_kind(paths, extension))
+            if (asset)
+                m_warm.push_back(std::move(asset));
+}
+
 Resources* Resources::current() {
     return process_state().resources;
 }

@@ -573,6 +573,10 @@ std::string UiSystem::last_tapped_path() const {
     return m_impl->last_tapped;
 }
 
+bool UiSystem::pointer_held() const {
+    return m_impl->press.active;
+}
+
 std::uint64_t UiSystem::tap_count() const {
     return m_impl->tap_count;
 }

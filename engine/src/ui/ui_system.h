@@ -36,6 +36,8 @@ class UiSystem {
     // The object that has keyboard focus, or nullptr; whether its ring shows.
     const Object* focused() const;
     bool focus_ring_shown() const;
+    // Whether a pointer is held down now (a press not yet released or cancelled).
+    bool pointer_held() const;
     // What the drawing shows of each drawn object now (after layout): the colours and sizes of
     // texts and the colours drawn behind them, the focus ring left out. Transient.
     std::unordered_map<const Object*, ui_detail::DrawnLook> drawn_looks();
