@@ -75,9 +75,11 @@ std::filesystem::path prepared_folder(std::filesystem::path dir, std::string_vie
 }
 
 // The scene the app opens on must be there and load: without it the window would stay blank.
-void check_first_scene(const Resources& resources, const std::string& name, const std::string& from) {
+// Gives it parsed, for its load (null when the app names none).
+std::shared_ptr<Template> check_first_scene(const Resources& resources, const std::string& name,
+                                            const std::string& from) {
     if (name.empty())
-        return;
+        return nullptr;
     const std::string path = "Scenes/" + name;
     const auto file = resources.file(path, Template::extension);
     if (!file)
@@ -94,6 +96,7 @@ void check_first_scene(const Resources& resources, const std::string& name, cons
     if (!scene->is_scene())
         throw StartRefused("the " + name + " scene does not load (resources: " + from +
                            "): " + file->string() + " is an object template, not a scene file");
+    return scene;
 }
 
 } // namespace
@@ -361,8 +364,11 @@ Engine::Engine(Options options, AppInfo info)
             d.automation = std::make_unique<automation::Automation>(std::move(host), *d.replies);
         }
 
-        check_first_scene(*d.resources, d.info.first_scene, search.looked.back());
-        d.world->load_scene(d.info.first_scene);
+        // Read and parsed once: the check's result is what the first frame builds.
+        if (auto first = check_first_scene(*d.resources, d.info.first_scene, search.looked.back()))
+            d.world->impl().load_parsed_scene(d.info.first_scene, std::move(first));
+        else
+            d.world->load_scene(d.info.first_scene);
     } catch (...) {
         m_impl->shut_down();
         throw;

@@ -153,6 +153,12 @@ World::~World() {
 
 void World::load_scene(std::string name) {
     m_impl->pending_scene = std::move(name);
+    m_impl->pending_source.reset();
+}
+
+void World::Impl::load_parsed_scene(std::string name, std::shared_ptr<Template> source) {
+    pending_scene = std::move(name);
+    pending_source = std::move(source);
 }
 
 bool World::Impl::scene_load_pending() const {
@@ -257,20 +263,22 @@ void World::Impl::apply_scene_load() {
         return;
     const std::string name = std::move(*pending_scene);
     pending_scene.reset();
+    std::shared_ptr<Template> source = std::move(pending_source);
+    pending_source.reset();
 
     const std::string resource_path = "Scenes/" + name;
-    const auto file = world.m_resources.file(resource_path, Template::extension);
-    if (!file) {
+    const auto file = source ? std::nullopt : world.m_resources.file(resource_path, Template::extension);
+    if (!source && !file) {
         log::write("scene \"" + name + "\" not found (" +
                    (world.m_resources.root() / (resource_path + Template::extension)).string() + ")");
         return;
     }
     // The new scene is built in full before the old one goes, so a bad file leaves the current
     // scene as it was.
-    std::shared_ptr<Template> source;
     std::optional<SceneBuilder> builder;
     try {
-        source = Template::from_file(*file);
+        if (!source)
+            source = Template::from_file(*file);
         if (!source->is_scene())
             throw Error(source->source_name() + ": is an object template, not a scene file");
         builder.emplace(world, *source);
