@@ -414,6 +414,12 @@ void close() {
 }
 
 void keep_up() {
+#ifdef __EMSCRIPTEN__
+    // A page mixes on its main thread, so a long frame (a grid being built) looks like an
+    // underrun without being one; the browser sizes its own output, and opening it again there
+    // only adds latency and drops the page's hold on its sound output.
+    return;
+#endif
     State& s = state();
     if (!s.mixer || !s.audible || s.late.load() < late_buffers_to_grow)
         return;

@@ -27,7 +27,7 @@ void open_heard_dummy();
 void close();
 // Called once a frame: an output that fell behind (its buffers came late a few times, so the
 // device ran dry) opens again with the next larger buffer, once no effect plays; the music goes
-// on from where it was. 256 frames, then 512, then 1024.
+// on from where it was. 256 frames, then 512, then 1024. Not in a page (see there).
 void keep_up();
 // Frames of the open output's buffer; 0 when none is open.
 int output_frames();
