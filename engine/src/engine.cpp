@@ -8,6 +8,7 @@
 #include "automation/reply_channel.h"
 #include "core/animator_controller.h"
 #include "core/data_folder_lock.h"
+#include "core/diagnostics.h"
 #include "core/process_state.h"
 #include "core/task_step.h"
 #include "core/world_impl.h"
@@ -415,21 +416,21 @@ void Engine::frame(double dt) {
     // What the last frame's press asked to have ready is loaded first: the press is on screen
     // already, and the screen its tap opens (this frame or a later one) finds it loaded.
     if (d.resources->warm_asked())
-        World::guarded("engine: warm", [&] { d.resources->load_warm(); });
-    World::guarded("engine: scene load", [&] { world.impl().apply_scene_load(); });
+        guarded("engine: warm", [&] { d.resources->load_warm(); });
+    guarded("engine: scene load", [&] { world.impl().apply_scene_load(); });
     input::detail::begin_frame();
-    World::guarded("engine: input", [&] {
+    guarded("engine: input", [&] {
         for (const auto& event : d.platform->poll_events())
-            World::guarded("engine: input event", [&] { d.handle_event(event); });
+            guarded("engine: input event", [&] { d.handle_event(event); });
     });
-    World::guarded("engine: taps", [&] { d.ui->deliver_clicks(); });
-    World::guarded("engine: update", [&] { world.impl().start_and_update(); });
+    guarded("engine: taps", [&] { d.ui->deliver_clicks(); });
+    guarded("engine: update", [&] { world.impl().start_and_update(); });
     bool moving = false;
-    World::guarded("engine: animators", [&] { moving = world.impl().advance_animators(step); });
-    World::guarded("engine: timers", [&] { world.impl().advance_timers(step); });
-    World::guarded("engine: ui", [&] { moving = d.ui->advance(step) || moving; });
+    guarded("engine: animators", [&] { moving = world.impl().advance_animators(step); });
+    guarded("engine: timers", [&] { world.impl().advance_timers(step); });
+    guarded("engine: ui", [&] { moving = d.ui->advance(step) || moving; });
     d.moving = moving;
-    World::guarded("engine: draw", [&] {
+    guarded("engine: draw", [&] {
         // A scene asked for during this frame replaces the current one at the start of the next:
         // this frame's picture of the old scene would only be drawn over at once. What changed
         // stays marked, so a capture before the next frame still draws what is there.
@@ -438,9 +439,9 @@ void Engine::frame(double dt) {
         if (d.ui->draw(!d.drawn_once))
             d.drawn_once = true;
     });
-    World::guarded("engine: tasks", [&] { resume_end_of_frame(*d.tasks); });
-    World::guarded("engine: destroy", [&] { world.impl().flush_destroyed(); });
-    World::guarded("engine: sound output", [] { audio::keep_up(); });
+    guarded("engine: tasks", [&] { resume_end_of_frame(*d.tasks); });
+    guarded("engine: destroy", [&] { world.impl().flush_destroyed(); });
+    guarded("engine: sound output", [] { audio::keep_up(); });
     // Once no tap can follow and the screen a tap asked for is built, what was loaded for it
     // is held only by whoever uses it.
     if (!d.resources->warm_asked() && !d.ui->pointer_held() && !world.impl().scene_load_pending())

@@ -2,6 +2,7 @@
 
 #include "input_state.h"
 
+#include "core/diagnostics.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -121,7 +122,7 @@ ObjectHandle focus_scope() {
 void focus_shown(Object& object) {
     // A copy: the listener may replace itself.
     if (auto listener = focus_listener())
-        World::guarded("focus listener on " + object.path(), [&] { listener(object); });
+        guarded("focus listener on " + object.path(), [&] { listener(object); });
 }
 
 } // namespace detail

@@ -62,10 +62,6 @@ class World {
     // redraws only then. Widgets call it from their setters.
     void mark_dirty() { m_dirty = true; }
 
-    // Runs fn and logs any exception with `what` ("UIHomeScene.awake on Canvas/Home"): the
-    // guard around every call into app code.
-    static void guarded(std::string_view what, const std::function<void()>& fn);
-
     // The world that the free functions below act on: the running engine's, or null.
     static World* current();
 

@@ -309,7 +309,7 @@ void Animator::advance(float dt) {
         Object* o = self.get();
         if (!o)
             break;
-        World::guarded("Animator event \"" + handler + "\" on " + o->path(), [&] {
+        guarded("Animator event \"" + handler + "\" on " + o->path(), [&] {
             if (!Registry::instance().send(*o, handler, std::nullopt))
                 log::write("Animator event \"" + handler + "\" on " + o->path() +
                            ": no component has this handler");

@@ -2,6 +2,7 @@
 
 #include "engine/component.h"
 #include "engine/error.h"
+#include "engine/log.h"
 #include "engine/object.h"
 
 #include <cxxabi.h>
@@ -42,6 +43,14 @@ std::string describe_exception(std::exception_ptr error) {
         return demangle(typeid(e)) + ": " + e.what();
     } catch (...) {
         return "an exception of unknown type";
+    }
+}
+
+void guarded(std::string_view what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (...) {
+        log::write(std::string(what) + ": " + describe_exception(std::current_exception()));
     }
 }
 

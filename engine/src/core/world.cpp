@@ -28,7 +28,7 @@ constexpr int kMaxFlushRounds = 32;
 
 using Call = World::Impl::StepCall;
 
-// A call into a component, guarded as World::guarded does; what it names ("UIHomeScene.update on
+// A call into a component, guarded as guarded() does; what it names ("UIHomeScene.update on
 // Canvas/Home") is only put together when the call throws, not on every frame.
 template <class Fn> void guarded_call(const Component& c, std::string_view step, Fn&& fn) {
     try {
@@ -490,14 +490,6 @@ void World::Impl::set_time(double t) {
 
 bool World::Impl::take_dirty() {
     return std::exchange(world.m_dirty, false);
-}
-
-void World::guarded(std::string_view what, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (...) {
-        log::write(std::string(what) + ": " + describe_exception(std::current_exception()));
-    }
 }
 
 World* World::current() {

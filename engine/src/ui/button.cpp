@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include "core/diagnostics.h"
 #include "engine/anim.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -44,7 +45,7 @@ void Button::call(const std::vector<Binding>& list) {
                        b.handler);
             continue;
         }
-        World::guarded(b.component + "." + b.handler + " on " + target->path(), [&] {
+        guarded(b.component + "." + b.handler + " on " + target->path(), [&] {
             if (!Registry::instance().invoke(*component, b.handler, b.argument))
                 log::write("Button " + where + ": " + b.component + " has no handler " + b.handler);
         });
