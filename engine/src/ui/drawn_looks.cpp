@@ -45,17 +45,36 @@ Rect intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// The clips in force as a frame's commands are walked in order.
+struct ClipStack {
+    std::vector<Rect> rects;
+
+    // The clips in force at command `end`.
+    static ClipStack before(const UiFrame& frame, std::size_t end) {
+        ClipStack clips;
+        for (std::size_t i = 0; i < end; ++i)
+            clips.take(frame.commands[i]);
+        return clips;
+    }
+    // Follows a push or pop of a clip; false for any other command.
+    bool take(const DrawCommand& c) {
+        if (c.kind == DrawCommand::Kind::PushClip)
+            rects.push_back(c.rect);
+        else if (c.kind == DrawCommand::Kind::PopClip) {
+            if (!rects.empty())
+                rects.pop_back();
+        } else
+            return false;
+        return true;
+    }
+    bool hides(Vec2 p) const {
+        return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return !inside(r, p); });
+    }
+};
+
 // What the clips pushed before command `end` leave of `r`.
 Rect unclipped(const UiFrame& frame, std::size_t end, Rect r) {
-    std::vector<Rect> clips;
-    for (std::size_t i = 0; i < end; ++i) {
-        const DrawCommand& c = frame.commands[i];
-        if (c.kind == DrawCommand::Kind::PushClip)
-            clips.push_back(c.rect);
-        else if (c.kind == DrawCommand::Kind::PopClip && !clips.empty())
-            clips.pop_back();
-    }
-    for (const Rect& c : clips)
+    for (const Rect& c : ClipStack::before(frame, end).rects)
         r = intersect(r, c);
     return r;
 }
@@ -77,20 +96,11 @@ double contrast_ratio(Color a, Color b) {
 
 Color colour_at(const UiFrame& frame, std::size_t end, Vec2 p) {
     Color out = opaque(frame.clear);
-    std::vector<Rect> clips;
+    ClipStack clips;
     end = std::min(end, frame.commands.size());
     for (std::size_t i = 0; i < end; ++i) {
         const DrawCommand& c = frame.commands[i];
-        if (c.kind == DrawCommand::Kind::PushClip) {
-            clips.push_back(c.rect);
-            continue;
-        }
-        if (c.kind == DrawCommand::Kind::PopClip) {
-            if (!clips.empty())
-                clips.pop_back();
-            continue;
-        }
-        if (std::any_of(clips.begin(), clips.end(), [&](const Rect& r) { return !inside(r, p); }))
+        if (clips.take(c) || clips.hides(p))
             continue;
         switch (c.kind) {
         case DrawCommand::Kind::Fill:
@@ -127,27 +137,10 @@ Color colour_at(const UiFrame& frame, std::size_t end, Vec2 p) {
 
 // Whether a command after `from` paints over the point (a panel's backdrop, an overlay).
 bool painted_over(const UiFrame& frame, std::size_t from, Vec2 p) {
-    std::vector<Rect> clips;
-    for (std::size_t i = 0; i < from; ++i) {
-        const DrawCommand& c = frame.commands[i];
-        if (c.kind == DrawCommand::Kind::PushClip)
-            clips.push_back(c.rect);
-        else if (c.kind == DrawCommand::Kind::PopClip && !clips.empty())
-            clips.pop_back();
-    }
+    ClipStack clips = ClipStack::before(frame, from);
     for (std::size_t i = from + 1; i < frame.commands.size(); ++i) {
         const DrawCommand& c = frame.commands[i];
-        if (c.kind == DrawCommand::Kind::PushClip) {
-            clips.push_back(c.rect);
-            continue;
-        }
-        if (c.kind == DrawCommand::Kind::PopClip) {
-            if (!clips.empty())
-                clips.pop_back();
-            continue;
-        }
-        if (c.color.a == 0 || c.kind == DrawCommand::Kind::Shadow ||
-            std::any_of(clips.begin(), clips.end(), [&](const Rect& r) { return !inside(r, p); }))
+        if (clips.take(c) || c.color.a == 0 || c.kind == DrawCommand::Kind::Shadow || clips.hides(p))
             continue;
         if (c.kind == DrawCommand::Kind::Rounded ? inside_rounded(c.rect, c.radius, p) : inside(c.rect, p))
             return true;
