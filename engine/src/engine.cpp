@@ -11,6 +11,7 @@
 #include "core/diagnostics.h"
 #include "core/process_state.h"
 #include "core/task_step.h"
+#include "core/warm_step.h"
 #include "core/world_impl.h"
 #include "engine/anim.h"
 #include "engine/app.h"
@@ -156,8 +157,8 @@ struct Engine::Impl {
 };
 
 bool Engine::Impl::busy() {
-    if (moving || world->impl().scene_load_pending() || tasks->pending() > 0 || resources->warm_asked() ||
-        (automation && automation->busy()))
+    if (moving || world->impl().scene_load_pending() || tasks->pending() > 0 ||
+        Resources::WarmStep::asked(*resources) || (automation && automation->busy()))
         return true;
     // take_dirty() clears the flag; put it back for the draw of the next frame.
     if (world->impl().take_dirty()) {
@@ -415,8 +416,8 @@ void Engine::frame(double dt) {
     // Each step is guarded on its own: a failure in one is logged and the frame goes on.
     // What the last frame's press asked to have ready is loaded first: the press is on screen
     // already, and the screen its tap opens (this frame or a later one) finds it loaded.
-    if (d.resources->warm_asked())
-        guarded("engine: warm", [&] { d.resources->load_warm(); });
+    if (Resources::WarmStep::asked(*d.resources))
+        guarded("engine: warm", [&] { Resources::WarmStep::load(*d.resources); });
     guarded("engine: scene load", [&] { world.impl().apply_scene_load(); });
     input::detail::begin_frame();
     guarded("engine: input", [&] {
@@ -444,8 +445,9 @@ void Engine::frame(double dt) {
     guarded("engine: sound output", [] { audio::keep_up(); });
     // Once no tap can follow and the screen a tap asked for is built, what was loaded for it
     // is held only by whoever uses it.
-    if (!d.resources->warm_asked() && !d.ui->pointer_held() && !world.impl().scene_load_pending())
-        d.resources->release_warm();
+    if (!Resources::WarmStep::asked(*d.resources) && !d.ui->pointer_held() &&
+        !world.impl().scene_load_pending())
+        Resources::WarmStep::release(*d.resources);
 }
 
 int Engine::run() {

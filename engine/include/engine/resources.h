@@ -85,13 +85,6 @@ class Resources {
     std::vector<std::shared_ptr<Asset>> load_all_kind(const std::vector<std::string>& paths,
                                                       std::string_view extension);
     void warm_kind(const std::vector<std::string>& paths, std::string_view extension);
-    // The engine's side of warm(): whether some are asked for and not loaded yet; loading what
-    // was asked for (the start of a frame); letting go of what was loaded (a frame's end, once
-    // no tap may want it).
-    friend class Engine;
-    bool warm_asked() const { return !m_warm_asked.empty(); }
-    void load_warm();
-    void release_warm() { m_warm.clear(); }
     // Names a freshly loaded asset by its path and shares it under `key`; gives it back.
     std::shared_ptr<Asset> keep(std::string key, std::string_view path, std::shared_ptr<Asset> asset);
     // Logs, once per path in a run, that nothing is at the path.
@@ -117,6 +110,8 @@ class Resources {
   public:
     // The loader the shorthands act on: the running engine's, or null.
     static Resources* current();
+    // The engine's side of warm(): its frame steps, defined in engine/src (core/warm_step.h).
+    struct WarmStep;
 };
 
 // Shorthands on Resources::current(), for app code: null when nothing is running.

@@ -2,6 +2,7 @@
 
 #include "core/diagnostics.h"
 #include "core/process_state.h"
+#include "core/warm_step.h"
 #include "engine/log.h"
 #include "engine/template.h"
 
@@ -230,13 +231,13 @@ void Resources::warm_kind(const std::vector<std::string>& paths, std::string_vie
     m_warm_asked.emplace_back(std::string(extension), paths);
 }
 
-void Resources::load_warm() {
-    auto asked = std::move(m_warm_asked);
-    m_warm_asked.clear();
+void Resources::WarmStep::load(Resources& r) {
+    auto asked = std::move(r.m_warm_asked);
+    r.m_warm_asked.clear();
     for (auto& [extension, paths] : asked)
-        for (auto& asset : load_all_kind(paths, extension))
+        for (auto& asset : r.load_all_kind(paths, extension))
             if (asset)
-                m_warm.push_back(std::move(asset));
+                r.m_warm.push_back(std::move(asset));
 }
 
 Resources* Resources::current() {
