@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -496,6 +497,19 @@ TEST(WindowMode, FirstWindowFitsTheScreenAndTheLastSizeComesBackWhileItFits) {
         app.keep_folder();
         EXPECT_EQ(window_size(app), size) << text;
     }
+
+    // A run given its size (a screenshot, a script) keeps what the user left.
+    const std::string left = R"({"x": 300, "y": 40, "width": 450, "height": 700})";
+    std::ofstream(state) << left;
+    {
+        auto sized = config;
+        sized.args.insert(sized.args.end(), {"--size", "300x500"});
+        e2e::Driver app(sized, folder);
+        app.keep_folder();
+        EXPECT_EQ(window_size(app), std::make_pair(300, 500));
+    }
+    std::ifstream after(state);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), left);
     std::filesystem::remove_all(folder);
 }
 

@@ -136,7 +136,10 @@ class WindowPlatform final : public Platform {
 #ifdef __EMSCRIPTEN__
         const int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config.width, h = config.height;
 #else
-        m_state_file = config.window_state_file;
+        // Only a window the user places is remembered: a run given its size (a screenshot, a
+        // script) must not move the next ordinary start.
+        if (config.fit_to_display)
+            m_state_file = config.window_state_file;
         const auto [x, y, w, h] = initial_window(config);
 #endif
         m_window = SDL_CreateWindow(config.title.c_str(), x, y, w, h,
