@@ -111,8 +111,11 @@ void UIQuizScene::update() {
         return;
     }
     if (const int n = engine::input::number_key_down())
-        if (engine::Button* b = AnswerButtonForKey(n))
-            b->click();
+        if (engine::Button* b = AnswerButtonForKey(n)) {
+            // As a tap on it: its press, then its tap (the bounce and the handlers).
+            b->on_pressed();
+            b->on_tap();
+        }
 }
 
 engine::Button* UIQuizScene::AnswerButtonForKey(int n) const {
