@@ -350,7 +350,7 @@ SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, SDL_Texture* level,
     // A stretched copy cut by the clip or the frame's edge samples the picture differently; only
     // a whole one is the picture stretched, then blended.
     SDL_Rect clip;
-    const SDL_Rect frame{0, 0, width(), height()};
+    const SDL_Rect frame{0, 0, m_out_w, m_out_h};
     SDL_Rect inside;
     if (out.w <= 0 || out.h <= 0 || !SDL_IntersectRect(&out, &frame, &inside) ||
         !SDL_RectEquals(&inside, &out))
