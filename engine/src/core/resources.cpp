@@ -13,6 +13,21 @@ namespace engine {
 
 namespace {
 
+// When a file was last written and how long it is, to see whether it changed.
+struct FileStamp {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    bool ok = false;
+};
+
+FileStamp stamp_of(const std::filesystem::path& file) {
+    std::error_code time_error, size_error;
+    FileStamp s{std::filesystem::last_write_time(file, time_error),
+                std::filesystem::file_size(file, size_error)};
+    s.ok = !time_error && !size_error;
+    return s;
+}
+
 // A resource path is "/"-separated names below the root; anything that could step outside it
 // (absolute paths, "..", empty names, backslashes, NUL) names nothing.
 bool safe_resource_path(std::string_view path) {
@@ -123,15 +138,19 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
 
     std::string key(path);
     key += extension;
-    std::error_code ec;
+    // A kept template's file is looked at only where it matters: when nobody uses it (it may
+    // have changed on disk since) and when it is read afresh.
     const bool is_template = extension == Template::extension;
-    const auto written =
-        is_template ? std::filesystem::last_write_time(*f, ec) : std::filesystem::file_time_type{};
-    const std::uintmax_t size = is_template ? std::filesystem::file_size(*f, ec) : 0;
+    std::optional<FileStamp> stamp;
+    const auto stamped = [&]() -> const FileStamp& {
+        if (!stamp)
+            stamp = stamp_of(*f);
+        return *stamp;
+    };
     if (auto kept = m_templates.find(key); kept != m_templates.end()) {
         // Unused and changed on disk since: read again, as an asset nobody holds would be.
         if (kept->second.asset.use_count() == 1 &&
-            (kept->second.written != written || kept->second.size != size))
+            (kept->second.written != stamped().written || kept->second.size != stamped().size))
             m_templates.erase(kept);
     }
     if (auto it = m_cache.find(key); it != m_cache.end()) {
@@ -139,6 +158,8 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
             return asset;
         m_cache.erase(it);
     }
+    if (is_template)
+        stamped(); // before the read: a change while reading is seen next time
     std::shared_ptr<Asset> asset;
     try {
         asset = (*loader)(*f);
@@ -149,8 +170,8 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
     }
     if (!asset)
         return nullptr;
-    if (is_template && !ec)
-        m_templates[key] = KeptTemplate{asset, written, size};
+    if (is_template && stamp->ok)
+        m_templates[key] = KeptTemplate{asset, stamp->written, stamp->size};
     return keep(std::move(key), path, std::move(asset));
 }
 
