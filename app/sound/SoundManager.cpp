@@ -77,14 +77,15 @@ void SoundManager::PlayAudioClip(int type) {
 }
 
 engine::AudioSource* SoundManager::PlayAudioClip(std::shared_ptr<engine::AudioClip> clip,
-                                                 engine::Vec2 position, float volume) {
+                                                 engine::Vec2 position, float volume,
+                                                 const std::string& name) {
     // The effect switch silences effects through a volume of 0.
     if (!(volume > 0.0f))
         return nullptr;
     // Without a clip there is nothing to hear and no length to remove the object by.
     if (!clip)
         return nullptr;
-    engine::Object& effect = engine::create_object("EffectAudio");
+    engine::Object& effect = engine::create_object(name);
     // Persistent, so that a click goes on through the scene load that the same tap asks for.
     engine::dont_destroy_on_load(effect);
     effect.set_position(position);
@@ -181,17 +182,10 @@ void SoundManager::PlayCaption(const std::string& path) {
     std::shared_ptr<engine::AudioClip> clip = engine::load<engine::AudioClip>(path);
     if (!clip)
         return;
-    // One caption at a time: the one still being read stops here.
+    // One caption at a time: the one still being read stops here. Like an effect, it goes on
+    // through the scene load that a key may start right after it; its volume is its own.
     StopCaption();
-    engine::Object& caption = engine::create_object(Const::OBJECT_NAME_CAPTION_AUDIO);
-    // It goes on through the scene load that a key may start right after it.
-    engine::dont_destroy_on_load(caption);
-    caption.set_position(engine::app::main_camera_position());
-    auto& source = caption.add_component<engine::AudioSource>();
-    const float length = clip->length();
-    source.clip = std::move(clip);
-    source.set_volume(1.0f);
-    source.play();
-    engine::destroy(caption, length);
-    _Caption = caption.handle();
+    if (engine::AudioSource* source = PlayAudioClip(std::move(clip), engine::app::main_camera_position(),
+                                                    1.0f, Const::OBJECT_NAME_CAPTION_AUDIO))
+        _Caption = source->object().handle();
 }

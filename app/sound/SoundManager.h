@@ -32,11 +32,11 @@ class SoundManager {
     void PlayAudioClip(const std::string& path);
     void PlayAudioClip(SoundType type);
     void PlayAudioClip(int type);
-    // Plays one effect on its own persistent "EffectAudio" object, removed after the clip's
+    // Plays one effect on its own persistent object (named `name`), removed after the clip's
     // length. Plays and creates nothing when the volume is not above 0 or there is no clip.
     // Returns the playing source (transient: do not keep it), or nullptr.
     engine::AudioSource* PlayAudioClip(std::shared_ptr<engine::AudioClip> clip, engine::Vec2 position,
-                                       float volume);
+                                       float volume, const std::string& name = "EffectAudio");
 
     // Readies the clip at a resource path (or of a slot) to be played at once: decoded now and,
     // for a path, kept until the next call, so that PlayAudioClip() of it hands it to the mixer
