@@ -303,6 +303,33 @@ void decode_once(AudioClip::Backend& b) {
     }
 }
 
+// Starts the bytes as the mixer's one music stream, `position` seconds in; false when they do
+// not stream. No other stream may be playing.
+bool start_stream(std::shared_ptr<const std::vector<unsigned char>> bytes, bool loop, int volume,
+                  const AudioSource* owner, double position = 0.0) {
+    State& s = state();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    Mix_Music* music = rw ? mix().LoadMUS_RW(rw, 1) : nullptr;
+    if (!music)
+        return false;
+    OutputLock lock;
+    mix().VolumeMusic(volume);
+    if (mix().PlayMusic(music, loop ? -1 : 0) != 0) {
+        mix().FreeMusic(music);
+        return false;
+    }
+    if (position > 0.0)
+        mix().SetMusicPosition(position);
+    s.music = music;
+    s.music_bytes = std::move(bytes);
+    s.music_loop = loop;
+    s.music_owner = owner;
+    s.music_playing = true;
+    s.music_volume = volume;
+    refresh_running(s);
+    return true;
+}
+
 // Streams a long clip as the mixer's one music stream; music_channel, or -1 when the stream
 // serves another source or the file does not stream.
 int play_streamed(const AudioClip::Backend& b, bool loop, int volume, const AudioSource* owner) {
@@ -313,24 +340,7 @@ int play_streamed(const AudioClip::Backend& b, bool loop, int volume, const Audi
             return -1;
     }
     halt_music();
-    SDL_RWops* rw = SDL_RWFromConstMem(b.bytes->data(), static_cast<int>(b.bytes->size()));
-    Mix_Music* music = rw ? mix().LoadMUS_RW(rw, 1) : nullptr;
-    if (!music)
-        return -1;
-    OutputLock lock;
-    mix().VolumeMusic(volume);
-    if (mix().PlayMusic(music, loop ? -1 : 0) != 0) {
-        mix().FreeMusic(music);
-        return -1;
-    }
-    s.music = music;
-    s.music_bytes = b.bytes;
-    s.music_loop = loop;
-    s.music_owner = owner;
-    s.music_playing = true;
-    s.music_volume = volume;
-    refresh_running(s);
-    return detail::music_channel;
+    return start_stream(b.bytes, loop, volume, owner) ? detail::music_channel : -1;
 }
 
 std::shared_ptr<const std::vector<unsigned char>> read_file(const std::filesystem::path& file) {
@@ -468,24 +478,7 @@ void keep_up() {
                std::to_string(s.buffer) + " frames");
     if (!music.bytes)
         return;
-    SDL_RWops* rw = SDL_RWFromConstMem(music.bytes->data(), static_cast<int>(music.bytes->size()));
-    Mix_Music* stream = rw ? mix().LoadMUS_RW(rw, 1) : nullptr;
-    if (!stream)
-        return;
-    OutputLock lock;
-    mix().VolumeMusic(music.volume);
-    if (mix().PlayMusic(stream, music.loop ? -1 : 0) != 0) {
-        mix().FreeMusic(stream);
-        return;
-    }
-    mix().SetMusicPosition(music.position);
-    s.music = stream;
-    s.music_bytes = music.bytes;
-    s.music_loop = music.loop;
-    s.music_owner = music.owner;
-    s.music_playing = true;
-    s.music_volume = music.volume;
-    refresh_running(s);
+    start_stream(std::move(music.bytes), music.loop, music.volume, music.owner, music.position);
 }
 
 int output_frames() {
