@@ -62,6 +62,38 @@ TEST_F(AudioTest, NoDeviceRunsSilentWithClipsThatKeepTheirLength) {
     EXPECT_EQ(log.count({"audio: no audio device"}), 1u);
 }
 
+// A window begins opening the device on a thread of its own while it starts; open() then takes
+// what came of it, the driver's error included (SDL keeps errors per thread).
+TEST_F(AudioTest, AnOutputOpenedAheadIsTheOneOpenTakes) {
+    struct Case {
+        const char* driver;
+        bool headless;
+    };
+    for (const Case& c : {Case{"dummy", false}, Case{"no-such-driver", false}, Case{"dummy", true}}) {
+        SCOPED_TRACE(std::string(c.driver) + (c.headless ? ", headless" : ""));
+        audio::close();
+        log.clear();
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        audio::open_ahead();
+        audio::open(c.headless);
+        EXPECT_TRUE(audio::is_open());
+        const bool opened = std::string(c.driver) == "dummy" && !c.headless;
+        // The dummy driver mixes, so the output is open at the smallest buffer.
+        EXPECT_EQ(audio::output_frames(), opened ? 256 : 0) << log.joined();
+        if (std::string(c.driver) == "no-such-driver") {
+            EXPECT_EQ(log.count({"audio: no audio device (", "no-such-driver", "), running silent"}), 1u)
+                << log.joined();
+        }
+    }
+    // Opened ahead and then closed before anyone took it: nothing stays open.
+    audio::close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio::open_ahead();
+    audio::close();
+    EXPECT_FALSE(audio::is_open());
+    EXPECT_EQ(audio::output_frames(), 0);
+}
+
 TEST_F(AudioTest, PlaysForExactlyItsLengthInAppTime) {
     const auto clip = resources.load<AudioClip>("Pictures/tone");
     ASSERT_NE(clip, nullptr);

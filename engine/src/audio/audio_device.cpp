@@ -12,9 +12,11 @@
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 #ifndef __EMSCRIPTEN__
 #include <thread>
@@ -74,6 +76,13 @@ struct State {
     // Takes SDL's audio down after an output did not open: its drivers' device-watching thread
     // takes up to a tenth of a second to stop, which is kept off the path to the first frame.
     std::thread releasing;
+    // Opens the device ahead (open_ahead), while the window and its renderer start; waited for
+    // by the first call that needs the output. Its outcome waits in `ahead_opened` until open()
+    // takes it, with SDL's error (kept per thread) when it did not open. An SDL thread, so that
+    // SDL frees what it keeps for the thread (its error text) when the thread ends.
+    SDL_Thread* ahead = nullptr;
+    std::optional<bool> ahead_opened;
+    std::string ahead_error;
 #endif
     Mix_Music* music = nullptr; // the stream playing or last played, freed on the main thread
     std::shared_ptr<const std::vector<unsigned char>> music_bytes; // what it streams from
@@ -155,6 +164,16 @@ void finish_release() {
     State& s = state();
     if (s.releasing.joinable())
         s.releasing.join();
+#endif
+}
+
+// Waits for an opening begun ahead to come to its end. Every entry point that acts on the output
+// calls it first; the mixer's own thread never does.
+void settle_ahead() {
+#ifndef __EMSCRIPTEN__
+    State& s = state();
+    if (s.ahead)
+        SDL_WaitThread(std::exchange(s.ahead, nullptr), nullptr);
 #endif
 }
 
@@ -385,14 +404,48 @@ void close_mixer() {
 
 } // namespace
 
+void open_ahead() {
+#ifndef __EMSCRIPTEN__
+    State& s = state();
+    if (s.open || s.mixer || s.ahead || s.ahead_opened)
+        return;
+    const auto opening = [](void*) -> int {
+        State& s = state();
+        const bool opened = open_mixer();
+        s.ahead_error = opened ? std::string() : std::string(SDL_GetError());
+        s.mixer = opened;
+        s.ahead_opened = opened;
+        return 0;
+    };
+    // Without a thread, open() opens it when it is called.
+    s.ahead = SDL_CreateThread(opening, "audio open", nullptr);
+#endif
+}
+
 void open(bool headless) {
     State& s = state();
+    settle_ahead();
     if (s.open)
         return;
+#ifndef __EMSCRIPTEN__
+    const std::optional<bool> ahead = std::exchange(s.ahead_opened, std::nullopt);
+#else
+    const std::optional<bool> ahead;
+#endif
     if (!headless) {
-        // A dummy output opened to decode a clip gives way to the device.
-        close_mixer();
-        if (open_mixer()) {
+        bool opened = false;
+        if (ahead) {
+            opened = *ahead;
+#ifndef __EMSCRIPTEN__
+            if (!opened)
+                SDL_SetError("%s", s.ahead_error.c_str());
+#endif
+        } else {
+            // A dummy output opened to decode a clip gives way to the device.
+            close_mixer();
+            opened = open_mixer();
+        }
+        if (opened) {
             s.open = s.audible = s.mixer = true;
             log::write("audio: output of " + std::to_string(s.buffer) + " frames at " +
                        std::to_string(frequency) + " Hz");
@@ -404,6 +457,8 @@ void open(bool headless) {
         }
     }
     // Silent: sounds keep app time and clips know their lengths without any output.
+    if (ahead && *ahead)
+        close_mixer();
     s.open = true;
     s.audible = false;
 }
@@ -417,6 +472,10 @@ void open_heard_dummy() {
 
 void close() {
     State& s = state();
+    settle_ahead();
+#ifndef __EMSCRIPTEN__
+    s.ahead_opened.reset();
+#endif
     close_mixer();
     finish_release();
     s.open = s.audible = false;
@@ -430,6 +489,7 @@ void keep_up() {
     // only adds latency and drops the page's hold on its sound output.
     return;
 #endif
+    settle_ahead();
     State& s = state();
     if (!s.mixer || !s.audible || s.late.load() < late_buffers_to_grow)
         return;
@@ -482,6 +542,7 @@ void keep_up() {
 }
 
 int output_frames() {
+    settle_ahead();
     return state().mixer ? state().buffer : 0;
 }
 
@@ -493,6 +554,7 @@ bool audible() {
 }
 
 void set_output_listener(std::function<void(bool running)> listener) {
+    settle_ahead();
     OutputLock lock;
     state().output_listener = std::move(listener);
 }
@@ -511,6 +573,7 @@ std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
 
     // Another format, or a stream whose length only decoding tells: decoded now, into the
     // mixer's format, so the mixer must be open.
+    settle_ahead();
     State& s = state();
     if (!s.mixer)
         s.mixer = open_dummy();
@@ -545,6 +608,7 @@ std::optional<double> next_end_in() {
 }
 
 Status status() {
+    settle_ahead();
     State& s = state();
     Status out;
     if (!s.mixer)
@@ -649,6 +713,7 @@ void set_volume(int channel, const AudioSource* owner, float volume) {
 }
 
 void hold_output(double seconds) {
+    settle_ahead();
     OutputLock lock;
     SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }

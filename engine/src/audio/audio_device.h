@@ -20,6 +20,11 @@ namespace engine::audio {
 // (then "audio: no audio device (<SDL error>), running silent" is logged, once per process).
 // Calling it again does nothing until close().
 void open(bool headless);
+// Begins opening the system's device on a thread of its own (where there are threads), for a
+// later open(false) to take: loading the mixer and asking the driver for a device take tens of
+// milliseconds, and a failed open's release of SDL's audio up to a tenth of a second more, which
+// then pass while the window and its renderer start. Does nothing when an output is open.
+void open_ahead();
 // For tests: opens the dummy driver as if it were a device that is heard, so sounds decode,
 // stream, mix and pause exactly as they do on a real one.
 void open_heard_dummy();

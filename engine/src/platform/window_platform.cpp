@@ -141,11 +141,15 @@ class WindowPlatform final : public Platform {
         if (config.fit_to_display)
             m_state_file = config.window_state_file;
         const auto [x, y, w, h] = initial_window(config);
+        // The sound device opens while the window and its renderer start (a GL driver takes the
+        // better part of a tenth of a second to load); the engine takes the output after.
+        audio::open_ahead();
 #endif
         m_window = SDL_CreateWindow(config.title.c_str(), x, y, w, h,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) {
             std::string error = SDL_GetError();
+            audio::close();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw Error("window: cannot open a window (" + error + ")");
         }
@@ -161,6 +165,7 @@ class WindowPlatform final : public Platform {
         if (!m_sdl) {
             std::string error = SDL_GetError();
             SDL_DestroyWindow(m_window);
+            audio::close();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw Error("window: cannot make a renderer (" + error + ")");
         }
