@@ -152,8 +152,12 @@ int main(int argc, char** argv) {
     if (!renderer)
         return 1;
     bool ok = true;
-    if (mode == "home" || mode == "window")
+    if (mode == "home" || mode == "window") {
         ok = draw_home(renderer, root);
+        // The moment the frame is shown, for a benchmark that times it from the start.
+        std::printf("frame shown\n");
+        std::fflush(stdout);
+    }
     else if (mode == "grid" && argc > 3)
         ok = grid(renderer, root, argv[3], 0);
     else if (mode == "drag" && argc > 4)

@@ -3,9 +3,9 @@
 #
 # Each screen's cost is counted by callgrind in instructions (every thread's), as the difference
 # between two whole runs of the same steps, one of them stopping before the step measured: the
-# machine is shared, and instruction counts do not move with its load. Whole-process wall times
-# (medians of RUNS alternating runs) give the cold start, the window's first frame and the idle
-# frame; /usr/bin/time gives the peak memory.
+# machine is shared, and instruction counts do not move with its load. Wall times (medians of RUNS
+# alternating runs) give the cold start, the window's first frame (until it is shown, and the
+# whole run to its exit) and the idle frame; /usr/bin/time gives the peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -102,9 +102,23 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 window_run() { rm -rf "$tmp/w"; DISPLAY=$display SDL_AUDIODRIVER=${AUDIO:-alsa} AUDIODEV=${AUDIO_DEVICE:-no-such-device} "$app" --script "$tmp/home.script" --data-dir "$tmp/w" --cache-dir "$tmp/c" "$@"; }
 window_run >/dev/null 2>&1 || true
 DISPLAY=$display "$bare" resources window >/dev/null 2>&1 || true
+# Until the frame is shown: the app answers its first automation command after the frame (its
+# stdout's first line), the bare program prints a line once it has presented.
+until_first_line_us() {
+  python3 -c 'import subprocess, sys, time
+t = time.monotonic()
+p = subprocess.Popen(sys.argv[1:], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+p.stdout.readline()
+print(int((time.monotonic() - t) * 1e6))
+p.communicate()' "$@"
+}
 for _ in $(seq "$RUNS"); do
   time_us window_run >> "$tmp/t_win"
   time_us env DISPLAY=$display "$bare" resources window >> "$tmp/t_winbare"
+  rm -rf "$tmp/w"
+  until_first_line_us env DISPLAY=$display SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device "$app" --script "$tmp/home.script" \
+    --data-dir "$tmp/w" --cache-dir "$tmp/c" >> "$tmp/t_shown"
+  until_first_line_us env DISPLAY=$display "$bare" resources window >> "$tmp/t_shownbare"
 done
 # The output buffer the app opens on an audio driver that takes any size.
 AUDIO=dummy AUDIO_DEVICE= window_run --log "$tmp/audio.log" >/dev/null 2>&1 || true
@@ -139,7 +153,9 @@ echo "wall time (medians of $RUNS runs; ms):"
 t_app=$(median < "$tmp/t_app"); t_bare=$(median < "$tmp/t_bare")
 row "cold start to the first home frame" "$t_app" "$t_bare" 1000 "<= 1.5x" ms
 t_win=$(median < "$tmp/t_win"); t_winbare=$(median < "$tmp/t_winbare")
-row "first frame in a window, no audio device" "$t_win" "$t_winbare" 1000 "<= 1.3x" ms
+t_shown=$(median < "$tmp/t_shown"); t_shownbare=$(median < "$tmp/t_shownbare")
+row "first frame in a window, no audio device" "$t_shown" "$t_shownbare" 1000 "<= 1.3x" ms
+row "  the same run to its exit" "$t_win" "$t_winbare" 1000 "-" ms
 t_idle=$(awk -v a="$(median < "$tmp/t_idle")" -v b="$(median < "$tmp/t_food")" -v n=$long_idle 'BEGIN {print (a - b) / n}')
 row "idle frame on the Food grid (us)" "$t_idle" 0 1 "<= 20 us" us
 echo "sound:"

@@ -207,13 +207,15 @@ void SDLCALL watch_output(void*, Uint8*, int) {
 
 bool open_mixer() {
     State& s = state();
+    finish_release();
+    // SDL's audio first: its driver's look for devices then starts while the mixer loads.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
     if (!mixer_library()) {
+        release_audio();
         SDL_SetError("SDL_mixer could not be loaded");
         return false;
     }
-    finish_release();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
     std::vector<bool> taken;
     for (SDL_AudioDeviceID id = first_device_id; id <= last_device_id; ++id)
         taken.push_back(SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED);

@@ -136,14 +136,14 @@ class WindowPlatform final : public Platform {
 #ifdef __EMSCRIPTEN__
         const int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config.width, h = config.height;
 #else
+        // The sound device opens while the window and its renderer start (a GL driver takes the
+        // better part of a tenth of a second to load); the engine takes the output after.
+        audio::open_ahead();
         // Only a window the user places is remembered: a run given its size (a screenshot, a
         // script) must not move the next ordinary start.
         if (config.fit_to_display)
             m_state_file = config.window_state_file;
         const auto [x, y, w, h] = initial_window(config);
-        // The sound device opens while the window and its renderer start (a GL driver takes the
-        // better part of a tenth of a second to load); the engine takes the output after.
-        audio::open_ahead();
 #endif
         m_window = SDL_CreateWindow(config.title.c_str(), x, y, w, h,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
