@@ -157,8 +157,7 @@ int main(int argc, char** argv) {
         // The moment the frame is shown, for a benchmark that times it from the start.
         std::printf("frame shown\n");
         std::fflush(stdout);
-    }
-    else if (mode == "grid" && argc > 3)
+    } else if (mode == "grid" && argc > 3)
         ok = grid(renderer, root, argv[3], 0);
     else if (mode == "drag" && argc > 4)
         ok = grid(renderer, root, argv[3], std::atoi(argv[4]));
