@@ -370,8 +370,11 @@ TEST(AppKeys, DownGoesThroughEveryRowOfACategorysGridBeforeLeavingItAndUpComesBa
         ASSERT_TRUE(focus_of(dump).starts_with(e2e::card_path)) << "row " << row << ": " << focus_of(dump);
         EXPECT_EQ(row_of(dump, focus_of(dump)), row);
     }
-    // From the top row's first card, under the back button, Up leaves the grid for it.
-    ok(app, "key left");
+    // From the top row Up leaves the grid for the back button: from the middle card, off to its
+    // side, and from the first card, under it (where Down from the button comes back to).
+    ok(app, "key up");
+    EXPECT_EQ(focus_of(ok(app, "dump")), "Canvas/Header/BtnBack") << "from the middle card";
+    ok(app, "key down");
     ASSERT_EQ(focus_of(ok(app, "dump")), e2e::card_path);
     ok(app, "key up");
     EXPECT_EQ(focus_of(ok(app, "dump")), "Canvas/Header/BtnBack");

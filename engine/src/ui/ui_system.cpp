@@ -343,24 +343,31 @@ struct UiSystem::Impl {
     // stops whose centre lies ahead, the closest along the way, with a sideways step counted
     // twice, so that a grid moves by row and column. Inside a scroll view the way goes on
     // through its items, scrolled out of sight or not, and leaves it only past its last one in
-    // that direction; from outside, only what shows of a scroll view's items counts.
+    // that direction; from outside, only what shows of a scroll view's items counts. Up or down
+    // out of a scroll view, past its first or last row, reaches the nearest stop above or below
+    // at any angle (a header's one button sits over the first column only).
     static Object* nearest(const std::vector<Stop>& stops, const Stop& from, float dx, float dy) {
         if (from.viewport)
             if (Object* inside = nearest_among(stops, from, dx, dy, [&](const Stop& s) {
                     return s.viewport == from.viewport ? std::optional<Rect>(s.rect) : std::nullopt;
                 }))
                 return inside;
-        return nearest_among(stops, from, dx, dy, [&](const Stop& s) {
+        const auto outside = [&](const Stop& s) {
             const bool shows = s.shown.w > 0 && s.shown.h > 0;
             return shows && (!from.viewport || s.viewport != from.viewport) ? std::optional<Rect>(s.shown)
                                                                             : std::nullopt;
-        });
+        };
+        Object* out = nearest_among(stops, from, dx, dy, outside);
+        if (!out && from.viewport && dy != 0)
+            out = nearest_among(stops, from, dx, dy, outside, true);
+        return out;
     }
 
-    // The same over the stops that `rect_of` gives a rectangle to.
+    // The same over the stops that `rect_of` gives a rectangle to; `any_angle` takes every stop
+    // ahead, however far to the side.
     template <class RectOf>
     static Object* nearest_among(const std::vector<Stop>& stops, const Stop& from, float dx, float dy,
-                                 RectOf rect_of) {
+                                 RectOf rect_of, bool any_angle = false) {
         const Vec2 c0{from.rect.x + from.rect.w / 2, from.rect.y + from.rect.h / 2};
         Object* best = nullptr;
         float best_score = std::numeric_limits<float>::max();
@@ -377,7 +384,7 @@ struct UiSystem::Impl {
             // a row, Right goes nowhere rather than down to another row.
             const bool overlaps = dx != 0 ? r->y < from.rect.y + from.rect.h && from.rect.y < r->y + r->h
                                           : r->x < from.rect.x + from.rect.w && from.rect.x < r->x + r->w;
-            if (along < 1.0f || (across > along && !overlaps))
+            if (along < 1.0f || (across > along && !overlaps && !any_angle))
                 continue;
             const float score = along + 2.0f * across;
             if (score < best_score) {
