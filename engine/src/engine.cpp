@@ -574,6 +574,18 @@ void Engine::Impl::browser_turn(Engine& engine) {
     engine.frame(std::min(now - browser_last, browser_allowed_dt));
     browser_last = now;
     browser_allowed_dt = max_frame_dt;
+    if (world->impl().scene_load_pending()) {
+        // The frame asked for another scene and drew nothing. As in a window, the frame that
+        // builds it runs at once, in this same animation frame, so the page paints the new scene
+        // next instead of waiting one more animation frame for it.
+        if (automation) {
+            automation->after_frame();
+            take_commands(false);
+        }
+        const double later = platform::now_seconds();
+        engine.frame(std::min(later - browser_last, max_frame_dt));
+        browser_last = later;
+    }
 }
 
 int run_main(int argc, const char* const* argv, AppInfo info, std::function<void()> before_shutdown) {

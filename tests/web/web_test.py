@@ -470,6 +470,21 @@ def run(site, figures_file):
             time.sleep(0.05)
         checks.check(opened and not page.objects("UICredits")[1], "the back gesture closes the credits panel")
 
+        # A finger lifted from a tile: the animation frame that takes the tap also builds and
+        # draws the grid, and the next one (the grid shown by then) answers the release.
+        browser.evaluate("window.framesRun = 0; (function() { var request = window.requestAnimationFrame;"
+                         " window.requestAnimationFrame = function(f) {"
+                         " return request.call(window, function(t) { framesRun++; f(t); }); }; })(); 1")
+        _, tiles = page.objects(TILES)
+        page.command("press " + tiles[0]["path"])
+        time.sleep(0.1)
+        released = browser.evaluate("(function() { var before = framesRun; return flashcards.command('release')"
+                                    ".then(function(r) { return [r.tapped || '', framesRun - before]; }); })()")
+        scene, _ = page.objects()
+        checks.check(scene == "Flashcards" and released[1] == 2,
+                     "a tile's release is answered with its grid in the second animation frame (%s, %d frames)"
+                     % (scene, released[1]))
+
         # Offline: the server is gone and the network cut; the page opens from the worker's store.
         server.stop()
         browser.call("Network.enable")
