@@ -9,6 +9,7 @@
 #include "core/animator_controller.h"
 #include "core/data_folder_lock.h"
 #include "core/diagnostics.h"
+#include "core/fixed_files.h"
 #include "core/process_state.h"
 #include "core/task_step.h"
 #include "core/warm_step.h"
@@ -279,6 +280,9 @@ Engine::Engine(Options options, AppInfo info)
         const std::filesystem::path root = *search.found;
         log::write("engine: resources from " + search.looked.back());
         d.resources = std::make_unique<Resources>(root);
+        // A page's resources are the files packed with it: looking for one again finds the same.
+        if (platform::page::in_browser())
+            Resources::FixedFiles::fix(*d.resources);
         register_asset_loaders(*d.resources);
         process_state().resources = d.resources.get();
 

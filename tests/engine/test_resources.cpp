@@ -2,6 +2,7 @@
 // template at a path that holds none gives.
 #include "core_test_support.h"
 
+#include "core/fixed_files.h"
 #include "core/template_contents.h"
 #include "engine/template.h"
 
@@ -80,6 +81,29 @@ TEST_F(ResourcesTest, UnusedTemplateStaysParsedUntilItsFileChanges) {
     EXPECT_EQ(resources.load<Template>("Prefabs/Tile"), held);
     held.reset();
     EXPECT_EQ(document(*resources.load<Template>("Prefabs/Tile"))["name"], "Renamed");
+}
+
+// A page's packed resources never change: each file is looked for once, and what the first look
+// found (or did not) is the answer from then on.
+TEST_F(ResourcesTest, FixedFilesAreLookedForOnce) {
+    Resources::FixedFiles::fix(resources);
+    const auto tile = resources.file("Prefabs/Tile", ".json");
+    ASSERT_TRUE(tile);
+    EXPECT_FALSE(resources.file("Notes/later", ".txt"));
+    const Template* first = resources.load<Template>("Prefabs/Tile").get();
+    ASSERT_NE(first, nullptr);
+    std::filesystem::remove(*tile);
+    dir.write("Notes/later.txt", "later");
+    EXPECT_EQ(resources.file("Prefabs/Tile", ".json"), tile);
+    EXPECT_EQ(resources.load<Template>("Prefabs/Tile").get(), first)
+        << "the kept template is not looked at again";
+    EXPECT_FALSE(resources.file("Notes/later", ".txt"));
+    EXPECT_EQ(resources.load<Note>("Notes/later"), nullptr);
+    // Paths that leave the root still name nothing, and another kind is another file.
+    EXPECT_FALSE(resources.file("Prefabs/../Prefabs/Tile", ".json"));
+    EXPECT_FALSE(resources.file("Prefabs/Tile", ".txt"));
+    ASSERT_NE(resources.load<Note>("Notes/hello"), nullptr);
+    EXPECT_EQ(resources.load<Note>("Notes/hello")->text, "hello");
 }
 
 TEST_F(ResourcesTest, KindsAreToldApart) {

@@ -106,12 +106,18 @@ class Resources {
     // warm(): the paths asked for, by kind, and the assets loaded for them and held.
     std::vector<std::pair<std::string, std::vector<std::string>>> m_warm_asked;
     std::vector<std::shared_ptr<Asset>> m_warm;
+    // Whether the files under the root stay as they are for the whole run (a page's packed
+    // resources): each file is then looked for once, and what was found is remembered.
+    bool m_files_fixed = false;
+    mutable std::map<std::string, std::optional<std::filesystem::path>, std::less<>> m_found;
 
   public:
     // The loader the shorthands act on: the running engine's, or null.
     static Resources* current();
     // The engine's side of warm(): its frame steps, defined in engine/src (core/warm_step.h).
     struct WarmStep;
+    // Resources whose files cannot change during the run, defined in engine/src (core/fixed_files.h).
+    struct FixedFiles;
 };
 
 // Shorthands on Resources::current(), for app code: null when nothing is running.

@@ -105,11 +105,17 @@ std::optional<std::filesystem::path> Resources::file(std::string_view path,
                                                      std::string_view extension) const {
     if (!safe_resource_path(path))
         return std::nullopt;
-    std::filesystem::path f = m_root / std::filesystem::path(std::string(path) + std::string(extension));
+    std::string name = std::string(path) + std::string(extension);
+    if (m_files_fixed)
+        if (auto it = m_found.find(name); it != m_found.end())
+            return it->second;
+    std::optional<std::filesystem::path> found = m_root / std::filesystem::path(name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(f, ec))
-        return std::nullopt;
-    return f;
+    if (!std::filesystem::is_regular_file(*found, ec))
+        found.reset();
+    if (m_files_fixed)
+        m_found.emplace(std::move(name), found);
+    return found;
 }
 
 std::vector<std::string> Resources::alive() const {
@@ -139,15 +145,15 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
     std::string key(path);
     key += extension;
     // A kept template's file is looked at only where it matters: when nobody uses it (it may
-    // have changed on disk since) and when it is read afresh.
+    // have changed on disk since) and when it is read afresh. Fixed files never change.
     const bool is_template = extension == Template::extension;
     std::optional<FileStamp> stamp;
     const auto stamped = [&]() -> const FileStamp& {
         if (!stamp)
-            stamp = stamp_of(*f);
+            stamp = m_files_fixed ? FileStamp{{}, 0, true} : stamp_of(*f);
         return *stamp;
     };
-    if (auto kept = m_templates.find(key); kept != m_templates.end()) {
+    if (auto kept = m_templates.find(key); kept != m_templates.end() && !m_files_fixed) {
         // Unused and changed on disk since: read again, as an asset nobody holds would be.
         if (kept->second.asset.use_count() == 1 &&
             (kept->second.written != stamped().written || kept->second.size != stamped().size))
