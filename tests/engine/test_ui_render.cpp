@@ -4,11 +4,16 @@
 
 #include "engine/capture.h"
 #include "engine/sprite.h"
+#include "platform/linear_stretch.h"
 #include "platform/sprite_backend.h"
 #include "ui/ui_frame.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <random>
 
 namespace engine::test {
 namespace {
@@ -268,6 +273,116 @@ TEST_F(UiRender, PictureDrawnMuchSmallerStaysSmooth) {
     ASSERT_TRUE(platform->read_pixels_rgb24(10, 10, 16, 16, rgb));
     for (std::size_t i = 0; i < rgb.size(); ++i)
         ASSERT_NEAR(rgb[i], 64, 16) << "byte " << i;
+}
+
+TEST(LinearStretch, GivesThePixelsOfSDLsOwnLinearStretch) {
+    // Noise, so that every channel of every weight counts; rows wider than the picture on both
+    // sides, as a texture's part and a picture's level have them.
+    std::mt19937 random(13);
+    const struct {
+        int src_w, src_h, dst_w, dst_h;
+    } sizes[] = {
+        {256, 256, 176, 176}, {256, 256, 250, 250}, {256, 256, 256, 256}, {256, 256, 400, 371},
+        {128, 64, 61, 97},    {2, 2, 9, 5},         {1, 1, 7, 3},         {1, 40, 13, 2},
+        {40, 1, 1, 17},       {7, 5, 1, 1},         {300, 9, 3, 301},     {255, 257, 129, 127},
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(std::to_string(c.src_w) + "x" + std::to_string(c.src_h) + " to " +
+                     std::to_string(c.dst_w) + "x" + std::to_string(c.dst_h));
+        SDL_Surface* src =
+            SDL_CreateRGBSurfaceWithFormat(0, c.src_w + 3, c.src_h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, c.dst_w, c.dst_h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* ours =
+            SDL_CreateRGBSurfaceWithFormat(0, c.dst_w + 5, c.dst_h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(src && sdl && ours);
+        auto* bytes = static_cast<std::uint8_t*>(src->pixels);
+        for (int i = 0; i < src->pitch * src->h; ++i)
+            bytes[i] = static_cast<std::uint8_t>(random());
+        const SDL_Rect picture{0, 0, c.src_w, c.src_h};
+        ASSERT_EQ(SDL_SoftStretchLinear(src, &picture, sdl, nullptr), 0) << SDL_GetError();
+        ASSERT_TRUE(stretch_linear(static_cast<const std::uint32_t*>(src->pixels), c.src_w, c.src_h,
+                                   src->pitch, static_cast<std::uint32_t*>(ours->pixels), c.dst_w, c.dst_h,
+                                   ours->pitch));
+        for (int y = 0; y < c.dst_h; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<std::uint8_t*>(sdl->pixels) + y * sdl->pitch,
+                                  static_cast<std::uint8_t*>(ours->pixels) + y * ours->pitch,
+                                  static_cast<std::size_t>(c.dst_w) * 4),
+                      0)
+                << "row " << y;
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(sdl);
+        SDL_FreeSurface(ours);
+    }
+    std::uint32_t pixel = 0;
+    EXPECT_FALSE(stretch_linear(&pixel, 1, 1, 4, &pixel, 0, 1, 4));
+}
+
+TEST_F(UiRender, StretchedPictureHasThePixelsOfSDLsOwnStretchedCopy) {
+    // A card's picture drawn at one size after another, as a grid, a press and a bounce draw it,
+    // against SDL's software renderer copying the picture's texture stretched (what every
+    // drawing used to be).
+    const auto leo =
+        load_sprite_file(std::filesystem::path(FLASHCARDS_RESOURCES_DIR) / "Flashcards/Zodiac/leo.png");
+    ASSERT_NE(leo, nullptr);
+    const Color cream{255, 244, 224, 255}, white{255, 255, 255, 255};
+    const struct Case {
+        const char* what;
+        Rect dest;
+        Color tint;
+        std::optional<SDL_Rect> clip;
+    } cases[] = {
+        {"first drawn at a size", {30.6f, 40.2f, 176, 176}, white, {}},
+        {"the same size again", {30.6f, 40.2f, 176, 176}, white, {}},
+        {"the same size elsewhere, tinted", {100.2f, 300.9f, 176.4f, 176.7f}, {200, 180, 160, 255}, {}},
+        {"smaller, pressed", {38.9f, 48.1f, 158.4f, 158.4f}, {230, 230, 230, 200}, {}},
+        {"larger, bouncing", {20, 31.5f, 191.3f, 193.8f}, white, {}},
+        {"squeezed", {0, 0, 300, 61}, white, {}},
+        {"much smaller, from a smaller level", {5.5f, 500, 60, 60}, white, {}},
+        {"past the frame's left edge", {-40.5f, 400, 176, 176}, white, {}},
+        {"past the frame's bottom edge", {200, 560.5f, 176, 176}, white, {}},
+        {"past the edge and clipped", {-40.5f, 400, 176, 176}, white, SDL_Rect{0, 450, 360, 100}},
+        {"cut by a clip", {30, 100, 176, 176}, white, SDL_Rect{0, 150, 360, 400}},
+        {"inside its clip", {30, 100, 176, 176}, white, SDL_Rect{30, 100, 176, 176}},
+    };
+    Renderer& r = platform->renderer();
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = screen ? SDL_CreateSoftwareRenderer(screen) : nullptr;
+    ASSERT_NE(sdl, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.begin_frame(cream);
+        if (c.clip)
+            r.push_clip({static_cast<float>(c.clip->x), static_cast<float>(c.clip->y),
+                         static_cast<float>(c.clip->w), static_cast<float>(c.clip->h)});
+        r.sprite(*leo, c.dest, c.tint);
+        if (c.clip)
+            r.pop_clip();
+        r.end_frame();
+        std::vector<std::uint8_t> drawn;
+        ASSERT_TRUE(platform->read_pixels_rgb24(0, 0, 360, 640, drawn));
+
+        std::size_t level = 0;
+        SDL_Surface* picture = leo->backend()->level_for(c.dest.w, c.dest.h, level);
+        ASSERT_NE(picture, nullptr);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, picture);
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(texture, c.tint.a);
+        SDL_SetRenderDrawColor(sdl, cream.r, cream.g, cream.b, 255);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_RenderClear(sdl);
+        SDL_RenderSetClipRect(sdl, c.clip ? &*c.clip : nullptr);
+        const SDL_FRect d{c.dest.x, c.dest.y, c.dest.w, c.dest.h};
+        SDL_RenderCopyF(sdl, texture, nullptr, &d);
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>(360) * 640 * 3);
+        ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, expected.data(), 360 * 3), 0);
+        SDL_DestroyTexture(texture);
+        EXPECT_TRUE(drawn == expected);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(screen);
 }
 
 TEST_F(UiRender, BoxOverItsShadowFromItsTextureHasTheSamePixelsAsDrawingIt) {

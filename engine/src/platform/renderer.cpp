@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "platform/baked_boxes.h"
+#include "platform/linear_stretch.h"
 #include "platform/shape_cache.h"
 #include "platform/sprite_backend.h"
 #include "platform/text_cache.h"
@@ -170,9 +171,15 @@ void Renderer::fill(Rect r, Color color) {
     if (rect.w <= 0 || rect.h <= 0)
         return;
     SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+    // Blended at full opacity, a fill leaves exactly its colour: the software renderer is told
+    // so, or it blends every pixel with nothing of what was under it.
+    const bool plain = color.a == 255;
+    if (plain && m_software)
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(m_renderer, &rect);
-    // Blended at full opacity, a fill leaves exactly its colour.
-    drawn(rect, color.a == 255, color);
+    if (plain && m_software)
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    drawn(rect, plain, color);
 }
 
 void Renderer::fill_rounded(Rect r, float radius, Color color) {
@@ -320,67 +327,79 @@ void Renderer::forget_sprite_texture(Sprite::Backend& backend) {
 void Renderer::sprite(const Sprite& sprite, Rect dest, Color tint) {
     if (tint.a == 0 || clipped_out() || !sprite.backend() || dest.w <= 0 || dest.h <= 0)
         return;
-    SDL_Texture* texture = sprite_texture(*sprite.backend(), dest.w, dest.h);
-    if (!texture)
-        return;
+    Sprite::Backend& b = *sprite.backend();
+    if (b.renderer && b.renderer != this)
+        b.renderer->forget_sprite_texture(b);
     const SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
     // The whole pixels SDL's software renderer draws the copy at.
     const SDL_Rect out{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
                        static_cast<int>(d.h)};
-    if (SDL_Texture* ready = m_software ? stretched_texture(*sprite.backend(), texture, out) : nullptr) {
+    if (SDL_Texture* ready = m_software ? stretched_texture(b, dest, out) : nullptr) {
         SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(ready, tint.a);
-        SDL_RenderCopy(m_renderer, ready, nullptr, &out);
+        const SDL_Rect part{0, 0, out.w, out.h};
+        SDL_RenderCopy(m_renderer, ready, &part, &out);
         drawn(out);
         return;
     }
+    SDL_Texture* texture = sprite_texture(b, dest.w, dest.h);
+    if (!texture)
+        return;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_RenderCopyF(m_renderer, texture, nullptr, &d);
     drawn(dest);
 }
 
-SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, SDL_Texture* level, const SDL_Rect& out) {
-    const bool same_size = out.w == b.asked_w && out.h == b.asked_h;
-    b.asked_w = out.w;
-    b.asked_h = out.h;
-    int tex_w = 0, tex_h = 0;
-    if (SDL_QueryTexture(level, nullptr, nullptr, &tex_w, &tex_h) != 0 || (tex_w == out.w && tex_h == out.h))
+SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, Rect dest, const SDL_Rect& out) {
+    std::size_t level = 0;
+    SDL_Surface* source = b.level_for(dest.w, dest.h, level);
+    if (!source || out.w <= 0 || out.h <= 0 || (source->w == out.w && source->h == out.h))
         return nullptr;
-    // A stretched copy cut by the clip or the frame's edge samples the picture differently; only
-    // a whole one is the picture stretched, then blended.
-    SDL_Rect clip;
+    // SDL stretches a copy that reaches past the frame's edge whole and then cuts it, as the
+    // stretched picture is cut here. One inside the frame that the clip cuts, it stretches from
+    // the part of the picture the clip leaves, which samples differently: that one is SDL's.
     const SDL_Rect frame{0, 0, m_out_w, m_out_h};
-    SDL_Rect inside;
-    if (out.w <= 0 || out.h <= 0 || !SDL_IntersectRect(&out, &frame, &inside) ||
-        !SDL_RectEquals(&inside, &out))
+    SDL_Rect inside, clip;
+    if (!SDL_IntersectRect(&out, &frame, &inside))
         return nullptr;
-    if (clip_px(clip) && (!SDL_IntersectRect(&out, &clip, &inside) || !SDL_RectEquals(&inside, &out)))
+    if (SDL_RectEquals(&inside, &out) && clip_px(clip) &&
+        (!SDL_IntersectRect(&out, &clip, &inside) || !SDL_RectEquals(&inside, &out)))
         return nullptr;
-    std::size_t index = 0;
-    for (; index < b.textures.size() && b.textures[index] != level; ++index) {
-    }
-    if (b.stretched && b.stretched_w == out.w && b.stretched_h == out.h && b.stretched_level == index)
+    if (b.stretched && b.stretched_w == out.w && b.stretched_h == out.h && b.stretched_level == level)
         return b.stretched;
-    // A size seen once (a drawing that grows in an animation) is stretched as it is drawn.
-    if (!same_size || index >= b.levels.size())
+    // Stretched into the texture it is copied from, over what it held before when that is large
+    // enough (a card shrinking as it is pressed): nothing made, cleared or copied on the way.
+    int room_w = 0, room_h = 0;
+    if (b.stretched && SDL_QueryTexture(b.stretched, nullptr, nullptr, &room_w, &room_h) != 0)
+        room_w = room_h = 0;
+    if (room_w < out.w || room_h < out.h) {
+        if (b.stretched)
+            SDL_DestroyTexture(b.stretched);
+        b.stretched = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        out.w, out.h);
+        if (!b.stretched)
+            return nullptr;
+        SDL_SetTextureBlendMode(b.stretched, SDL_BLENDMODE_BLEND);
+        b.renderer = this;
+        m_sprites.insert(&b);
+    }
+    b.stretched_w = b.stretched_h = 0;
+    const SDL_Rect part{0, 0, out.w, out.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(b.stretched, &part, &pixels, &pitch) != 0)
         return nullptr;
-    SDL_Surface* source = b.levels[index];
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, out.w, out.h, 32, source->format->format);
-    SDL_Texture* texture = nullptr;
-    if (scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0)
-        texture = SDL_CreateTextureFromSurface(m_renderer, scaled);
-    SDL_FreeSurface(scaled);
-    if (!texture)
+    const bool stretched =
+        stretch_linear(static_cast<const std::uint32_t*>(source->pixels), source->w, source->h, source->pitch,
+                       static_cast<std::uint32_t*>(pixels), out.w, out.h, pitch);
+    SDL_UnlockTexture(b.stretched);
+    if (!stretched)
         return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (b.stretched)
-        SDL_DestroyTexture(b.stretched);
-    b.stretched = texture;
     b.stretched_w = out.w;
     b.stretched_h = out.h;
-    b.stretched_level = index;
-    return texture;
+    b.stretched_level = level;
+    return b.stretched;
 }
 
 bool Renderer::place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,

@@ -118,9 +118,10 @@ class Renderer {
     bool clip_px(SDL_Rect& out) const;
     void apply_clip();
     SDL_Texture* sprite_texture(Sprite::Backend& backend, float w, float h);
-    // The sprite stretched to `out` ahead of time, where that draws the very pixels a stretched
-    // copy would; null where it would not (or not yet).
-    SDL_Texture* stretched_texture(Sprite::Backend& backend, SDL_Texture* level, const SDL_Rect& out);
+    // On the software renderer: the sprite stretched to `out` (the whole pixels of `dest`), to be
+    // copied unstretched, where that draws the very pixels SDL's stretched copy would; null where
+    // it would not.
+    SDL_Texture* stretched_texture(Sprite::Backend& backend, Rect dest, const SDL_Rect& out);
     // What this frame has drawn where, for baked boxes: each drawing's pixels (clipped), and
     // the colour when it filled them all with one opaque colour.
     struct Drawn {

@@ -22,12 +22,12 @@ struct Sprite::Backend {
     // The texture of each level, made by `renderer` on first draw (null until then).
     std::vector<SDL_Texture*> textures;
     Renderer* renderer = nullptr; // the renderer that made the textures; it outlives them
-    // On a software renderer: the picture already stretched to the size it is drawn at, once it
-    // has been drawn at that size twice running, so each frame only blends it (null until then).
+    // On a software renderer: the picture stretched to the size it was last drawn at, in the
+    // top-left corner of a texture at least that large, so that a frame drawing it again only
+    // blends it (null until it is drawn stretched).
     SDL_Texture* stretched = nullptr;
     int stretched_w = 0, stretched_h = 0;
     std::size_t stretched_level = 0;
-    int asked_w = 0, asked_h = 0; // the size of the last drawing
 
     // The decoded picture's pixel at (u, v), each from 0 to 1 across it; empty without pixels.
     std::optional<Color> pixel(float u, float v) const;
