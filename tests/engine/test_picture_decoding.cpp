@@ -179,6 +179,10 @@ TEST_F(PictureDecoding, WorkersAndTheCallingThreadGiveSDLsOwnPixelsInOrder) {
         {"palette_alpha", PNG_COLOR_TYPE_PALETTE, 8, 11, 3, false, colours, {0, 128, 255, 20}},
         {"palette_key", PNG_COLOR_TYPE_PALETTE, 8, 11, 3, false, colours, {255, 0, 255}},
         {"palette_opaque_trns", PNG_COLOR_TYPE_PALETTE, 8, 11, 3, false, colours, {255, 255}},
+        {"palette_interlaced", PNG_COLOR_TYPE_PALETTE, 8, 19, 13, true, colours, {0, 90, 255, 200, 7}},
+        {"palette1", PNG_COLOR_TYPE_PALETTE, 1, 13, 5, false, {colours[3], colours[9]}, {40}},
+        {"palette2_interlaced", PNG_COLOR_TYPE_PALETTE, 2, 9, 9, true,
+         std::vector(colours.begin(), colours.begin() + 4)},
     };
     for (std::size_t k = 0; k < std::size(kinds); ++k) {
         const auto file = folder / (std::string(kinds[k].name) + ".png");

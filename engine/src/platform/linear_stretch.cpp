@@ -115,7 +115,8 @@ bool sdl_stretch(const std::uint32_t* src, int src_w, int src_h, int src_pitch, 
                  int dst_h, int dst_pitch) {
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(src), src_w, src_h, 32,
                                                            src_pitch, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(dst, dst_w, dst_h, 32, dst_pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormatFrom(dst, dst_w, dst_h, 32, dst_pitch, SDL_PIXELFORMAT_ARGB8888);
     const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);

@@ -239,6 +239,9 @@ struct PngRead {
     png_uint_32 width = 0, height = 0;
     void* pixels = nullptr; // width * height ARGB8888 words, SDL_malloc'd
     png_bytep* rows = nullptr;
+    // A palette picture's colours as ARGB8888 words, by index (what libpng's own expansion
+    // gives: black past the palette's end, opaque past its alpha's).
+    std::uint32_t colours[256] = {};
     char error[200] = "";
 };
 
@@ -290,30 +293,61 @@ PngOutcome read_png(PngRead& r) {
         }
         if (partial == 0 && transparent <= 1)
             return PngOutcome::NotMine;
-        png_set_tRNS_to_alpha(r.png);
+        if (colour != PNG_COLOR_TYPE_PALETTE)
+            png_set_tRNS_to_alpha(r.png);
     }
-    // To 8-bit R, G, B, A, as SDL_image decodes it (swapped to the renderer's order below).
-    png_set_strip_16(r.png);
+    const bool palette = colour == PNG_COLOR_TYPE_PALETTE;
+    if (palette) {
+        // A palette picture is read as one index a byte and each index looked up in its colours,
+        // where libpng would expand it a byte at a time and the bytes would then be swapped.
+        png_colorp entries = nullptr;
+        int count = 0;
+        if (!png_get_PLTE(r.png, r.info, &entries, &count))
+            png_error(r.png, "no palette");
+        png_bytep alpha = nullptr;
+        int alphas = 0;
+        if (png_get_valid(r.png, r.info, PNG_INFO_tRNS))
+            png_get_tRNS(r.png, r.info, &alpha, &alphas, nullptr);
+        for (int i = 0; i < 256; ++i) {
+            const png_color c = i < count ? entries[i] : png_color{0, 0, 0};
+            const std::uint32_t a = i < alphas ? alpha[i] : 0xffu;
+            r.colours[i] = a << 24 | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+        }
+    } else {
+        // To 8-bit R, G, B, A, as SDL_image decodes it (swapped to the renderer's order below).
+        png_set_strip_16(r.png);
+        png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
+    }
     png_set_packing(r.png);
-    if (colour == PNG_COLOR_TYPE_PALETTE)
-        png_set_palette_to_rgb(r.png);
-    png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(r.png);
     png_read_update_info(r.png, r.info);
-    if (png_get_rowbytes(r.png, r.info) != static_cast<png_size_t>(r.width) * 4)
+    const std::size_t row_bytes = static_cast<std::size_t>(r.width) * (palette ? 1 : 4);
+    if (png_get_rowbytes(r.png, r.info) != row_bytes)
         png_error(r.png, "unexpected row size");
     r.pixels = SDL_malloc(static_cast<std::size_t>(r.width) * r.height * 4);
     r.rows = static_cast<png_bytep*>(SDL_malloc(sizeof(png_bytep) * r.height));
     if (!r.pixels || !r.rows)
         png_error(r.png, "out of memory");
+    // A palette row's indices go at the end of the row's pixels, which its colours then fill from
+    // the start: a pixel is written only over indices already looked up.
     for (png_uint_32 y = 0; y < r.height; ++y)
-        r.rows[y] = static_cast<png_bytep>(r.pixels) + static_cast<std::size_t>(y) * r.width * 4;
+        r.rows[y] = static_cast<png_bytep>(r.pixels) + static_cast<std::size_t>(y) * r.width * 4 +
+                    (palette ? static_cast<std::size_t>(r.width) * 3 : 0);
     png_read_image(r.png, r.rows);
     png_read_end(r.png, nullptr);
     // R, G, B, A to the renderer's order, here where the rows are still in the cache (libpng's own
     // swap is a pass a byte at a time).
-    for (png_uint_32 y = 0; y < r.height; ++y)
-        rgba_to_argb(r.rows[y], reinterpret_cast<std::uint32_t*>(r.rows[y]), static_cast<int>(r.width));
+    for (png_uint_32 y = 0; y < r.height; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<png_bytep>(r.pixels) +
+                                                     static_cast<std::size_t>(y) * r.width * 4);
+        if (palette) {
+            const png_bytep indices = r.rows[y];
+            for (png_uint_32 x = 0; x < r.width; ++x)
+                out[x] = r.colours[indices[x]];
+        } else {
+            rgba_to_argb(r.rows[y], out, static_cast<int>(r.width));
+        }
+    }
     return PngOutcome::Read;
 }
 
