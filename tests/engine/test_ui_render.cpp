@@ -342,6 +342,17 @@ TEST_F(UiRender, StretchedPictureHasThePixelsOfSDLsOwnStretchedCopy) {
         {"past the frame's bottom edge", {200, 560.5f, 176, 176}, white, {}},
         {"past the edge and clipped", {-40.5f, 400, 176, 176}, white, SDL_Rect{0, 450, 360, 100}},
         {"cut by a clip", {30, 100, 176, 176}, white, SDL_Rect{0, 150, 360, 400}},
+        {"cut a little more, as in a drag",
+         {30.4f, 93.7f, 176.3f, 176.6f},
+         white,
+         SDL_Rect{0, 150, 360, 400}},
+        {"cut at the bottom, tinted",
+         {100.8f, 420.3f, 176, 176},
+         {190, 200, 210, 230},
+         SDL_Rect{0, 120, 360, 400}},
+        {"cut on every side", {-0.5f, 10.25f, 300.5f, 290.75f}, white, SDL_Rect{40, 60, 200, 150}},
+        {"cut on the left, squeezed", {10.6f, 200, 320, 90.5f}, white, SDL_Rect{150, 0, 210, 640}},
+        {"cut to a sliver", {50, 300, 176, 176}, white, SDL_Rect{0, 475, 360, 100}},
         {"inside its clip", {30, 100, 176, 176}, white, SDL_Rect{30, 100, 176, 176}},
     };
     Renderer& r = platform->renderer();

@@ -66,6 +66,8 @@ Renderer::~Renderer() {
         b->stretched = nullptr;
         b->renderer = nullptr;
     }
+    if (m_cut)
+        SDL_DestroyTexture(m_cut);
     m_texts.reset();
     m_shapes.reset();
     m_baked.reset();
@@ -342,6 +344,10 @@ void Renderer::sprite(const Sprite& sprite, Rect dest, Color tint) {
         drawn(out);
         return;
     }
+    if (m_software && draw_cut(b, dest, out, tint)) {
+        drawn(dest);
+        return;
+    }
     SDL_Texture* texture = sprite_texture(b, dest.w, dest.h);
     if (!texture)
         return;
@@ -400,6 +406,82 @@ SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, Rect dest, const SD
     b.stretched_h = out.h;
     b.stretched_level = level;
     return b.stretched;
+}
+
+bool Renderer::draw_cut(Sprite::Backend& b, Rect dest, const SDL_Rect& out, Color tint) {
+    std::size_t level = 0;
+    SDL_Surface* source = b.level_for(dest.w, dest.h, level);
+    SDL_Rect clip, inside;
+    const SDL_Rect frame{0, 0, m_out_w, m_out_h};
+    if (!source || out.w <= 0 || out.h <= 0 || (source->w == out.w && source->h == out.h) || !clip_px(clip) ||
+        !SDL_IntersectRect(&out, &frame, &inside) || !SDL_RectEquals(&inside, &out) ||
+        !SDL_IntersectRect(&clip, &frame, &clip) || !SDL_HasIntersection(&out, &clip))
+        return false;
+    // What SDL_UpperBlitScaled makes of a stretched copy its clip cuts, step for step: the part of
+    // the picture the clip leaves, and where it lands, each rounded, then the one stretched to the
+    // other.
+    const double scale_w = static_cast<double>(out.w) / source->w,
+                 scale_h = static_cast<double>(out.h) / source->h;
+    double src_x0 = 0, src_y0 = 0, src_x1 = source->w, src_y1 = source->h;
+    double dst_x0 = out.x - clip.x, dst_y0 = out.y - clip.y;
+    double dst_x1 = out.x + out.w - clip.x, dst_y1 = out.y + out.h - clip.y;
+    if (dst_x0 < 0) {
+        src_x0 -= dst_x0 / scale_w;
+        dst_x0 = 0;
+    }
+    if (dst_x1 > clip.w) {
+        src_x1 -= (dst_x1 - clip.w) / scale_w;
+        dst_x1 = clip.w;
+    }
+    if (dst_y0 < 0) {
+        src_y0 -= dst_y0 / scale_h;
+        dst_y0 = 0;
+    }
+    if (dst_y1 > clip.h) {
+        src_y1 -= (dst_y1 - clip.h) / scale_h;
+        dst_y1 = clip.h;
+    }
+    dst_x0 += clip.x;
+    dst_x1 += clip.x;
+    dst_y0 += clip.y;
+    dst_y1 += clip.y;
+    const auto whole = [](double v) { return static_cast<int>(std::round(v)); };
+    SDL_Rect part{whole(src_x0), whole(src_y0), whole(src_x1 - src_x0), whole(src_y1 - src_y0)};
+    SDL_Rect at{whole(dst_x0), whole(dst_y0), whole(dst_x1 - dst_x0), whole(dst_y1 - dst_y0)};
+    const SDL_Rect picture{0, 0, source->w, source->h};
+    if (!SDL_IntersectRect(&picture, &part, &part) || !SDL_IntersectRect(&clip, &at, &at))
+        return false;
+    // Stretched into the top-left corner of a texture kept for cut pictures, then copied as it is.
+    int room_w = 0, room_h = 0;
+    if (m_cut && SDL_QueryTexture(m_cut, nullptr, nullptr, &room_w, &room_h) != 0)
+        room_w = room_h = 0;
+    if (room_w < at.w || room_h < at.h) {
+        if (m_cut)
+            SDL_DestroyTexture(m_cut);
+        m_cut = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  std::max(at.w, room_w), std::max(at.h, room_h));
+        if (!m_cut)
+            return false;
+        SDL_SetTextureBlendMode(m_cut, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect area{0, 0, at.w, at.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_cut, &area, &pixels, &pitch) != 0)
+        return false;
+    const auto* from =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(source->pixels) +
+                                               static_cast<std::ptrdiff_t>(part.y) * source->pitch) +
+        part.x;
+    const bool stretched = stretch_linear(from, part.w, part.h, source->pitch,
+                                          static_cast<std::uint32_t*>(pixels), at.w, at.h, pitch);
+    SDL_UnlockTexture(m_cut);
+    if (!stretched)
+        return false;
+    SDL_SetTextureColorMod(m_cut, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(m_cut, tint.a);
+    SDL_RenderCopy(m_renderer, m_cut, &area, &at);
+    return true;
 }
 
 bool Renderer::place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,

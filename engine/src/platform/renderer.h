@@ -122,6 +122,9 @@ class Renderer {
     // copied unstretched, where that draws the very pixels SDL's stretched copy would; null where
     // it would not.
     SDL_Texture* stretched_texture(Sprite::Backend& backend, Rect dest, const SDL_Rect& out);
+    // On the software renderer: a sprite inside the frame that its clip cuts, drawn with the
+    // very pixels SDL's stretched copy cut by the clip has; false where it is left to SDL.
+    bool draw_cut(Sprite::Backend& backend, Rect dest, const SDL_Rect& out, Color tint);
     // What this frame has drawn where, for baked boxes: each drawing's pixels (clipped), and
     // the colour when it filled them all with one opaque colour.
     struct Drawn {
@@ -155,6 +158,7 @@ class Renderer {
     std::unique_ptr<TextCache> m_texts;
     std::vector<Rect> m_clips;
     std::unordered_set<Sprite::Backend*> m_sprites;
+    SDL_Texture* m_cut = nullptr; // where draw_cut() stretches a cut picture
 };
 
 } // namespace engine
