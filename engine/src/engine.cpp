@@ -21,6 +21,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/resources.h"
+#include "engine/sprite.h"
 #include "engine/template.h"
 #include "engine/world.h"
 #include "input_state.h"
@@ -124,6 +125,8 @@ struct Engine::Impl {
     std::uint64_t frames = 0;
     bool drawn_once = false;
     bool moving = false; // scroll inertia, pressed looks or animators still going after the frame
+    // What this frame's warm step loaded, until the frame's end.
+    std::vector<std::shared_ptr<Asset>> warmed;
 
     bool quitting() const {
         return services.quit || (stop && stop->requested()) || (replies && replies->broken());
@@ -421,7 +424,7 @@ void Engine::frame(double dt) {
     // What the last frame's press asked to have ready is loaded first: the press is on screen
     // already, and the screen its tap opens (this frame or a later one) finds it loaded.
     if (Resources::WarmStep::asked(*d.resources))
-        guarded("engine: warm", [&] { Resources::WarmStep::load(*d.resources); });
+        guarded("engine: warm", [&] { d.warmed = Resources::WarmStep::load(*d.resources); });
     guarded("engine: scene load", [&] { world.impl().apply_scene_load(); });
     input::detail::begin_frame();
     guarded("engine: input", [&] {
@@ -447,6 +450,20 @@ void Engine::frame(double dt) {
     guarded("engine: tasks", [&] { resume_end_of_frame(*d.tasks); });
     guarded("engine: destroy", [&] { world.impl().flush_destroyed(); });
     guarded("engine: sound output", [] { audio::keep_up(); });
+    if (!d.warmed.empty()) {
+        // In a page, the pictures warmed for a tap also get their textures while the finger is
+        // still down: making one hands its pixels to the browser's drawing, work the frame the
+        // tap opens would otherwise do before it can show. Not once the tap or a cancelled
+        // press is over (the pictures may go unused), nor on a desktop's renderer, which
+        // makes them only for the pictures a frame shows.
+        if (platform::page::in_browser() && d.ui->pointer_held() && !world.impl().scene_load_pending())
+            guarded("engine: warm textures", [&] {
+                for (const auto& asset : d.warmed)
+                    if (const auto* sprite = dynamic_cast<const Sprite*>(asset.get()))
+                        d.platform->renderer().prepare(*sprite);
+            });
+        d.warmed.clear();
+    }
     // Once no tap can follow and the screen a tap asked for is built, what was loaded for it
     // is held only by whoever uses it.
     if (!Resources::WarmStep::asked(*d.resources) && !d.ui->pointer_held() &&

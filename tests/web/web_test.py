@@ -471,19 +471,31 @@ def run(site, figures_file):
         checks.check(opened and not page.objects("UICredits")[1], "the back gesture closes the credits panel")
 
         # A finger lifted from a tile: the animation frame that takes the tap also builds and
-        # draws the grid, and the next one (the grid shown by then) answers the release.
-        browser.evaluate("window.framesRun = 0; (function() { var request = window.requestAnimationFrame;"
+        # draws the grid, and the next one (the grid shown by then) answers the release. The
+        # grid's pictures were handed to the drawing context while the finger was down (each
+        # is larger than any text the grid draws), so the release hands over none.
+        browser.evaluate("window.framesRun = 0; window.uploads = []; (function() {"
+                         " var request = window.requestAnimationFrame;"
                          " window.requestAnimationFrame = function(f) {"
-                         " return request.call(window, function(t) { framesRun++; f(t); }); }; })(); 1")
+                         " return request.call(window, function(t) { framesRun++; f(t); }); };"
+                         " var gl = Module.drawingContext, upload = gl.texImage2D;"
+                         " gl.texImage2D = function() { uploads.push(arguments.length > 6 ? Math.min(arguments[3],"
+                         " arguments[4]) : 0); return upload.apply(gl, arguments); }; })(); 1")
         _, tiles = page.objects(TILES)
         page.command("press " + tiles[0]["path"])
         time.sleep(0.1)
+        held = browser.evaluate("uploads.splice(0)")
         released = browser.evaluate("(function() { var before = framesRun; return flashcards.command('release')"
                                     ".then(function(r) { return [r.tapped || '', framesRun - before]; }); })()")
+        at_release = browser.evaluate("uploads.splice(0)")
         scene, _ = page.objects()
         checks.check(scene == "Flashcards" and released[1] == 2,
                      "a tile's release is answered with its grid in the second animation frame (%s, %d frames)"
                      % (scene, released[1]))
+        pictures = [side for side in held if side >= 128]
+        checks.check(len(pictures) >= 6 and not [side for side in at_release if side >= 128],
+                     "the grid's pictures are handed to the drawing context while the finger is down "
+                     "(%d then, %d at the release)" % (len(pictures), len([s for s in at_release if s >= 128])))
 
         # Offline: the server is gone and the network cut; the page opens from the worker's store.
         server.stop()

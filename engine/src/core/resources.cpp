@@ -258,13 +258,17 @@ void Resources::warm_kind(const std::vector<std::string>& paths, std::string_vie
     m_warm_asked.emplace_back(std::string(extension), paths);
 }
 
-void Resources::WarmStep::load(Resources& r) {
+std::vector<std::shared_ptr<Asset>> Resources::WarmStep::load(Resources& r) {
     auto asked = std::move(r.m_warm_asked);
     r.m_warm_asked.clear();
+    std::vector<std::shared_ptr<Asset>> loaded;
     for (auto& [extension, paths] : asked)
         for (auto& asset : r.load_all_kind(paths, extension))
-            if (asset)
-                r.m_warm.push_back(std::move(asset));
+            if (asset) {
+                r.m_warm.push_back(asset);
+                loaded.push_back(std::move(asset));
+            }
+    return loaded;
 }
 
 Resources* Resources::current() {

@@ -357,6 +357,12 @@ void Renderer::sprite(const Sprite& sprite, Rect dest, Color tint) {
     drawn(dest);
 }
 
+void Renderer::prepare(const Sprite& sprite) {
+    if (sprite.backend())
+        sprite_texture(*sprite.backend(), static_cast<float>(sprite.width()),
+                       static_cast<float>(sprite.height()));
+}
+
 SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, Rect dest, const SDL_Rect& out) {
     std::size_t level = 0;
     SDL_Surface* source = b.level_for(dest.w, dest.h, level);

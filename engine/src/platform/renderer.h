@@ -89,6 +89,10 @@ class Renderer {
                       Color box_color);
     // The sprite stretched over dest with linear filtering, tinted (alpha included).
     void sprite(const Sprite& sprite, Rect dest, Color tint);
+    // Makes now the texture that drawing the sprite at its own size (or larger) uses, so that its
+    // first drawing copies no pixels. One drawn at less than half its size still makes a
+    // smaller level then.
+    void prepare(const Sprite& sprite);
     // Text wrapped at the box's width and shrunk until it fits its height, rasterised at the
     // style's pixel size. A draw_scale other than 1 (an opening panel's animation) shows the
     // same rasterised text scaled, the box being the scaled box. `tint` multiplies the colour.
