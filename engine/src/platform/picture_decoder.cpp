@@ -261,6 +261,24 @@ void png_fail(png_structp png, png_const_charp message) {
 
 void png_warn(png_structp, png_const_charp) {}
 
+// Each of `count` palette indices as its colour. The indices may lie in the same memory as the
+// colours written, ahead of them (a row read into the end of its own pixels): each group of four
+// is read before its colours are written.
+void look_up(const std::uint8_t* indices, const std::uint32_t* colours, std::uint32_t* out,
+             std::size_t count) {
+    std::size_t x = 0;
+    for (; x + 4 <= count; x += 4) {
+        std::uint8_t four[4];
+        std::memcpy(four, indices + x, 4);
+        out[x] = colours[four[0]];
+        out[x + 1] = colours[four[1]];
+        out[x + 2] = colours[four[2]];
+        out[x + 3] = colours[four[3]];
+    }
+    for (; x < count; ++x)
+        out[x] = colours[indices[x]];
+}
+
 enum class PngOutcome { Read, Failed, TooLarge, NotMine };
 
 // Read: r.pixels holds the picture. Failed: r.error says why. TooLarge: r.width and r.height say
@@ -337,16 +355,13 @@ PngOutcome read_png(PngRead& r) {
     png_read_end(r.png, nullptr);
     // R, G, B, A to the renderer's order, here where the rows are still in the cache (libpng's own
     // swap is a pass a byte at a time).
+    const std::size_t width = r.width;
     for (png_uint_32 y = 0; y < r.height; ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<png_bytep>(r.pixels) +
-                                                     static_cast<std::size_t>(y) * r.width * 4);
-        if (palette) {
-            const png_bytep indices = r.rows[y];
-            for (png_uint_32 x = 0; x < r.width; ++x)
-                out[x] = r.colours[indices[x]];
-        } else {
-            rgba_to_argb(r.rows[y], out, static_cast<int>(r.width));
-        }
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<png_bytep>(r.pixels) + y * width * 4);
+        if (palette)
+            look_up(r.rows[y], r.colours, out, width);
+        else
+            rgba_to_argb(r.rows[y], out, static_cast<int>(width));
     }
     return PngOutcome::Read;
 }
