@@ -1,5 +1,7 @@
 #pragma once
 // Names for log lines: what failed and where.
+#include "engine/log.h"
+
 #include <exception>
 #include <functional>
 #include <string>
@@ -22,5 +24,14 @@ std::string describe_exception(std::exception_ptr error);
 // Runs fn and logs any exception with `what` ("UIHomeScene.awake on Canvas/Home"): the guard
 // around every call into app code.
 void guarded(std::string_view what, const std::function<void()>& fn);
+// A call into a component, guarded as guarded() does; what it names ("UIHomeScene.update on
+// Canvas/Home") is only put together when the call throws, not on every call.
+template <class Fn> void guarded_call(const Component& c, std::string_view step, Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        log::write(describe_call(c, step) + ": " + describe_exception(std::current_exception()));
+    }
+}
 
 } // namespace engine

@@ -291,7 +291,7 @@ Component& Object::attach(std::unique_ptr<Component> component, std::string type
     // Objects built from a file wake together once their whole tree exists.
     if (!m_staged) {
         added.m_awoken = true;
-        guarded(describe_call(added, "awake"), [&] { added.awake(); });
+        guarded_call(added, "awake", [&] { added.awake(); });
     }
     return added;
 }
@@ -323,7 +323,7 @@ void World::Impl::unstage(Object& root) {
 
 void World::Impl::wake(Component& component) {
     component.m_awoken = true;
-    guarded(describe_call(component, "awake"), [&] { component.awake(); });
+    guarded_call(component, "awake", [&] { component.awake(); });
 }
 
 bool destroy_pending_in_hierarchy(const Object& object) {

@@ -28,16 +28,6 @@ constexpr int kMaxFlushRounds = 32;
 
 using Call = World::Impl::StepCall;
 
-// A call into a component, guarded as guarded() does; what it names ("UIHomeScene.update on
-// Canvas/Home") is only put together when the call throws, not on every frame.
-template <class Fn> void guarded_call(const Component& c, std::string_view step, Fn&& fn) {
-    try {
-        fn();
-    } catch (...) {
-        log::write(describe_call(c, step) + ": " + describe_exception(std::current_exception()));
-    }
-}
-
 // Every component of the subtree, parents before children, in sibling order.
 void collect(const Object& object, std::vector<Call>& out, bool active_only) {
     if (active_only && !object.active_self())
