@@ -489,10 +489,13 @@ TEST_F(UiRender, BoxOverItsShadowFromItsTextureHasTheSamePixelsAsDrawingIt) {
     }
 
     // A grid's cards of one size: the first drawn as it is, the second on makes the texture
-    // already in the first frame.
-    const Rect boxes[] = {{20.5f, 30, 100, 120}, {140.5f, 30, 100, 120}, {260.5f, 30, 100, 120}};
-    const auto grid = [&](bool together) {
+    // already in the first frame; told of them all beforehand, the first card makes it.
+    Rect boxes[] = {{20.5f, 30, 100, 120}, {140.5f, 30, 100, 120}, {260.5f, 30, 100, 120}};
+    const auto grid = [&](bool together, bool expected = false) {
         r.begin_frame(cream);
+        if (expected)
+            for (const Rect& b : boxes)
+                r.expect_shadowed_box({b.x, b.y + 4, b.w, b.h}, 16, 4, soft, b, white);
         for (const Rect& b : boxes) {
             const Rect shadow{b.x, b.y + 4, b.w, b.h};
             if (together) {
@@ -511,6 +514,28 @@ TEST_F(UiRender, BoxOverItsShadowFromItsTextureHasTheSamePixelsAsDrawingIt) {
     const std::size_t before = r.baked_boxes();
     EXPECT_EQ(grid(true), drawn);
     EXPECT_EQ(r.baked_boxes(), before + 1);
+
+    // The same look one pixel taller: expected in one frame, baked by the first card's drawing.
+    for (Rect& b : boxes)
+        b.h += 1;
+    const auto taller = grid(false);
+    const std::size_t now = r.baked_boxes();
+    r.begin_frame(cream);
+    r.expect_shadowed_box({boxes[0].x, boxes[0].y + 4, boxes[0].w, boxes[0].h}, 16, 4, soft, boxes[0], white);
+    r.expect_shadowed_box({boxes[1].x, boxes[1].y + 4, boxes[1].w, boxes[1].h}, 16, 4, soft, boxes[1], white);
+    r.shadowed_box({boxes[0].x, boxes[0].y + 4, boxes[0].w, boxes[0].h}, 16, 4, soft, boxes[0], white);
+    EXPECT_EQ(r.baked_boxes(), now + 1) << "baked at the first of two";
+    r.end_frame();
+    EXPECT_EQ(grid(true, true), taller);
+    // Expected once only, a look is drawn as it is (an animation's boxes are not kept).
+    for (Rect& b : boxes)
+        b.w += 1;
+    const std::size_t later = r.baked_boxes();
+    r.begin_frame(cream);
+    r.expect_shadowed_box({boxes[0].x, boxes[0].y + 4, boxes[0].w, boxes[0].h}, 16, 4, soft, boxes[0], white);
+    r.shadowed_box({boxes[0].x, boxes[0].y + 4, boxes[0].w, boxes[0].h}, 16, 4, soft, boxes[0], white);
+    r.end_frame();
+    EXPECT_EQ(r.baked_boxes(), later);
 }
 
 TEST_F(UiRender, PictureThatDoesNotDecodeIsNoSprite) {

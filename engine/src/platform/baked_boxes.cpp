@@ -76,8 +76,11 @@ SDL_Texture* BakedBoxes::texture(const ShadowedBox& look, Color background) {
     // Baked when it is asked for again: the other cards of a grid, or the same card in the next
     // frame. A look asked for once (a box growing in an animation) is not kept.
     auto [seen, first] = m_seen.try_emplace(key, m_frame);
-    if (first)
-        return nullptr;
+    if (first) {
+        const auto expected = m_expected.find(key_of(look, Color{0, 0, 0, 0}));
+        if (expected == m_expected.end() || expected->second < 2)
+            return nullptr;
+    }
     m_seen.erase(seen);
     SDL_Texture* texture = bake(look, background);
     if (!texture)
@@ -141,8 +144,13 @@ SDL_Texture* BakedBoxes::bake(const ShadowedBox& look, Color background) {
     return texture;
 }
 
+void BakedBoxes::expect(const ShadowedBox& look) {
+    ++m_expected[key_of(look, Color{0, 0, 0, 0})];
+}
+
 void BakedBoxes::end_frame(std::uint64_t frame) {
     m_frame = frame;
+    m_expected.clear();
     if (m_bytes > memory_budget)
         for (auto it = m_baked.begin(); it != m_baked.end();) {
             if (it->second.used + 2 < frame) {

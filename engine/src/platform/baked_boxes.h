@@ -44,6 +44,9 @@ class BakedBoxes {
     // blending; null the first time a look is asked for (a box drawn once, as in an animation,
     // is drawn as it is), or when it cannot be made.
     SDL_Texture* texture(const ShadowedBox& look, Color background);
+    // Says that the frame being drawn asks for the look (on any background); a look it asks for
+    // more than once (a grid's cards) is made into its texture at its first request.
+    void expect(const ShadowedBox& look);
     // Frees the textures not used lately once they take much memory.
     void end_frame(std::uint64_t frame);
     std::size_t size() const { return m_baked.size(); }
@@ -65,6 +68,7 @@ class BakedBoxes {
     SDL_Renderer* m_target;
     std::map<Key, Entry> m_baked;
     std::map<Key, std::uint64_t> m_seen; // looks asked for once, and in which frame
+    std::map<Key, int> m_expected;       // what this frame will ask for, and how often (no background)
     std::size_t m_bytes = 0;
     std::uint64_t m_frame = 0;
     // Where a look is drawn before it becomes a texture: a surface of the target's format with a

@@ -32,6 +32,22 @@ SDL_Rect padded(const SDL_Rect& r, int pad) {
     return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
 }
 
+// A box over its shadow as shadow() and fill_rounded() draw the two.
+ShadowedBox shadowed_look(Rect shadow_rect, int rad, float blur, Color shadow_color, Rect box,
+                          Color box_color) {
+    ShadowedBox look;
+    look.shadow = snap(shadow_rect);
+    look.feather = std::max(1, static_cast<int>(std::lround(blur)));
+    look.shadow_color = shadow_color;
+    look.box = snap(box);
+    look.radius = rad;
+    look.box_color = box_color;
+    const SDL_Rect& b = look.box;
+    look.hole = {b.x + 1, b.y + rad + 1, b.w - 2, b.h - 2 * rad - 2};
+    look.has_hole = look.hole.w > 0 && look.hole.h > 0;
+    return look;
+}
+
 Rect intersect(Rect a, Rect b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -227,17 +243,7 @@ void Renderer::shadowed_box(Rect shadow_rect, float radius, float blur, Color sh
     };
     if (!m_baked || rad <= 0 || box_color.a != 255 || shadow_color.a == 0 || clipped_out())
         return direct();
-    // The two as shadow() and fill_rounded() draw them.
-    ShadowedBox look;
-    look.shadow = snap(shadow_rect);
-    look.feather = std::max(1, static_cast<int>(std::lround(blur)));
-    look.shadow_color = shadow_color;
-    look.box = snap(box);
-    look.radius = rad;
-    look.box_color = box_color;
-    const SDL_Rect& b = look.box;
-    look.hole = {b.x + 1, b.y + rad + 1, b.w - 2, b.h - 2 * rad - 2};
-    look.has_hole = look.hole.w > 0 && look.hole.h > 0;
+    const ShadowedBox look = shadowed_look(shadow_rect, rad, blur, shadow_color, box, box_color);
     const SDL_Rect f = look.footprint();
     // Only a look lying wholly inside the frame: SDL draws a stretched piece cut by the frame's
     // edge another way.
@@ -254,6 +260,13 @@ void Renderer::shadowed_box(Rect shadow_rect, float radius, float blur, Color sh
         return direct();
     SDL_RenderCopy(m_renderer, texture, nullptr, &f);
     drawn(f);
+}
+
+void Renderer::expect_shadowed_box(Rect shadow_rect, float radius, float blur, Color shadow_color, Rect box,
+                                   Color box_color) {
+    const int rad = static_cast<int>(std::lround(radius));
+    if (m_baked && rad > 0 && box_color.a == 255 && shadow_color.a != 0)
+        m_baked->expect(shadowed_look(shadow_rect, rad, blur, shadow_color, box, box_color));
 }
 
 void Renderer::drawn(const SDL_Rect& r, bool plain, Color color) {

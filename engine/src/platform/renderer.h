@@ -87,6 +87,10 @@ class Renderer {
     // renderer a box over a plain background comes from a texture made once (BakedBoxes).
     void shadowed_box(Rect shadow_rect, float radius, float blur, Color shadow_color, Rect box,
                       Color box_color);
+    // Says, before it is drawn, that this frame draws that shadowed_box(): one it draws more than
+    // once is made into its texture at its first drawing, not its second. For this frame only.
+    void expect_shadowed_box(Rect shadow_rect, float radius, float blur, Color shadow_color, Rect box,
+                             Color box_color);
     // The sprite stretched over dest with linear filtering, tinted (alpha included).
     void sprite(const Sprite& sprite, Rect dest, Color tint);
     // Makes now the texture that drawing the sprite at its own size (or larger) uses, so that its

@@ -398,8 +398,26 @@ std::optional<Rect> changed_area(const UiFrame& before, const UiFrame& now, Rend
     return area;
 }
 
+// A shadow command followed by the opaque rounded box it lies under: the two drawn in one.
+const DrawCommand* box_over(const UiFrame& frame, std::size_t i) {
+    const DrawCommand& c = frame.commands[i];
+    if (c.kind != DrawCommand::Kind::Shadow || !c.covered || i + 1 >= frame.commands.size())
+        return nullptr;
+    const DrawCommand& box = frame.commands[i + 1];
+    return box.kind == DrawCommand::Kind::Rounded && box.rect == *c.covered && box.radius == c.radius
+               ? &box
+               : nullptr;
+}
+
 void render(Renderer& renderer, const UiFrame& frame, const std::optional<Rect>& area) {
     renderer.begin_frame(frame.clear, area ? &*area : nullptr);
+    // The boxes first, so that a look the frame draws again and again (a grid's cards) is made
+    // into its texture at the first card.
+    for (std::size_t i = 0; i < frame.commands.size(); ++i)
+        if (const DrawCommand* box = box_over(frame, i)) {
+            const DrawCommand& c = frame.commands[i];
+            renderer.expect_shadowed_box(c.rect, c.radius, c.blur, c.color, box->rect, box->color);
+        }
     const Rect screen{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
     Clips clips(area ? *area : screen);
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
@@ -415,13 +433,10 @@ void render(Renderer& renderer, const UiFrame& frame, const std::optional<Rect>&
             continue;
         // A shadow under the opaque rounded box drawn right after it: the two in one (the box
         // lies inside the shadow's bounds, so it is in the area whenever the box is).
-        if (c.kind == DrawCommand::Kind::Shadow && c.covered && i + 1 < frame.commands.size()) {
-            const DrawCommand& box = frame.commands[i + 1];
-            if (box.kind == DrawCommand::Kind::Rounded && box.rect == *c.covered && box.radius == c.radius) {
-                renderer.shadowed_box(c.rect, c.radius, c.blur, c.color, box.rect, box.color);
-                ++i;
-                continue;
-            }
+        if (const DrawCommand* box = box_over(frame, i)) {
+            renderer.shadowed_box(c.rect, c.radius, c.blur, c.color, box->rect, box->color);
+            ++i;
+            continue;
         }
         switch (c.kind) {
         case DrawCommand::Kind::Fill:
