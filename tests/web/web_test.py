@@ -473,14 +473,25 @@ def run(site, figures_file):
         # A finger lifted from a tile: the animation frame that takes the tap also builds and
         # draws the grid, and the next one (the grid shown by then) answers the release. The
         # grid's pictures were handed to the drawing context while the finger was down (each
-        # is larger than any text the grid draws), so the release hands over none.
-        browser.evaluate("window.framesRun = 0; window.uploads = []; (function() {"
+        # is larger than any text the grid draws), so the release hands over none. A finger
+        # that slides off the tile instead opens nothing, and those pictures go again.
+        browser.evaluate("window.framesRun = 0; window.uploads = []; window.deleted = 0; (function() {"
                          " var request = window.requestAnimationFrame;"
                          " window.requestAnimationFrame = function(f) {"
                          " return request.call(window, function(t) { framesRun++; f(t); }); };"
-                         " var gl = Module.drawingContext, upload = gl.texImage2D;"
+                         " var gl = Module.drawingContext, upload = gl.texImage2D, remove = gl.deleteTexture;"
                          " gl.texImage2D = function() { uploads.push(arguments.length > 6 ? Math.min(arguments[3],"
-                         " arguments[4]) : 0); return upload.apply(gl, arguments); }; })(); 1")
+                         " arguments[4]) : 0); return upload.apply(gl, arguments); };"
+                         " gl.deleteTexture = function(t) { deleted++; return remove.call(gl, t); }; })(); 1")
+        _, tiles = page.objects(TILES)
+        x, y, w, h = tiles[0]["rect"]
+        page.command("drag %d %d %d %d 0.4" % (x + w / 2, y + h / 2, x + w / 2 + WIDTH * DENSITY / 3, y + h / 2))
+        page.command("wait 0.3")
+        slid = len([side for side in browser.evaluate("uploads.splice(0)") if side >= 128])
+        deleted = browser.evaluate("deleted")
+        checks.check(page.objects()[0] == "Home" and slid >= 6 and deleted >= slid,
+                     "a finger sliding off a tile opens nothing, and the pictures handed over for it go "
+                     "(%d handed over, %d textures deleted)" % (slid, deleted))
         _, tiles = page.objects(TILES)
         page.command("press " + tiles[0]["path"])
         time.sleep(0.1)
