@@ -1,6 +1,8 @@
 // Scene loads: when they happen, what survives them, and what a bad or missing scene file does.
 #include "core_test_support.h"
 
+#include "core/fixed_files.h"
+
 namespace engine::test {
 namespace {
 
@@ -94,6 +96,28 @@ TEST_F(SceneLoadTest, MissingSceneLogsOneLineNamingItAndTheSceneStays) {
     frame();
     EXPECT_EQ(log.count({"scene \"../Scenes/Home\" not found"}), 1u) << log.joined();
     EXPECT_EQ(world->scene_name(), "Home");
+}
+
+// Where the resources' files are fixed (a page's), a scene opened again is built from its first
+// parse; a file that does not parse is read again each time, and reported each time.
+TEST_F(SceneLoadTest, FixedScenesAreParsedOnce) {
+    Resources::FixedFiles::fix(resources);
+    world->load_scene("Flashcards");
+    frame();
+    write_scene("Flashcards", R"({"objects": [{"name": "Changed"}]})");
+    write_scene("Broken", R"({"objects": [)");
+    for (int visit = 0; visit < 2; ++visit) {
+        world->load_scene("Home");
+        frame();
+        world->load_scene("Flashcards");
+        frame();
+        EXPECT_NE(world->find("Canvas"), nullptr);
+        EXPECT_EQ(world->find("Changed"), nullptr);
+        world->load_scene("Broken");
+        frame();
+        EXPECT_EQ(world->scene_name(), "Flashcards");
+    }
+    EXPECT_EQ(log.count({"scene \"Broken\" not loaded"}), 2u) << log.joined();
 }
 
 // A scene file that is broken in any of these ways is reported with its file and the line of

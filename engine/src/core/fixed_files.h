@@ -8,6 +8,7 @@ namespace engine {
 struct Resources::FixedFiles {
     // From now on each file is looked for once, and a kept template is never read again.
     static void fix(Resources& r) { r.m_files_fixed = true; }
+    static bool fixed(const Resources& r) { return r.m_files_fixed; }
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include "core/diagnostics.h"
+#include "core/fixed_files.h"
 #include "core/process_state.h"
 #include "core/scene_builder.h"
 #include "core/world_impl.h"
@@ -266,9 +267,15 @@ void World::Impl::apply_scene_load() {
     // The new scene is built in full before the old one goes, so a bad file leaves the current
     // scene as it was.
     std::optional<SceneBuilder> builder;
+    const bool keep_parse = Resources::FixedFiles::fixed(world.m_resources);
     try {
+        if (!source && keep_parse)
+            if (auto kept = parsed_scenes.find(name); kept != parsed_scenes.end())
+                source = kept->second;
         if (!source)
             source = Template::from_file(*file);
+        if (keep_parse)
+            parsed_scenes.emplace(name, source);
         if (!source->is_scene())
             throw Error(source->source_name() + ": is an object template, not a scene file");
         builder.emplace(world, *source);
