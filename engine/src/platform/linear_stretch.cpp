@@ -51,15 +51,20 @@ int frac_of(int fp) {
 // Each output pixel along one side as two source pixels and the weight of the second; the
 // padding takes the end pixel whole.
 struct Taps {
+    explicit Taps(int n)
+        : first(static_cast<std::size_t>(n)), second(first.size()), weight(first.size()) {}
+    void set(int i, int a, int b, int w) {
+        const auto at = static_cast<std::size_t>(i);
+        first[at] = a;
+        second[at] = b;
+        weight[at] = w;
+    }
     std::vector<int> first, second, weight;
 };
 
 Taps taps_of(int src_n, int dst_n) {
     const Axis a = axis_of(src_n, dst_n);
-    Taps t;
-    t.first.resize(static_cast<std::size_t>(dst_n));
-    t.second.resize(static_cast<std::size_t>(dst_n));
-    t.weight.resize(static_cast<std::size_t>(dst_n));
+    Taps t(dst_n);
     const int middle = dst_n - a.left_pad - a.right_pad;
     int fp = a.start + a.left_pad * a.step;
     for (int i = 0; i < dst_n; ++i) {
@@ -76,9 +81,7 @@ Taps taps_of(int src_n, int dst_n) {
             second = src_n - 1;
             weight = weight_one;
         }
-        t.first[static_cast<std::size_t>(i)] = first;
-        t.second[static_cast<std::size_t>(i)] = second;
-        t.weight[static_cast<std::size_t>(i)] = weight;
+        t.set(i, first, second, weight);
     }
     return t;
 }
@@ -87,10 +90,7 @@ Taps taps_of(int src_n, int dst_n) {
 // takes a padding row's end row alone.
 Taps row_taps_of(int src_n, int dst_n) {
     const Axis a = axis_of(src_n, dst_n);
-    Taps t;
-    t.first.resize(static_cast<std::size_t>(dst_n));
-    t.second.resize(static_cast<std::size_t>(dst_n));
-    t.weight.resize(static_cast<std::size_t>(dst_n));
+    Taps t(dst_n);
     int fp = a.start;
     for (int i = 0; i < dst_n; ++i) {
         const bool padding = i < a.left_pad || i > dst_n - 1 - a.right_pad;
@@ -102,9 +102,7 @@ Taps row_taps_of(int src_n, int dst_n) {
         } else {
             first = second = i < a.left_pad ? 0 : src_n - 1;
         }
-        t.first[static_cast<std::size_t>(i)] = first;
-        t.second[static_cast<std::size_t>(i)] = second;
-        t.weight[static_cast<std::size_t>(i)] = weight;
+        t.set(i, first, second, weight);
         fp += a.step;
     }
     return t;
