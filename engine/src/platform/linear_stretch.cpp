@@ -52,7 +52,9 @@ int frac_of(int fp) {
 // padding takes the end pixel whole.
 struct Taps {
     explicit Taps(int n)
-        : first(static_cast<std::size_t>(n)), second(first.size()), weight(first.size()) {}
+        : first(static_cast<std::size_t>(n))
+        , second(first.size())
+        , weight(first.size()) {}
     void set(int i, int a, int b, int w) {
         const auto at = static_cast<std::size_t>(i);
         first[at] = a;
