@@ -225,6 +225,47 @@ TEST_F(UiRender, TileCutByAScrollViewportKeepsItsBodyWhiteUpToTheCut) {
     }
 }
 
+// A text wholly out of sight in a whole frame (the captions of a grid's lower cards) is only
+// laid out, not rasterised; scrolled into view, it is drawn like any other.
+TEST_F(UiRender, TextScrolledOutOfSightIsRasterisedOnceItShows) {
+    std::string labels;
+    for (int i = 0; i < 8; ++i) {
+        const int top = i < 4 ? 20 + i * 120 : 700 + (i - 4) * 120; // four in the viewport, four below
+        labels +=
+            std::string(i ? "," : "") +
+            R"({"name": "Label", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 1], "pos": [0, )" +
+            std::to_string(-top) + R"(], "size": [0, 100]},
+                   "components": [{"type": "Text", "text": "Word )" +
+            std::to_string(i) + R"(", "font_size": 40, "color": "#202020"}]})";
+    }
+    show_scene(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}], "children": [
+        {"name": "Scroll", "rect": {"size": [700, 600]},
+         "components": [{"type": "ScrollRect", "content": "Canvas/Scroll/Viewport/Content", "viewport": "Canvas/Scroll/Viewport"}],
+         "children": [{"name": "Viewport", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 0]},
+                       "children": [{"name": "Content", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 1200]},
+                                     "children": [)" +
+        labels + "]}]}]}]}]}");
+    Renderer& r = platform->renderer();
+    EXPECT_EQ(r.kept_texts(), 4u) << "only the texts in the viewport are rasterised";
+
+    // Scrolled down by 600: the lower four show, drawn as texts are (dark lines on the cream).
+    at("Canvas/Scroll/Viewport/Content").edit_rect_transform().anchored_position.y += 600.0f;
+    world->mark_dirty();
+    ui_frame();
+    EXPECT_EQ(r.kept_texts(), 8u);
+    const Pixels px = screenshot("texts_scrolled_in");
+    const Rect label = ui->screen_rect(at("Canvas/Scroll/Viewport/Content/Label[5]"));
+    const Rect view = ui->screen_rect(at("Canvas/Scroll/Viewport"));
+    ASSERT_GE(label.y, view.y);
+    ASSERT_LE(label.y + label.h, view.y + view.h);
+    int dark = 0;
+    for (float y = label.y; y < label.y + label.h; ++y)
+        for (float x = label.x; x < label.x + label.w; ++x)
+            dark += brightness(px.at(x, y)) < 200 ? 1 : 0;
+    EXPECT_GT(dark, 50) << "the scrolled-in text is drawn";
+}
+
 TEST_F(UiRender, PressedButtonIsDarkerAndSmallerUntilReleased) {
     show_scene(
         R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#ffffff"}], "children": [

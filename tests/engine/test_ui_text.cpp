@@ -56,5 +56,37 @@ TEST_F(TextFit, ShrinksToTheLargestSizeThatFitsOpeningFewSizes) {
     }
 }
 
+// Where a text lands is known from its layout alone: measuring rasterises nothing, and gives the
+// size the rasterised block then has (a frame skips the texts it finds wholly out of sight).
+TEST_F(TextFit, MeasuringGivesTheBlocksSizeWithoutRasterisingIt) {
+    const struct {
+        const char* text;
+        bool bold;
+        int max_px, min_px, box_w, box_h;
+    } cases[] = {
+        {"Aquarius", true, 34, 20, 198, 62},                   // one line at its size
+        {"More Games", true, 30, 18, 147, 92},                 // wraps, then shrinks
+        {"Music\nON", true, 30, 12, 104, 80},                  // two paragraphs
+        {"Hippopotamus", false, 40, 30, 100, 100},             // overflows its box at the smallest size
+        {"Sagittarius and Capricorn", false, 36, 14, 120, 40}, // shrinks onto lines of their own
+    };
+    for (const auto& c : cases) {
+        const auto texts = cache();
+        TextStyle style;
+        style.size_px = static_cast<float>(c.max_px);
+        style.min_size_px = static_cast<float>(c.min_px);
+        style.bold = c.bold;
+        const std::optional<TextCache::Size> measured = texts->measure(c.text, style, c.box_w, c.box_h);
+        ASSERT_TRUE(measured) << c.text;
+        EXPECT_EQ(texts->size(), 0u) << c.text << ": nothing rasterised";
+        const TextCache::Block& block = texts->block(c.text, style, c.box_w, c.box_h);
+        ASSERT_NE(block.texture, nullptr) << c.text;
+        EXPECT_EQ(measured->width, block.width) << c.text;
+        EXPECT_EQ(measured->height, block.height) << c.text;
+    }
+    TextStyle style;
+    EXPECT_FALSE(cache()->measure("", style, 100, 40)) << "an empty text draws nothing";
+}
+
 } // namespace
 } // namespace engine::test

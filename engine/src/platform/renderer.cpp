@@ -167,6 +167,10 @@ void Renderer::end_frame() {
         m_baked->end_frame(m_frame);
 }
 
+std::size_t Renderer::kept_texts() const {
+    return m_texts->size();
+}
+
 std::size_t Renderer::baked_boxes() const {
     return m_baked ? m_baked->size() : 0;
 }
@@ -503,20 +507,19 @@ bool Renderer::draw_cut(Sprite::Backend& b, Rect dest, const SDL_Rect& out, Colo
     return true;
 }
 
-bool Renderer::place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,
-                          SDL_Texture*& texture, Rect& at, float* size_px) {
-    if (text.empty())
-        return false;
-    const float s = draw_scale > 0.0f ? draw_scale : 1.0f;
-    const int box_w = static_cast<int>(std::lround(box.w / s));
-    const int box_h = static_cast<int>(std::lround(box.h / s));
-    const TextCache::Block& b = m_texts->block(text, style, box_w, box_h);
-    if (!b.texture)
-        return false;
-    texture = b.texture;
-    if (size_px)
-        *size_px = static_cast<float>(b.size_px) * s;
-    const float w = b.width * s, h = b.height * s;
+namespace {
+
+// The box in the text's own pixels (before the draw scale).
+float scale_of(float draw_scale) {
+    return draw_scale > 0.0f ? draw_scale : 1.0f;
+}
+int unscaled(float length, float s) {
+    return static_cast<int>(std::lround(length / s));
+}
+
+// Where a laid-out block of width x height (its own pixels) lands in its box.
+Rect placed(Rect box, const TextStyle& style, float s, int width, int height) {
+    const float w = width * s, h = height * s;
     float x = style.align_h == TextAlignH::Left ? box.x : box.x + (box.w - w) * 0.5f;
     float y = box.y;
     if (style.align_v == TextAlignV::Middle)
@@ -528,8 +531,36 @@ bool Renderer::place_text(std::string_view text, Rect box, const TextStyle& styl
         x = std::round(x);
         y = std::round(y);
     }
-    at = {x, y, w, h};
+    return {x, y, w, h};
+}
+
+} // namespace
+
+bool Renderer::place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,
+                          SDL_Texture*& texture, Rect& at, float* size_px) {
+    if (text.empty())
+        return false;
+    const float s = scale_of(draw_scale);
+    const TextCache::Block& b = m_texts->block(text, style, unscaled(box.w, s), unscaled(box.h, s));
+    if (!b.texture)
+        return false;
+    texture = b.texture;
+    if (size_px)
+        *size_px = static_cast<float>(b.size_px) * s;
+    at = placed(box, style, s, b.width, b.height);
     return true;
+}
+
+std::optional<Rect> Renderer::text_bounds(std::string_view text, Rect box, const TextStyle& style,
+                                          float draw_scale) {
+    if (text.empty())
+        return std::nullopt;
+    const float s = scale_of(draw_scale);
+    const std::optional<TextCache::Size> size =
+        m_texts->measure(text, style, unscaled(box.w, s), unscaled(box.h, s));
+    if (!size)
+        return std::nullopt;
+    return placed(box, style, s, size->width, size->height);
 }
 
 Rect Renderer::text_rect(std::string_view text, Rect box, const TextStyle& style, float draw_scale) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -106,6 +107,12 @@ class Renderer {
     Rect text_rect(std::string_view text, Rect box, const TextStyle& style, float draw_scale = 1.0f);
     // The same, with the size it lands at, without drawing it.
     TextExtent text_extent(std::string_view text, Rect box, const TextStyle& style, float draw_scale = 1.0f);
+    // Where text() would draw it, from the text laid out but not rasterised (when it is not kept
+    // already); nothing when it draws nothing.
+    std::optional<Rect> text_bounds(std::string_view text, Rect box, const TextStyle& style,
+                                    float draw_scale = 1.0f);
+    // How many rasterised texts are kept (for tests).
+    std::size_t kept_texts() const;
 
     // Clipping: drawing is limited to the intersection of every pushed rectangle.
     void push_clip(Rect r);

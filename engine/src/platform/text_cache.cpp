@@ -44,6 +44,7 @@ void TextCache::set_fonts(const std::filesystem::path& regular, const std::files
         if (e.block.texture)
             SDL_DestroyTexture(e.block.texture);
     m_blocks.clear();
+    m_measured.clear();
     m_regular = Face{regular, {}, false};
     m_bold = Face{bold, {}, false};
 }
@@ -178,15 +179,22 @@ bool TextCache::fits_at(std::string_view text, bool bold, int px, int box_w, int
     return f && lay_out(*f, text_layout::split(text), box_w).fits(box_h);
 }
 
-TextCache::Block TextCache::render(std::string_view text, const TextStyle& style, int box_w, int box_h) {
-    Block block;
+TextCache::Key TextCache::key_of(std::string_view text, const TextStyle& style, int box_w, int box_h) {
+    const int max_px = std::max(1, static_cast<int>(std::lround(style.size_px)));
+    const int min_px = std::max(1, static_cast<int>(std::lround(style.min_size_px)));
+    return {std::string(text),     max_px, min_px, style.bold,
+            pack_rgb(style.color), box_w,  box_h,  static_cast<int>(style.align_h)};
+}
+
+bool TextCache::fit(std::string_view text, const TextStyle& style, int box_w, int box_h, int& px_out,
+                    text_layout::Lines& layout_out) {
     const int max_px = std::max(1, static_cast<int>(std::lround(style.size_px)));
     const int min_px = std::clamp(static_cast<int>(std::lround(style.min_size_px)), 1, max_px);
     const text_layout::Words words = text_layout::split(text);
 
     Font* f = font(style.bold, max_px);
     if (!f)
-        return block;
+        return false;
     text_layout::Lines layout = lay_out(*f, words, box_w);
     int px = max_px;
     if (!layout.fits(box_h)) {
@@ -213,7 +221,7 @@ TextCache::Block TextCache::render(std::string_view text, const TextStyle& style
             }
         }
         if (!lay_out_at(px, layout))
-            return block;
+            return false;
         if (layout.fits(box_h)) {
             text_layout::Lines larger;
             while (px + 1 < max_px && lay_out_at(px + 1, larger) && larger.fits(box_h)) {
@@ -227,16 +235,48 @@ TextCache::Block TextCache::render(std::string_view text, const TextStyle& style
                     break;
             }
         }
-        f = font(style.bold, px);
-        if (!f)
-            return block;
     }
-    TTF_Font* ttf = use(*f);
+    px_out = px;
+    layout_out = std::move(layout);
+    return !layout_out.lines.empty();
+}
+
+std::optional<TextCache::Size> TextCache::measure(std::string_view text, const TextStyle& style, int box_w,
+                                                  int box_h) {
+    Key key = key_of(text, style, box_w, box_h);
+    if (const auto kept = m_blocks.find(key); kept != m_blocks.end()) {
+        const Block& b = kept->second.block;
+        return b.texture ? std::optional<Size>(Size{b.width, b.height}) : std::nullopt;
+    }
+    if (const auto measured = m_measured.find(key); measured != m_measured.end()) {
+        measured->second.used = m_frame;
+        return measured->second.size;
+    }
+    Measured m;
+    if (!fit(text, style, box_w, box_h, m.px, m.layout))
+        return std::nullopt;
+    Font* f = font(style.bold, m.px);
+    TTF_Font* ttf = f ? use(*f) : nullptr;
+    if (!ttf)
+        return std::nullopt;
+    // The widths SDL_ttf measures are those of the lines it renders.
+    for (const std::string& line : m.layout.lines)
+        if (!line.empty())
+            m.size.width = std::max(m.size.width, width(*f, line));
+    m.size.height = static_cast<int>(m.layout.lines.size() - 1) * TTF_FontLineSkip(ttf) + TTF_FontHeight(ttf);
+    if (m.size.width <= 0 || m.size.height <= 0)
+        return std::nullopt;
+    m.used = m_frame;
+    return m_measured.emplace(std::move(key), std::move(m)).first->second.size;
+}
+
+TextCache::Block TextCache::render(const TextStyle& style, int px, const text_layout::Lines& layout) {
+    Block block;
+    Font* f = font(style.bold, px);
+    TTF_Font* ttf = f ? use(*f) : nullptr;
     if (!ttf)
         return block;
     const std::vector<std::string>& lines = layout.lines;
-    if (lines.empty())
-        return block;
 
     const SDL_Color white{255, 255, 255, 255};
     std::vector<SDL_Surface*> rendered;
@@ -304,19 +344,29 @@ TextCache::Block TextCache::render(std::string_view text, const TextStyle& style
 
 const TextCache::Block& TextCache::block(std::string_view text, const TextStyle& style, int box_w,
                                          int box_h) {
-    const int max_px = std::max(1, static_cast<int>(std::lround(style.size_px)));
-    const int min_px = std::max(1, static_cast<int>(std::lround(style.min_size_px)));
-    Key key{std::string(text),     max_px, min_px, style.bold,
-            pack_rgb(style.color), box_w,  box_h,  static_cast<int>(style.align_h)};
+    Key key = key_of(text, style, box_w, box_h);
     auto it = m_blocks.find(key);
-    if (it == m_blocks.end())
-        it = m_blocks.emplace(std::move(key), Entry{render(text, style, box_w, box_h), 0}).first;
+    if (it == m_blocks.end()) {
+        Block block;
+        if (const auto measured = m_measured.find(key); measured != m_measured.end()) {
+            block = render(style, measured->second.px, measured->second.layout);
+            m_measured.erase(measured);
+        } else {
+            int px = 0;
+            text_layout::Lines layout;
+            if (fit(text, style, box_w, box_h, px, layout))
+                block = render(style, px, layout);
+        }
+        it = m_blocks.emplace(std::move(key), Entry{block, 0}).first;
+    }
     it->second.used = m_frame;
     return it->second.block;
 }
 
 void TextCache::end_frame(std::uint64_t frame) {
     m_frame = frame;
+    if (m_measured.size() > keep_blocks)
+        std::erase_if(m_measured, [&](const auto& m) { return m.second.used + 2 < frame; });
     if (m_blocks.size() <= keep_blocks)
         return;
     for (auto it = m_blocks.begin(); it != m_blocks.end();) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -39,6 +40,12 @@ class TextCache {
     };
     // The text laid out in a box of box_w x box_h pixels; null texture when nothing can be drawn.
     const Block& block(std::string_view text, const TextStyle& style, int box_w, int box_h);
+    // The size block() gives that text, laid out but not rasterised when it is not kept yet;
+    // nothing when nothing would be drawn.
+    struct Size {
+        int width = 0, height = 0;
+    };
+    std::optional<Size> measure(std::string_view text, const TextStyle& style, int box_w, int box_h);
 
     void end_frame(std::uint64_t frame);
     std::size_t size() const { return m_blocks.size(); }
@@ -74,7 +81,12 @@ class TextCache {
     static int width(Font& font, const std::string& line);
     static text_layout::Lines lay_out(Font& font, const text_layout::Words& words, int box_w);
     static text_layout::Estimate estimate(Font& font, const text_layout::Words& words);
-    Block render(std::string_view text, const TextStyle& style, int box_w, int box_h);
+    // The pixel size the text is drawn at in its box and its lines there; false when nothing can
+    // be drawn.
+    bool fit(std::string_view text, const TextStyle& style, int box_w, int box_h, int& px,
+             text_layout::Lines& layout);
+    // Rasterises the text as `fit` laid it out.
+    Block render(const TextStyle& style, int px, const text_layout::Lines& layout);
 
     SDL_Renderer* m_renderer;
     Face m_regular, m_bold;
@@ -85,11 +97,21 @@ class TextCache {
     std::size_t m_sizes_used = 0;
 
     using Key = std::tuple<std::string, int, int, bool, std::uint32_t, int, int, int>;
+    // Everything that changes a block's pixels.
+    static Key key_of(std::string_view text, const TextStyle& style, int box_w, int box_h);
     struct Entry {
         Block block;
         std::uint64_t used = 0;
     };
     std::map<Key, Entry, std::less<>> m_blocks;
+    // Texts measured but not rasterised yet (out of sight), with the fit that render() then uses.
+    struct Measured {
+        Size size;
+        int px = 0;
+        text_layout::Lines layout;
+        std::uint64_t used = 0;
+    };
+    std::map<Key, Measured, std::less<>> m_measured;
     std::uint64_t m_frame = 0;
 };
 

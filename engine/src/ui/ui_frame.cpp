@@ -311,7 +311,10 @@ Rect bounds(const DrawCommand& c, Renderer& renderer) {
     case DrawCommand::Kind::Shadow:
         return grow(c.rect, c.blur + 2.0f);
     case DrawCommand::Kind::Text:
-        return grow(renderer.text_rect(c.text, c.rect, c.style, c.draw_scale), 1.0f);
+        // Laid out, not rasterised: a text outside what is drawn is not made for nothing.
+        if (const std::optional<Rect> at = renderer.text_bounds(c.text, c.rect, c.style, c.draw_scale))
+            return grow(*at, 1.0f);
+        return {};
     case DrawCommand::Kind::PushClip:
     case DrawCommand::Kind::PopClip:
         break;
@@ -426,10 +429,10 @@ void render(Renderer& renderer, const UiFrame& frame, const std::optional<Rect>&
             clips.push(c.rect);
         else if (c.kind == DrawCommand::Kind::PopClip)
             clips.pop();
-        else if ((c.kind != DrawCommand::Kind::Text || area) && empty(clips.seen(bounds(c, renderer))))
+        else if (empty(clips.seen(bounds(c, renderer))))
             // Wholly outside what is seen (a card scrolled out of its grid, or the area when the
-            // rest is on screen already): a picture's texture is not even made. Where it lands is
-            // known of a text only once it is laid out, so in a whole frame every text is drawn.
+            // rest is on screen already): a picture's texture is not even made, and a text is
+            // only laid out, to learn where it lands, and rasterised once it shows.
             continue;
         // A shadow under the opaque rounded box drawn right after it: the two in one (the box
         // lies inside the shadow's bounds, so it is in the area whenever the box is).
