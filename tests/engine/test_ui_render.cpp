@@ -53,6 +53,17 @@ std::string fixture_scene() {
                           "font_size": 44, "min_font_size": 20, "color": "#ffffff"}]}]}]})";
 }
 
+// A 700x600 scroll view over a cream canvas, its content 1200 high holding `children`.
+std::string scrolled_list(const std::string& children) {
+    return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}], "children": [
+        {"name": "Scroll", "rect": {"size": [700, 600]},
+         "components": [{"type": "ScrollRect", "content": "Canvas/Scroll/Viewport/Content", "viewport": "Canvas/Scroll/Viewport"}],
+         "children": [{"name": "Viewport", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 0]},
+                       "children": [{"name": "Content", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 1200]},
+                                     "children": [)" +
+           children + "]}]}]}]}]}";
+}
+
 struct Pixels {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgb;
@@ -193,14 +204,7 @@ TEST_F(UiRender, TileCutByAScrollViewportKeepsItsBodyWhiteUpToTheCut) {
             std::to_string(20 + i * 170) + ", " + std::to_string(-top) + R"(], "size": [150, 200]},
                  "components": [{"type": "Image", "color": "#ffffff", "corner_radius": 28, "shadow": 10, "shadow_color": "#00000050"}]})";
     }
-    show_scene(
-        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}], "children": [
-        {"name": "Scroll", "rect": {"size": [700, 600]},
-         "components": [{"type": "ScrollRect", "content": "Canvas/Scroll/Viewport/Content", "viewport": "Canvas/Scroll/Viewport"}],
-         "children": [{"name": "Viewport", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 0]},
-                       "children": [{"name": "Content", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 1200]},
-                                     "children": [)" +
-        tiles + "]}]}]}]}]}");
+    show_scene(scrolled_list(tiles));
     const Pixels px = screenshot("tiles_cut_by_viewport");
     const Color white{255, 255, 255, 255}, background{0xf3, 0xe9, 0xd2, 255};
     const Rect viewport = ui->screen_rect(at("Canvas/Scroll/Viewport"));
@@ -238,14 +242,7 @@ TEST_F(UiRender, TextScrolledOutOfSightIsRasterisedOnceItShows) {
                    "components": [{"type": "Text", "text": "Word )" +
             std::to_string(i) + R"(", "font_size": 40, "color": "#202020"}]})";
     }
-    show_scene(
-        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}], "children": [
-        {"name": "Scroll", "rect": {"size": [700, 600]},
-         "components": [{"type": "ScrollRect", "content": "Canvas/Scroll/Viewport/Content", "viewport": "Canvas/Scroll/Viewport"}],
-         "children": [{"name": "Viewport", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 0]},
-                       "children": [{"name": "Content", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 1200]},
-                                     "children": [)" +
-        labels + "]}]}]}]}]}");
+    show_scene(scrolled_list(labels));
     Renderer& r = platform->renderer();
     EXPECT_EQ(r.kept_texts(), 4u) << "only the texts in the viewport are rasterised";
 

@@ -16,12 +16,22 @@ struct TextFit : UiFixture {
     }
 };
 
+// A text in a box, at most max_px and at least min_px high.
+struct Case {
+    const char* text;
+    bool bold;
+    int max_px, min_px, box_w, box_h;
+    TextStyle style() const {
+        TextStyle s;
+        s.size_px = static_cast<float>(max_px);
+        s.min_size_px = static_cast<float>(min_px);
+        s.bold = bold;
+        return s;
+    }
+};
+
 TEST_F(TextFit, ShrinksToTheLargestSizeThatFitsOpeningFewSizes) {
-    const struct {
-        const char* text;
-        bool bold;
-        int max_px, min_px, box_w, box_h;
-    } cases[] = {
+    const Case cases[] = {
         {"Animal", true, 34, 20, 294, 60},             // fits at its size
         {"ON", true, 30, 12, 104, 44},                 // too tall
         {"More Games", true, 30, 18, 147, 92},         // wraps, then shrinks
@@ -33,11 +43,7 @@ TEST_F(TextFit, ShrinksToTheLargestSizeThatFitsOpeningFewSizes) {
     };
     for (const auto& c : cases) {
         const auto drawn = cache();
-        TextStyle style;
-        style.size_px = static_cast<float>(c.max_px);
-        style.min_size_px = static_cast<float>(c.min_px);
-        style.bold = c.bold;
-        const TextCache::Block& block = drawn->block(c.text, style, c.box_w, c.box_h);
+        const TextCache::Block& block = drawn->block(c.text, c.style(), c.box_w, c.box_h);
         ASSERT_NE(block.texture, nullptr) << c.text;
 
         const auto reference = cache();
@@ -59,11 +65,7 @@ TEST_F(TextFit, ShrinksToTheLargestSizeThatFitsOpeningFewSizes) {
 // Where a text lands is known from its layout alone: measuring rasterises nothing, and gives the
 // size the rasterised block then has (a frame skips the texts it finds wholly out of sight).
 TEST_F(TextFit, MeasuringGivesTheBlocksSizeWithoutRasterisingIt) {
-    const struct {
-        const char* text;
-        bool bold;
-        int max_px, min_px, box_w, box_h;
-    } cases[] = {
+    const Case cases[] = {
         {"Aquarius", true, 34, 20, 198, 62},                   // one line at its size
         {"More Games", true, 30, 18, 147, 92},                 // wraps, then shrinks
         {"Music\nON", true, 30, 12, 104, 80},                  // two paragraphs
@@ -72,10 +74,7 @@ TEST_F(TextFit, MeasuringGivesTheBlocksSizeWithoutRasterisingIt) {
     };
     for (const auto& c : cases) {
         const auto texts = cache();
-        TextStyle style;
-        style.size_px = static_cast<float>(c.max_px);
-        style.min_size_px = static_cast<float>(c.min_px);
-        style.bold = c.bold;
+        const TextStyle style = c.style();
         const std::optional<TextCache::Size> measured = texts->measure(c.text, style, c.box_w, c.box_h);
         ASSERT_TRUE(measured) << c.text;
         EXPECT_EQ(texts->size(), 0u) << c.text << ": nothing rasterised";
