@@ -82,6 +82,7 @@ TEST_F(TextFit, MeasuringGivesTheBlocksSizeWithoutRasterisingIt) {
         ASSERT_NE(block.texture, nullptr) << c.text;
         EXPECT_EQ(measured->width, block.width) << c.text;
         EXPECT_EQ(measured->height, block.height) << c.text;
+        EXPECT_EQ(measured->size_px, block.size_px) << c.text;
     }
     TextStyle style;
     EXPECT_FALSE(cache()->measure("", style, 100, 40)) << "an empty text draws nothing";

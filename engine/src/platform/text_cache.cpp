@@ -245,8 +245,9 @@ std::optional<TextCache::Size> TextCache::measure(std::string_view text, const T
                                                   int box_h) {
     Key key = key_of(text, style, box_w, box_h);
     if (const auto kept = m_blocks.find(key); kept != m_blocks.end()) {
+        kept->second.used = m_frame; // in use this frame, drawn or only measured
         const Block& b = kept->second.block;
-        return b.texture ? std::optional<Size>(Size{b.width, b.height}) : std::nullopt;
+        return b.texture ? std::optional<Size>(Size{b.width, b.height, b.size_px}) : std::nullopt;
     }
     if (const auto measured = m_measured.find(key); measured != m_measured.end()) {
         measured->second.used = m_frame;
@@ -266,6 +267,7 @@ std::optional<TextCache::Size> TextCache::measure(std::string_view text, const T
     m.size.height = static_cast<int>(m.layout.lines.size() - 1) * TTF_FontLineSkip(ttf) + TTF_FontHeight(ttf);
     if (m.size.width <= 0 || m.size.height <= 0)
         return std::nullopt;
+    m.size.size_px = m.px;
     m.used = m_frame;
     return m_measured.emplace(std::move(key), std::move(m)).first->second.size;
 }

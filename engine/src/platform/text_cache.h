@@ -44,6 +44,7 @@ class TextCache {
     // nothing when nothing would be drawn.
     struct Size {
         int width = 0, height = 0;
+        int size_px = 0; // as in Block
     };
     std::optional<Size> measure(std::string_view text, const TextStyle& style, int box_w, int box_h);
 
