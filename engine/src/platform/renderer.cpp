@@ -48,12 +48,6 @@ ShadowedBox shadowed_look(Rect shadow_rect, int rad, float blur, Color shadow_co
     return look;
 }
 
-Rect intersect(Rect a, Rect b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, bool retained_frame)
@@ -537,7 +531,7 @@ Rect placed(Rect box, const TextStyle& style, float s, int width, int height) {
 } // namespace
 
 bool Renderer::place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,
-                          SDL_Texture*& texture, Rect& at, float* size_px) {
+                          SDL_Texture*& texture, Rect& at) {
     if (text.empty())
         return false;
     const float s = scale_of(draw_scale);
@@ -545,34 +539,22 @@ bool Renderer::place_text(std::string_view text, Rect box, const TextStyle& styl
     if (!b.texture)
         return false;
     texture = b.texture;
-    if (size_px)
-        *size_px = static_cast<float>(b.size_px) * s;
     at = placed(box, style, s, b.width, b.height);
     return true;
 }
 
-std::optional<Rect> Renderer::text_bounds(std::string_view text, Rect box, const TextStyle& style,
-                                          float draw_scale) {
+TextExtent Renderer::text_extent(std::string_view text, Rect box, const TextStyle& style, float draw_scale) {
+    TextExtent extent;
     if (text.empty())
-        return std::nullopt;
+        return extent;
     const float s = scale_of(draw_scale);
     const std::optional<TextCache::Size> size =
         m_texts->measure(text, style, unscaled(box.w, s), unscaled(box.h, s));
     if (!size)
-        return std::nullopt;
-    return placed(box, style, s, size->width, size->height);
-}
-
-Rect Renderer::text_rect(std::string_view text, Rect box, const TextStyle& style, float draw_scale) {
-    SDL_Texture* texture = nullptr;
-    Rect at{};
-    return place_text(text, box, style, draw_scale, texture, at) ? at : Rect{};
-}
-
-TextExtent Renderer::text_extent(std::string_view text, Rect box, const TextStyle& style, float draw_scale) {
-    TextExtent extent;
-    SDL_Texture* texture = nullptr;
-    extent.drawn = place_text(text, box, style, draw_scale, texture, extent.rect, &extent.size_px);
+        return extent;
+    extent.rect = placed(box, style, s, size->width, size->height);
+    extent.size_px = static_cast<float>(size->size_px) * s;
+    extent.drawn = true;
     return extent;
 }
 

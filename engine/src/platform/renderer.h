@@ -103,14 +103,9 @@ class Renderer {
     // same rasterised text scaled, the box being the scaled box. `tint` multiplies the colour.
     void text(std::string_view text, Rect box, const TextStyle& style, float draw_scale = 1.0f,
               Color tint = {});
-    // Where text() draws that text (empty when it draws nothing).
-    Rect text_rect(std::string_view text, Rect box, const TextStyle& style, float draw_scale = 1.0f);
-    // The same, with the size it lands at, without drawing it.
+    // Where text() draws that text and at what size, from the text laid out but not rasterised
+    // (when it is not kept already).
     TextExtent text_extent(std::string_view text, Rect box, const TextStyle& style, float draw_scale = 1.0f);
-    // Where text() would draw it, from the text laid out but not rasterised (when it is not kept
-    // already); nothing when it draws nothing.
-    std::optional<Rect> text_bounds(std::string_view text, Rect box, const TextStyle& style,
-                                    float draw_scale = 1.0f);
     // How many rasterised texts are kept (for tests).
     std::size_t kept_texts() const;
 
@@ -152,10 +147,10 @@ class Renderer {
     // The one opaque colour every pixel of r has now, if it has one.
     bool plain_under(const SDL_Rect& r, Color& out) const;
 
-    // The rectangle text() draws a laid-out block at (and the pixel size it was laid out at, when
-    // asked); false when there is nothing to draw.
+    // The rasterised block of a text and the rectangle text() draws it at; false when there is
+    // nothing to draw.
     bool place_text(std::string_view text, Rect box, const TextStyle& style, float draw_scale,
-                    SDL_Texture*& texture, Rect& at, float* size_px = nullptr);
+                    SDL_Texture*& texture, Rect& at);
 
     SDL_Renderer* m_renderer;
     bool m_retained;

@@ -17,12 +17,6 @@ namespace {
 
 const Vec2 default_reference{720.0f, 1280.0f};
 
-Rect intersect(Rect a, Rect b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 bool drawn(const Object& o) {
     return o.active_self() && !o.destroy_pending();
 }
@@ -312,8 +306,8 @@ Rect bounds(const DrawCommand& c, Renderer& renderer) {
         return grow(c.rect, c.blur + 2.0f);
     case DrawCommand::Kind::Text:
         // Laid out, not rasterised: a text outside what is drawn is not made for nothing.
-        if (const std::optional<Rect> at = renderer.text_bounds(c.text, c.rect, c.style, c.draw_scale))
-            return grow(*at, 1.0f);
+        if (const TextExtent at = renderer.text_extent(c.text, c.rect, c.style, c.draw_scale); at.drawn)
+            return grow(at.rect, 1.0f);
         return {};
     case DrawCommand::Kind::PushClip:
     case DrawCommand::Kind::PopClip:

@@ -30,12 +30,6 @@ constexpr float ring_min_px = 4.0f; // the dark band is never thinner than this
 constexpr Color ring_dark{20, 20, 20, 255};
 constexpr Color ring_light{255, 255, 255, 255};
 
-Rect intersect(Rect a, Rect b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 bool is_under(const Object* o, const Object* root) {
     for (; o; o = o->parent())
         if (o == root)
