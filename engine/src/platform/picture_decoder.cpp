@@ -311,8 +311,6 @@ PngOutcome read_png(PngRead& r) {
         }
         if (partial == 0 && transparent <= 1)
             return PngOutcome::NotMine;
-        if (colour != PNG_COLOR_TYPE_PALETTE)
-            png_set_tRNS_to_alpha(r.png);
     }
     const bool palette = colour == PNG_COLOR_TYPE_PALETTE;
     if (palette) {
@@ -480,8 +478,15 @@ DecodedPicture decode_picture_file(const std::filesystem::path& file) {
         if (std::optional<DecodedPicture> picture = decode_png(bytes, file))
             return std::move(*picture);
 #endif
-    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = in ? IMG_Load_RW(in, 1) : nullptr;
+    SDL_Surface* loaded = nullptr;
+    {
+        // SDL_image sets up a format's decoder on its first use, in state it does not guard:
+        // one picture at a time goes through it (the PNGs above are decoded in parallel).
+        static std::mutex sdl_image;
+        std::lock_guard lock(sdl_image);
+        SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        loaded = in ? IMG_Load_RW(in, 1) : nullptr;
+    }
     if (!loaded)
         return refused("sprite: cannot decode " + file.string() + " (" + IMG_GetError() + ")");
     // Another format is measured once decoded.
