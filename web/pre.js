@@ -15,15 +15,20 @@ Module['preRun'].push(function() {
     });
   }
   // The page opened the folder's database while the program downloaded (index.html); it is used
-  // when it has the layout this file system gives it, else the file system opens its own.
+  // when it has the layout this file system gives it, else it is closed (an open connection
+  // would block the file system's own opening at another version) and the file system opens its
+  // own.
   var early = Module['earlyStorage'];
-  if (!early || early.version !== IDBFS.DB_VERSION || early.store !== IDBFS.DB_STORE_NAME) {
+  if (!early) {
     load();
     return;
   }
+  var fits = early.version === IDBFS.DB_VERSION && early.store === IDBFS.DB_STORE_NAME;
   early.opened.then(function(db) {
-    if (db && !IDBFS.dbs['/data'])
+    if (db && fits && !IDBFS.dbs['/data'])
       IDBFS.dbs['/data'] = db;
+    else if (db && !fits)
+      db.close();
     load();
   });
 });
