@@ -73,6 +73,7 @@ TEST_F(AudioTest, AnOutputOpenedAheadIsTheOneOpenTakes) {
         SCOPED_TRACE(std::string(c.driver) + (c.headless ? ", headless" : ""));
         audio::close();
         log.clear();
+        audio::detail::forget_no_device_reported(); // whatever ran before in this process
         setenv("SDL_AUDIODRIVER", c.driver, 1);
         audio::open_ahead();
         audio::open(c.headless);

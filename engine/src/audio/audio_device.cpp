@@ -37,9 +37,11 @@ constexpr int max_mix_channels = 256;
 constexpr double stream_from_seconds = 5.0;
 // The output's buffer, smallest first: a sound waits at most one buffer to be heard (256 frames
 // are 5.3 ms at 48 kHz). A device that refuses one size is asked for the next, and so is one
-// that falls behind: this many buffers that came late make the output open again, larger.
+// that falls behind: this many buffers that came late make the output open again, larger, unless
+// the output then kept up for a while (a moment of load long ago is forgotten).
 constexpr int buffer_frames[] = {256, 512, 1024};
 constexpr int late_buffers_to_grow = 3;
+constexpr int on_time_seconds_to_forget = 5;
 // SDL numbers opened outputs from 2 (1 is its legacy output), at most 16 at once.
 constexpr SDL_AudioDeviceID first_device_id = 2, last_device_id = 17;
 
@@ -67,6 +69,7 @@ struct State {
     std::atomic<int> late{0};
     std::atomic<bool> watch_afresh{true}; // the next buffer starts the count anew (after a pause)
     Uint64 last_mixed = 0;                // the mixer's thread only
+    int on_time_frames = 0;               // the mixer's thread only: mixed in time since the last late one
 
     // Main thread only.
     int buffer = 0;           // frames of the open output's buffer
@@ -199,8 +202,13 @@ void SDLCALL watch_output(void*, Uint8*, int) {
     if (!s.watch_afresh.exchange(false) && s.last_mixed != 0) {
         const double gap =
             static_cast<double>(now - s.last_mixed) / static_cast<double>(SDL_GetPerformanceFrequency());
-        if (gap > 2.0 * s.buffer / frequency)
+        if (gap > 2.0 * s.buffer / frequency) {
             s.late.fetch_add(1);
+            s.on_time_frames = 0;
+        } else if ((s.on_time_frames += s.buffer) >= on_time_seconds_to_forget * frequency) {
+            s.late = 0;
+            s.on_time_frames = 0;
+        }
     }
     s.last_mixed = now;
 }
@@ -245,6 +253,7 @@ bool open_mixer() {
     s.music_owner = nullptr;
     s.music_playing = false;
     s.late = 0;
+    s.on_time_frames = 0;
     s.watch_afresh = true;
     mix().SetPostMix(watch_output, nullptr);
     if (!s.device) {
@@ -489,8 +498,7 @@ void keep_up() {
     // A page mixes on its main thread, so a long frame (a grid being built) looks like an
     // underrun without being one; the browser sizes its own output, and opening it again there
     // only adds latency and drops the page's hold on its sound output.
-    return;
-#endif
+#else
     settle_ahead();
     State& s = state();
     if (!s.mixer || !s.audible || s.late.load() < late_buffers_to_grow)
@@ -541,6 +549,7 @@ void keep_up() {
     if (!music.bytes)
         return;
     start_stream(std::move(music.bytes), music.loop, music.volume, music.owner, music.position);
+#endif
 }
 
 int output_frames() {
@@ -712,6 +721,10 @@ void set_volume(int channel, const AudioSource* owner, float volume) {
         s.volumes[channel] = vol;
     }
     refresh_running(s);
+}
+
+void forget_no_device_reported() {
+    state().reported = false;
 }
 
 void hold_output(double seconds) {

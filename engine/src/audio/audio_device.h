@@ -73,6 +73,8 @@ void set_volume(int channel, const AudioSource* owner, float volume);
 void track(AudioSource* source);
 // For tests: keeps the mixer from mixing for that long, as a device that falls behind does.
 void hold_output(double seconds);
+// For tests: the next run without a device says so again, as a new process would.
+void forget_no_device_reported();
 void untrack(AudioSource* source);
 } // namespace detail
 
