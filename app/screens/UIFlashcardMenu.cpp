@@ -31,7 +31,8 @@ void UIFlashcardMenu::OnClickCardMenu() {
 }
 
 void UIFlashcardMenu::WarmPictures() {
-    const DBFlashcards cards;
+    // Built once: the lists are the catalogue's, the same on every press.
+    static const DBFlashcards cards;
     std::vector<std::string> pictures;
     for (const Flashcard& card : cards.GetList(index))
         pictures.push_back(card.image);
