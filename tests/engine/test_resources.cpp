@@ -3,6 +3,7 @@
 #include "core_test_support.h"
 
 #include "core/fixed_files.h"
+#include "core/rethrowing_load.h"
 #include "core/template_contents.h"
 #include "engine/template.h"
 
@@ -127,6 +128,46 @@ TEST_F(ResourcesTest, FilesThatDoNotDecodeGiveNothing) {
     EXPECT_EQ(log.count({"broken note"}), 1u) << log.joined();
     EXPECT_EQ(log.count({(dir.path() / "Prefabs/Broken.json").string() + ":3:1: does not parse"}), 1u)
         << log.joined();
+}
+
+// A caller that reports its own failures is told why on every attempt, with nothing logged, and
+// shares what loads with every other caller; the others are still told once, in the log.
+TEST_F(ResourcesTest, RethrowingLoadThrowsWhyOnEveryAttemptAndLogsNothing) {
+    dir.write("Notes/bad.txt", "undecodable");
+    dir.write("Notes/throws.txt", "throws");
+    dir.write("Prefabs/Broken.json", "{\"name\": \"Broken\",\n \"children\": [\n}");
+    const std::pair<std::string, std::string> failing[] = {
+        {"Notes/throws", "broken note"},
+        {"Notes/bad", (dir.path() / "Notes/bad.txt").string() + ": does not decode"},
+        {"Prefabs/Broken", (dir.path() / "Prefabs/Broken.json").string() + ":3:1: does not parse"},
+    };
+    for (int attempt = 0; attempt < 2; ++attempt)
+        for (const auto& [path, reason] : failing) {
+            SCOPED_TRACE(path);
+            try {
+                if (path.starts_with("Notes/"))
+                    Resources::RethrowingLoad::load<Note>(resources, path);
+                else
+                    Resources::RethrowingLoad::load<Template>(resources, path);
+                ADD_FAILURE() << "no error";
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+            }
+        }
+    EXPECT_EQ(Resources::RethrowingLoad::load<Note>(resources, "Notes/missing"), nullptr);
+    EXPECT_EQ(Resources::RethrowingLoad::load<Template>(resources, "../Prefabs/Tile"), nullptr);
+    EXPECT_TRUE(log.lines().empty()) << log.joined();
+
+    EXPECT_EQ(resources.load<Template>("Prefabs/Broken"), nullptr);
+    EXPECT_EQ(resources.load<Template>("Prefabs/Broken"), nullptr);
+    EXPECT_EQ(resources.load<Note>("Notes/missing"), nullptr);
+    EXPECT_EQ(log.count({"Broken.json:3:1: does not parse"}), 1u) << log.joined();
+    EXPECT_EQ(log.count({"missing", "Notes/missing.txt"}), 1u) << log.joined();
+
+    const auto tile = Resources::RethrowingLoad::load<Template>(resources, "Prefabs/Tile");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(resources.load<Template>("Prefabs/Tile"), tile);
+    EXPECT_EQ(tile->resource_path(), "Prefabs/Tile");
 }
 
 // Whatever makes a JSON file fail to parse, the log names its file, line and column.

@@ -81,7 +81,11 @@ class Resources {
     std::vector<std::string> alive() const;
 
   private:
-    std::shared_ptr<Asset> load_kind(std::string_view path, std::string_view extension);
+    // What a load does with a file that does not decode: logs it once per file in a run and
+    // gives null (load()), or throws it to a caller that reports it itself (RethrowingLoad).
+    enum class Failure { LogOnce, Throw };
+    std::shared_ptr<Asset> load_kind(std::string_view path, std::string_view extension,
+                                     Failure failure = Failure::LogOnce);
     std::vector<std::shared_ptr<Asset>> load_all_kind(const std::vector<std::string>& paths,
                                                       std::string_view extension);
     void warm_kind(const std::vector<std::string>& paths, std::string_view extension);
@@ -118,6 +122,8 @@ class Resources {
     struct WarmStep;
     // Resources whose files cannot change during the run, defined in engine/src (core/fixed_files.h).
     struct FixedFiles;
+    // Loads whose failures go to the caller, defined in engine/src (core/rethrowing_load.h).
+    struct RethrowingLoad;
 };
 
 // Shorthands on Resources::current(), for app code: null when nothing is running.

@@ -3,6 +3,7 @@
 #include "core/diagnostics.h"
 #include "core/process_state.h"
 #include "core/warm_step.h"
+#include "engine/error.h"
 #include "engine/log.h"
 #include "engine/template.h"
 
@@ -129,7 +130,8 @@ std::vector<std::string> Resources::alive() const {
     return out;
 }
 
-std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_view extension) {
+std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_view extension,
+                                            Failure failure) {
     const Loader* loader = nullptr;
     for (auto& [ext, l] : m_loaders)
         if (ext == extension)
@@ -138,7 +140,8 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
         return nullptr;
     const auto f = file(path, extension);
     if (!f) {
-        report_missing(path, extension);
+        if (failure == Failure::LogOnce)
+            report_missing(path, extension);
         return nullptr;
     }
 
@@ -170,12 +173,17 @@ std::shared_ptr<Asset> Resources::load_kind(std::string_view path, std::string_v
     try {
         asset = (*loader)(*f);
     } catch (...) {
+        if (failure == Failure::Throw)
+            throw;
         // A file that does not decode gives nothing to the caller; the log says why, once.
         log::write_once(f->string(), describe_exception(std::current_exception()));
         return nullptr;
     }
-    if (!asset)
+    if (!asset) {
+        if (failure == Failure::Throw)
+            throw Error(f->string() + ": does not decode");
         return nullptr;
+    }
     if (is_template && stamp->ok)
         m_templates[key] = KeptTemplate{asset, stamp->written, stamp->size};
     return keep(std::move(key), path, std::move(asset));
