@@ -11,6 +11,7 @@
 #include "core/diagnostics.h"
 #include "core/fixed_files.h"
 #include "core/process_state.h"
+#include "core/rethrowing_load.h"
 #include "core/task_step.h"
 #include "core/warm_step.h"
 #include "core/world_impl.h"
@@ -54,21 +55,6 @@ constexpr double wake_margin = 0.002;
 constexpr int default_window_width = 540, default_window_height = 960;
 constexpr int default_headless_width = 720, default_headless_height = 1280;
 
-// Pictures, sounds, then scene and template files (a file that does not parse is logged with
-// its file and line).
-void register_asset_loaders(Resources& resources) {
-    register_platform_loaders(resources); // pictures and sounds
-    resources.add_loader(Template::extension,
-                         [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
-                             try {
-                                 return Template::from_file(file);
-                             } catch (const std::exception& e) {
-                                 log::write_once(file.string(), e.what());
-                                 return nullptr;
-                             }
-                         });
-}
-
 std::filesystem::path prepared_folder(std::filesystem::path dir, std::string_view what) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -79,27 +65,27 @@ std::filesystem::path prepared_folder(std::filesystem::path dir, std::string_vie
 }
 
 // The scene the app opens on must be there and load: without it the window would stay blank.
-// Gives it parsed, for its load (null when the app names none).
-std::shared_ptr<Template> check_first_scene(const Resources& resources, const std::string& name,
+// Gives it parsed, for its load (null when the app names none); the resources keep the parse,
+// so opening it again while its file is unchanged does not read it again.
+std::shared_ptr<Template> check_first_scene(Resources& resources, const std::string& name,
                                             const std::string& from) {
     if (name.empty())
         return nullptr;
     const std::string path = "Scenes/" + name;
-    const auto file = resources.file(path, Template::extension);
-    if (!file)
+    std::shared_ptr<Template> scene;
+    try {
+        scene = Resources::RethrowingLoad::load<Template>(resources, path);
+    } catch (const std::exception& e) {
+        throw StartRefused("the " + name + " scene does not load (resources: " + from + "): " + e.what());
+    }
+    if (!scene)
         throw StartRefused("no " + name +
                            " scene: " + (resources.root() / (path + Template::extension)).string() +
                            " is missing from the resources in use, " + from +
                            "; name the app's resource folder with --resources DIR");
-    std::shared_ptr<Template> scene;
-    try {
-        scene = Template::from_file(*file);
-    } catch (const std::exception& e) {
-        throw StartRefused("the " + name + " scene does not load (resources: " + from + "): " + e.what());
-    }
     if (!scene->is_scene())
         throw StartRefused("the " + name + " scene does not load (resources: " + from +
-                           "): " + file->string() + " is an object template, not a scene file");
+                           "): " + scene->source_name() + " is an object template, not a scene file");
     return scene;
 }
 
@@ -286,7 +272,7 @@ Engine::Engine(Options options, AppInfo info)
         // A page's resources are the files packed with it: looking for one again finds the same.
         if (platform::page::in_browser())
             Resources::FixedFiles::fix(*d.resources);
-        register_asset_loaders(*d.resources);
+        register_platform_loaders(*d.resources); // pictures and sounds; templates are the resources' own
         process_state().resources = d.resources.get();
 
         const std::filesystem::path data_dir = prepared_folder(

@@ -120,6 +120,64 @@ TEST_F(SceneLoadTest, FixedScenesAreParsedOnce) {
     EXPECT_EQ(log.count({"scene \"Broken\" not loaded"}), 2u) << log.joined();
 }
 
+// On the desktop as well, a scene opened again (the home scene on every Back) is built from the
+// parse the resources keep while its file is unchanged, and read again once it changed.
+TEST_F(SceneLoadTest, SceneOpenedAgainIsReadAgainOnlyOnceItsFileChanged) {
+    const std::filesystem::path home = scene_file("Home");
+    const auto written = std::filesystem::last_write_time(home);
+    std::string text;
+    {
+        std::ifstream in(home, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // Another text of the same length, written at the same time: to the resources, unchanged.
+    text.replace(text.find("\"Tile\""), 6, "\"Tilf\"");
+    write_scene("Home", text);
+    std::filesystem::last_write_time(home, written);
+    world->load_scene("Flashcards");
+    frame();
+    world->load_scene("Home");
+    frame();
+    EXPECT_NE(world->find("Tile"), nullptr) << "built from the kept parse";
+    EXPECT_EQ(world->find("Tilf"), nullptr);
+
+    write_scene("Home", R"({"objects": [{"name": "Changed"}]})");
+    world->load_scene("Home");
+    frame();
+    EXPECT_EQ(world->scene_name(), "Home");
+    EXPECT_NE(world->find("Changed"), nullptr);
+    EXPECT_EQ(world->find("Tile"), nullptr);
+}
+
+// A scene file that does not parse is read again on every attempt and each time reported with
+// why, on the desktop and with fixed files alike; once mended on disk, it loads.
+TEST_F(SceneLoadTest, BrokenSceneIsReportedOnEveryAttemptAndLoadsOnceMended) {
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed files" : "desktop");
+        if (fixed)
+            Resources::FixedFiles::fix(resources);
+        const std::string name = fixed ? "BrokenFixed" : "Broken";
+        write_scene(name, "{\"objects\": [\n  {\"name\": }]}");
+        log.clear();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            world->load_scene(name);
+            frame();
+            EXPECT_EQ(world->scene_name(), "Home");
+        }
+        EXPECT_EQ(log.count({"scene \"" + name + "\" not loaded: " + scene_file(name).string() + ":2:",
+                             "does not parse"}),
+                  2u)
+            << log.joined();
+        write_scene(name, R"({"objects": [{"name": "Mended"}]})");
+        world->load_scene(name);
+        frame();
+        EXPECT_EQ(world->scene_name(), name);
+        EXPECT_NE(world->find("Mended"), nullptr);
+        world->load_scene("Home");
+        frame();
+    }
+}
+
 // A scene file that is broken in any of these ways is reported with its file and the line of
 // the fault, and the current scene stays as it was.
 TEST_F(SceneLoadTest, BrokenSceneFileIsReportedWithFileAndLineAndTheSceneStays) {

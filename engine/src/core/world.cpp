@@ -1,8 +1,8 @@
 #include "engine/world.h"
 
 #include "core/diagnostics.h"
-#include "core/fixed_files.h"
 #include "core/process_state.h"
+#include "core/rethrowing_load.h"
 #include "core/scene_builder.h"
 #include "core/world_impl.h"
 #include "engine/log.h"
@@ -257,25 +257,19 @@ void World::Impl::apply_scene_load() {
     std::shared_ptr<Template> source = std::move(pending_source);
     pending_source.reset();
 
+    // Through the resources, so a scene opened again while its file is unchanged (the home
+    // scene on every Back) is built from the parse they keep. The new scene is built in full
+    // before the old one goes, so a bad file leaves the current scene as it was.
     const std::string resource_path = "Scenes/" + name;
-    const auto file = source ? std::nullopt : world.m_resources.file(resource_path, Template::extension);
-    if (!source && !file) {
-        log::write("scene \"" + name + "\" not found (" +
-                   (world.m_resources.root() / (resource_path + Template::extension)).string() + ")");
-        return;
-    }
-    // The new scene is built in full before the old one goes, so a bad file leaves the current
-    // scene as it was.
     std::optional<SceneBuilder> builder;
-    const bool keep_parse = Resources::FixedFiles::fixed(world.m_resources);
     try {
-        if (!source && keep_parse)
-            if (auto kept = parsed_scenes.find(name); kept != parsed_scenes.end())
-                source = kept->second;
         if (!source)
-            source = Template::from_file(*file);
-        if (keep_parse)
-            parsed_scenes.emplace(name, source);
+            source = Resources::RethrowingLoad::load<Template>(world.m_resources, resource_path);
+        if (!source) {
+            log::write("scene \"" + name + "\" not found (" +
+                       (world.m_resources.root() / (resource_path + Template::extension)).string() + ")");
+            return;
+        }
         if (!source->is_scene())
             throw Error(source->source_name() + ": is an object template, not a scene file");
         builder.emplace(world, *source);

@@ -4,7 +4,6 @@
 #include "engine/world.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,9 +23,6 @@ struct World::Impl {
     // The pending scene's file, already read and parsed (the first scene, which the engine
     // checks as it starts); null when the load reads it.
     std::shared_ptr<Template> pending_source;
-    // Scenes as parsed, by name, where the resources' files are fixed (a page's): a scene
-    // opened again is built from the same parse instead of reading its file again.
-    std::map<std::string, std::shared_ptr<Template>, std::less<>> parsed_scenes;
     std::vector<ObjectHandle> destroy_queue;
     struct Timer {
         ObjectHandle object;
