@@ -58,6 +58,11 @@ class FixturePanel : public engine::Component {
 
 class FixtureSecond : public engine::Component {
   public:
+    // The back key leaves, as its button does.
+    void update() override {
+        if (engine::input::back_key_down())
+            OnClickBack();
+    }
     void OnClickBack() { engine::load_scene("Main"); }
 };
 

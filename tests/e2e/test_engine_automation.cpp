@@ -251,6 +251,17 @@ TEST(Automation, ButtonsInstantiateTemplatesAndSwitchScenes) {
     EXPECT_EQ(keepers, 1);
 }
 
+TEST(Automation, AReleaseOrAKeyThatLoadsASceneRepliesWithItInPlace) {
+    e2e::Driver app(fixture());
+    EXPECT_EQ(app.send("press Canvas/BtnNext")["ok"], true);
+    EXPECT_EQ(app.send("release")["tapped"], "Canvas/BtnNext");
+    EXPECT_EQ(app.send("dump")["scene"], "Second");
+    EXPECT_EQ(app.send("key escape")["ok"], true);
+    const json back = app.send("dump");
+    EXPECT_EQ(back["scene"], "Main");
+    EXPECT_EQ(object_at(back, "Canvas/BtnNext")["path"], "Canvas/BtnNext");
+}
+
 TEST(Automation, ScreenshotIsAPngOfTheScreenSize) {
     const std::vector<std::pair<std::vector<std::string>, std::pair<int, int>>> cases{
         {{"--headless", "--automation"}, {720, 1280}},

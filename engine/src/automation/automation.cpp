@@ -63,6 +63,22 @@ platform::Event pointer(platform::Event::Type type, Vec2 at) {
     return e;
 }
 
+// A command whose input may ask for another scene (a tap, a release, a key) replies once that
+// scene is in place: a load asked for in a frame runs in the next one, so the first frame after
+// which one is pending holds the reply back for one frame more.
+class SceneLoadWait {
+  public:
+    bool holds(World& world) {
+        if (m_waited || !world.impl().scene_load_pending())
+            return false;
+        m_waited = true;
+        return true;
+    }
+
+  private:
+    bool m_waited = false;
+};
+
 std::string usage_error(const CommandLine& command, std::string_view form) {
     return command.name + ": expected '" + std::string(form) + "', got '" + command.name +
            (command.rest.empty() ? "" : " " + command.rest) + "'";
@@ -229,7 +245,7 @@ Automation::Reply Automation::start_tap(Vec2 at, std::string what) {
         std::uint64_t taps_before = 0;
         int frames = 0;
         std::optional<std::string> taken_by;
-        bool settled = false;
+        SceneLoadWait scene_load;
     };
     m_host.platform.inject(pointer(platform::Event::Type::PointerDown, at));
     State state;
@@ -249,11 +265,8 @@ Automation::Reply Automation::start_tap(Vec2 at, std::string what) {
             else
                 return std::nullopt;
         }
-        // A tap that asks for another scene replies once that scene is in place.
-        if (!s.settled && m_host.world.impl().scene_load_pending()) {
-            s.settled = true;
+        if (s.scene_load.holds(m_host.world))
             return std::nullopt;
-        }
         Reply r = ok();
         r["tapped"] = *s.taken_by;
         return r;
@@ -308,12 +321,9 @@ Automation::Reply Automation::release(const CommandLine& command) {
     m_held.reset();
     m_host.platform.inject(pointer(platform::Event::Type::PointerUp, at));
     const std::uint64_t taps_before = m_host.ui.tap_count();
-    // As for a tap: a release whose tap asks for another scene replies once that scene is in place.
-    m_pending = [this, taps_before, settled = false]() mutable -> std::optional<Reply> {
-        if (!settled && m_host.world.impl().scene_load_pending()) {
-            settled = true;
+    m_pending = [this, taps_before, scene_load = SceneLoadWait()]() mutable -> std::optional<Reply> {
+        if (scene_load.holds(m_host.world))
             return std::nullopt;
-        }
         Reply r = frame_reply();
         if (m_host.ui.tap_count() > taps_before)
             r["tapped"] = m_host.ui.last_tapped_path();
@@ -370,11 +380,9 @@ Automation::Reply Automation::key(const CommandLine& command) {
     e.type = platform::Event::Type::Key;
     e.key = name;
     m_host.platform.inject(e);
-    m_pending = [this, settled = false]() mutable -> std::optional<Reply> {
-        if (!settled && m_host.world.impl().scene_load_pending()) {
-            settled = true;
+    m_pending = [this, scene_load = SceneLoadWait()]() mutable -> std::optional<Reply> {
+        if (scene_load.holds(m_host.world))
             return std::nullopt;
-        }
         return ok();
     };
     return {};
