@@ -210,11 +210,10 @@ Automation::Reply Automation::wait(const CommandLine& command) {
 Automation::Reply Automation::tap(const CommandLine& command) {
     if (command.rest.empty())
         return fail(usage_error(command, "tap PATH"));
-    Object* object = m_host.world.find_path(command.rest);
+    std::string error;
+    Object* object = active_object(command, error);
     if (!object)
-        return fail("tap: no object at path '" + command.rest + "'");
-    if (!object->active_in_hierarchy())
-        return fail("tap: the object at '" + command.rest + "' is not active");
+        return fail(error);
     const Vec2 at = m_host.ui.tap_point(*object);
     return start_tap(at, "'" + command.rest + "'");
 }
@@ -224,6 +223,19 @@ Automation::Reply Automation::tap_at(const CommandLine& command) {
     if (command.args.size() != 2 || !parse_number(command.args[0], x) || !parse_number(command.args[1], y))
         return fail(usage_error(command, "tap-at X Y"));
     return start_tap({static_cast<float>(x), static_cast<float>(y)}, "");
+}
+
+Object* Automation::active_object(const CommandLine& command, std::string& error) const {
+    Object* object = m_host.world.find_path(command.rest);
+    if (!object) {
+        error = command.name + ": no object at path '" + command.rest + "'";
+        return nullptr;
+    }
+    if (!object->active_in_hierarchy()) {
+        error = command.name + ": the object at '" + command.rest + "' is not active";
+        return nullptr;
+    }
+    return object;
 }
 
 bool Automation::on_screen(Vec2 at) const {
@@ -296,11 +308,10 @@ Automation::Reply Automation::press(const CommandLine& command) {
         return fail(usage_error(command, "press PATH"));
     if (m_held)
         return fail("press: the pointer is already held down (release it first)");
-    Object* object = m_host.world.find_path(command.rest);
+    std::string error;
+    Object* object = active_object(command, error);
     if (!object)
-        return fail("press: no object at path '" + command.rest + "'");
-    if (!object->active_in_hierarchy())
-        return fail("press: the object at '" + command.rest + "' is not active");
+        return fail(error);
     const Vec2 at = m_host.ui.tap_point(*object);
     if (!on_screen(at))
         return fail("press: '" + command.rest + "' at " + point_text(at) + " is off the " + screen_text() +

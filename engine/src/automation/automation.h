@@ -15,6 +15,7 @@
 #include <string_view>
 
 namespace engine {
+class Object;
 class World;
 class UiSystem;
 class Prefs;
@@ -79,6 +80,9 @@ class Automation {
 
     // Presses and releases the pointer at the screen point through the platform's event queue.
     Reply start_tap(Vec2 at, std::string what);
+    // The active object at the path the command names; nullptr, with the reason in `error`, when
+    // there is none or it is not active.
+    Object* active_object(const CommandLine& command, std::string& error) const;
     // Whether the screen point is on the screen; the screen's size as "WxH".
     bool on_screen(Vec2 at) const;
     std::string screen_text() const;
