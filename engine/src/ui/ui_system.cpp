@@ -37,6 +37,24 @@ bool is_under(const Object* o, const Object* root) {
     return false;
 }
 
+// Calls `f` with the viewport of each scroll view above the object that holds it, innermost
+// first.
+template <class F> void for_each_viewport_holding(const Object& o, F f) {
+    for (const Object* a = o.parent(); a; a = a->parent())
+        for (auto& c : a->components())
+            if (auto* w = dynamic_cast<const Widget*>(c.get()))
+                if (const Object* v = w->scroll_viewport(); v && is_under(&o, v))
+                    f(*v);
+}
+
+// Scrolls every scroll view holding the object so that it shows, innermost first.
+void scroll_into_view(const Object& o) {
+    for (Object* a = o.parent(); a; a = a->parent())
+        for (auto& c : a->components())
+            if (auto* w = dynamic_cast<Widget*>(c.get()))
+                w->bring_into_view(o);
+}
+
 // A press that moves further than this (screen pixels) inside a scroll view becomes a drag.
 constexpr float drag_threshold_px = 10.0f;
 
@@ -120,6 +138,12 @@ struct UiSystem::Impl {
             layout(world);
             world.mark_dirty();
         }
+    }
+
+    // Where the object is drawn on the screen, in pixels (its animations included).
+    Rect screen_rect(const Object& o) const {
+        const CanvasMap map = map_of(world, o, platform.width(), platform.height());
+        return transform_of(o, map).apply(map.to_screen(o.world_rect()));
     }
 
     // The picture as it is now (after layout), for hit testing between draws.
@@ -247,11 +271,6 @@ struct UiSystem::Impl {
     std::vector<Stop> focus_stops() {
         layout_if_changed();
         const ObjectHandle scope = input::detail::focus_scope();
-        const int width = platform.width(), height = platform.height();
-        const auto screen = [&](const Object& o) {
-            const CanvasMap map = map_of(world, o, width, height);
-            return transform_of(o, map).apply(map.to_screen(o.world_rect()));
-        };
         const auto corner = [](Rect r) { return std::pair{std::round(r.y), r.x}; };
         std::vector<Stop> stops;
         for (Widget* w : widgets()) {
@@ -262,20 +281,19 @@ struct UiSystem::Impl {
                 continue;
             if (std::any_of(stops.begin(), stops.end(), [&](const Stop& s) { return s.object == &o; }))
                 continue;
-            Stop stop{&o, screen(o), {}, nullptr, {}};
+            Stop stop{&o, screen_rect(o), {}, nullptr, {}};
             if (!(stop.rect.w > 0 && stop.rect.h > 0))
                 continue;
             stop.shown = stop.rect;
-            for (const Object* a = o.parent(); a; a = a->parent())
-                for (auto& c : a->components())
-                    if (auto* sw = dynamic_cast<const Widget*>(c.get()))
-                        if (const Object* v = sw->scroll_viewport(); v && v != &o && is_under(&o, v)) {
-                            const Rect vr = screen(*v);
-                            stop.shown = intersect(stop.shown, vr);
-                            stop.place.insert(stop.place.begin(), corner(vr));
-                            if (!stop.viewport)
-                                stop.viewport = v;
-                        }
+            for_each_viewport_holding(o, [&](const Object& v) {
+                if (&v == &o) // a viewport that takes focus is not inside itself
+                    return;
+                const Rect vr = screen_rect(v);
+                stop.shown = intersect(stop.shown, vr);
+                stop.place.insert(stop.place.begin(), corner(vr));
+                if (!stop.viewport)
+                    stop.viewport = &v;
+            });
             stop.place.push_back(corner(stop.rect));
             stops.push_back(std::move(stop));
         }
@@ -326,10 +344,7 @@ struct UiSystem::Impl {
     void set_focus(Object* o) {
         focus = o ? o->handle() : ObjectHandle{};
         if (o)
-            for (Object* a = o->parent(); a; a = a->parent())
-                for (auto& c : a->components())
-                    if (auto* w = dynamic_cast<Widget*>(c.get()))
-                        w->bring_into_view(*o);
+            scroll_into_view(*o);
         world.mark_dirty();
     }
 
@@ -444,7 +459,7 @@ struct UiSystem::Impl {
         if (!ring || !o || !o->active_in_hierarchy())
             return;
         const CanvasMap map = map_of(world, *o, platform.width(), platform.height());
-        const Rect r = transform_of(*o, map).apply(map.to_screen(o->world_rect()));
+        const Rect r = screen_rect(*o);
         const float outer = std::max(ring_min_px, std::round(ring_outer_units * map.scale));
         const float inner = std::max(2.0f, std::round(ring_inner_units * map.scale));
         // Inside a scroll view the ring is cut where the object is, at the viewport, though a
@@ -452,16 +467,11 @@ struct UiSystem::Impl {
         // gap the screens leave around their lists), and one scrolled half out does not draw its
         // ring over the header or the buttons.
         std::optional<Rect> clip;
-        for (const Object* a = o->parent(); a; a = a->parent())
-            for (auto& c : a->components())
-                if (auto* w = dynamic_cast<const Widget*>(c.get()))
-                    if (const Object* viewport = w->scroll_viewport(); viewport && is_under(o, viewport)) {
-                        const CanvasMap vm = map_of(world, *viewport, platform.width(), platform.height());
-                        const Rect v =
-                            transform_of(*viewport, vm).apply(vm.to_screen(viewport->world_rect()));
-                        const Rect grown{v.x - outer, v.y - outer, v.w + 2 * outer, v.h + 2 * outer};
-                        clip = clip ? intersect(*clip, grown) : grown;
-                    }
+        for_each_viewport_holding(*o, [&](const Object& viewport) {
+            const Rect v = screen_rect(viewport);
+            const Rect grown{v.x - outer, v.y - outer, v.w + 2 * outer, v.h + 2 * outer};
+            clip = clip ? intersect(*clip, grown) : grown;
+        });
         if (clip)
             frame.commands.push_back(DrawCommand::make(DrawCommand::Kind::PushClip, *clip, {}));
         const auto band = [&](Rect box, float t, Color c) {
@@ -623,19 +633,13 @@ bool UiSystem::draw(bool force) {
 }
 
 Rect UiSystem::screen_rect(const Object& object) {
-    Impl& d = *m_impl;
-    d.layout_if_changed();
-    const CanvasMap map = map_of(d.world, object, d.platform.width(), d.platform.height());
-    return transform_of(object, map).apply(map.to_screen(object.world_rect()));
+    m_impl->layout_if_changed();
+    return m_impl->screen_rect(object);
 }
 
 Vec2 UiSystem::tap_point(Object& object) {
     m_impl->layout_if_changed();
-    // Scroll every scroll view holding the object so that it shows, innermost first.
-    for (Object* a = object.parent(); a; a = a->parent())
-        for (auto& c : a->components())
-            if (auto* w = dynamic_cast<Widget*>(c.get()))
-                w->bring_into_view(object);
+    scroll_into_view(object);
     const Rect r = screen_rect(object);
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
