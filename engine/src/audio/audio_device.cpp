@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -269,15 +270,23 @@ bool open_mixer() {
     return true;
 }
 
+// Opens the mixer's output on the named audio driver, over whatever the environment asks for
+// (an empty name leaves the choice to SDL). When it does not open, the log says
+// "audio: <failed> (<SDL's error>), <outcome>".
+bool open_mixer_on(const std::string& driver, std::string_view failed, std::string_view outcome) {
+    if (!driver.empty())
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    const bool ok = open_mixer();
+    if (!driver.empty())
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!ok)
+        log::write("audio: " + std::string(failed) + " (" + SDL_GetError() + "), " + std::string(outcome));
+    return ok;
+}
+
 bool open_dummy() {
     // The dummy driver is never picked on its own; ask for it over whatever the environment says.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const bool ok = open_mixer();
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!ok)
-        log::write(std::string("audio: the dummy audio driver did not open (") + SDL_GetError() +
-                   "), sounds are not decoded");
-    return ok;
+    return open_mixer_on("dummy", "the dummy audio driver did not open", "sounds are not decoded");
 }
 
 // Frees the stream once it has ended on its own (its end is seen on the mixer's thread, which
@@ -533,17 +542,10 @@ void keep_up() {
     const std::string driver = current ? current : "";
     close_mixer();
     s.smallest = at + 1;
-    if (!driver.empty())
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-    s.mixer = open_mixer();
-    if (!driver.empty())
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    s.mixer = open_mixer_on(driver, "the output fell behind and did not open again", "running silent");
     s.audible = s.mixer;
-    if (!s.mixer) {
-        log::write(std::string("audio: the output fell behind and did not open again (") + SDL_GetError() +
-                   "), running silent");
+    if (!s.mixer)
         return;
-    }
     log::write("audio: the output of " + std::to_string(was) + " frames fell behind; now " +
                std::to_string(s.buffer) + " frames");
     if (!music.bytes)
