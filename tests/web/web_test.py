@@ -141,17 +141,46 @@ def walk(objects):
         yield from walk(o.get("children", []))
 
 
+# Follows an object frame by frame from a command on: the object's rectangle in each frame, for
+# SECONDS of app time. Each dump is answered between two frames and each 'frames 1' lets one
+# frame run; the page takes the lines of a batch in order, so no frame passes unseen, however
+# slowly the page runs.
+FOLLOW = """(async function(command, path, seconds) {
+  function find(objects) {
+    for (const o of objects) {
+      if (o.path == path) return o;
+      const inside = find(o.children || []);
+      if (inside) return inside;
+    }
+    return null;
+  }
+  const looks = [];
+  let lines = [command, 'frames 0'], start = null, now = null;
+  for (let batch = 0; batch < 100 && (start === null || now - start < seconds); batch++) {
+    lines.push('dump');
+    for (let i = 0; i < 10; i++) lines.push('frames 1', 'dump');
+    const replies = await Promise.all(lines.map(line => flashcards.command(line)));
+    replies.forEach((reply, i) => {
+      if (!reply.ok) throw new Error(lines[i] + ': ' + JSON.stringify(reply));
+      if ('time' in reply) {
+        now = reply.time;
+        if (start === null) start = now;
+      }
+      const found = reply.objects && find(reply.objects);
+      if (found) looks.push(found.rect);
+    });
+    lines = [];
+  }
+  return looks;
+})(%s, %s, %s)"""
+
+
 def panel_motion(page):
     """Opens the credits with a tap and follows its panel until it rests: (the panel's rectangles
-    as the dumps saw it from its first frames on, its resting rectangle). The panel is closed
+    as the dumps saw it in each frame from the tap on, its resting rectangle). The panel is closed
     again after."""
-    page.command("tap Canvas/ButtonBar/BtnCredits")
-    seen = []
-    deadline = time.monotonic() + 0.6
-    while time.monotonic() < deadline:
-        found = [o for o in page.objects()[1] if o["path"] == "UICredits/Panel"]
-        if found:
-            seen.append(found[0]["rect"])
+    seen = page.browser.evaluate(FOLLOW % (json.dumps("tap Canvas/ButtonBar/BtnCredits"),
+                                           json.dumps("UICredits/Panel"), 0.6), timeout=60)
     page.command("wait 0.3")
     rest = [o for o in page.objects()[1] if o["path"] == "UICredits/Panel"][0]["rect"]
     page.command("key escape")
@@ -446,7 +475,7 @@ def run(site, figures_file):
         # The panel opens growing into place; when the browser asks for less motion, it fades in
         # where it rests (and closes with the same end).
         seen, rest = panel_motion(page)
-        checks.check(not resting(seen, rest),
+        checks.check(bool(seen) and not resting(seen, rest),
                      "with full motion the credits panel grows into place (%d looks)" % len(seen))
         browser.call("Emulation.setEmulatedMedia",
                      {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
