@@ -1,27 +1,19 @@
 #include "services/overlay_builder.h"
 
+#include "core/colour.h"
 #include "engine/object.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <utility>
 
 namespace engine::overlay {
 
 namespace palette {
 Color readable_on(Color fill) {
-    const auto luminance = [](Color c) {
-        const auto lin = [](std::uint8_t v) {
-            const double x = v / 255.0;
-            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
-    };
-    const double l = luminance(fill);
-    const double on_white = 1.05 / (l + 0.05), on_dark = (l + 0.05) / (luminance(dark) + 0.05);
+    const double l = relative_luminance(fill);
+    const double on_white = 1.05 / (l + 0.05), on_dark = (l + 0.05) / (relative_luminance(dark) + 0.05);
     return on_white >= on_dark ? white : dark;
 }
 } // namespace palette

@@ -1,5 +1,6 @@
 #include "ui/drawn_looks.h"
 
+#include "core/colour.h"
 #include "platform/renderer.h"
 #include "platform/sprite_backend.h"
 #include "ui/painter.h"
@@ -23,15 +24,6 @@ bool inside_rounded(Rect r, float radius, Vec2 p) {
     const float cx = std::clamp(p.x, r.x + k, r.x + r.w - k);
     const float cy = std::clamp(p.y, r.y + k, r.y + r.h - k);
     return std::hypot(p.x - cx, p.y - cy) <= k;
-}
-
-double linear(std::uint8_t v) {
-    const double c = v / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(Color c) {
-    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
 }
 
 Color opaque(Color c) {
@@ -84,7 +76,7 @@ Color over(Color top, Color below) {
 }
 
 double contrast_ratio(Color a, Color b) {
-    const double la = luminance(a), lb = luminance(b);
+    const double la = relative_luminance(a), lb = relative_luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
