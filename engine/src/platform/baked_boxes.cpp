@@ -15,10 +15,6 @@ std::uint32_t packed(Color c) {
     return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 
-SDL_Rect padded(const SDL_Rect& r, int pad) {
-    return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-}
-
 SDL_Rect moved(SDL_Rect r, int dx, int dy) {
     r.x += dx;
     r.y += dy;
@@ -28,9 +24,7 @@ SDL_Rect moved(SDL_Rect r, int dx, int dy) {
 } // namespace
 
 SDL_Rect ShadowedBox::footprint() const {
-    // As ShapeCache draws them: a shadow's texture reaches its feather and a pixel beyond its
-    // box, an antialiased box's one pixel.
-    const SDL_Rect s = padded(shadow, feather + 1), b = padded(box, 1);
+    const SDL_Rect s = shape_footprint(shadow, feather), b = shape_footprint(box, 0);
     SDL_Rect out;
     SDL_UnionRect(&s, &b, &out);
     return out;

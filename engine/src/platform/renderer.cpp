@@ -28,24 +28,31 @@ std::uint8_t mul(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((a * b + 127) / 255);
 }
 
-SDL_Rect padded(const SDL_Rect& r, int pad) {
-    return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-}
-
-// A box over its shadow as shadow() and fill_rounded() draw the two.
-ShadowedBox shadowed_look(Rect shadow_rect, int rad, float blur, Color shadow_color, Rect box,
+// A box over its shadow in whole pixels, as shadow() and fill_rounded() draw the two; without
+// `box`, a shadow on its own, which leaves nothing out.
+ShadowedBox shadowed_look(Rect shadow_rect, int rad, float blur, Color shadow_color, const Rect* box,
                           Color box_color) {
     ShadowedBox look;
     look.shadow = snap(shadow_rect);
     look.feather = std::max(1, static_cast<int>(std::lround(blur)));
     look.shadow_color = shadow_color;
-    look.box = snap(box);
     look.radius = rad;
     look.box_color = box_color;
-    const SDL_Rect& b = look.box;
-    look.hole = {b.x + 1, b.y + rad + 1, b.w - 2, b.h - 2 * rad - 2};
-    look.has_hole = look.hole.w > 0 && look.hole.h > 0;
+    if (box) {
+        look.box = snap(*box);
+        // The covering box is fully opaque between its rounded corners' rows (a pixel kept clear
+        // of its edges for safety); that band of the shadow would never be seen.
+        const SDL_Rect& b = look.box;
+        look.hole = {b.x + 1, b.y + rad + 1, b.w - 2, b.h - 2 * rad - 2};
+        look.has_hole = look.hole.w > 0 && look.hole.h > 0;
+    }
     return look;
+}
+
+// Whether a box over its shadow may be drawn from a baked texture: a box the shape textures
+// draw (a square one is a plain fill), opaque (the copy is not blended), over a shadow that shows.
+bool bakeable(int rad, Color shadow_color, Color box_color) {
+    return rad > 0 && box_color.a == 255 && shadow_color.a != 0;
 }
 
 } // namespace
@@ -209,27 +216,18 @@ void Renderer::fill_rounded(Rect r, float radius, Color color) {
     SDL_Rect clip;
     const SDL_Rect box = snap(r);
     m_shapes->draw(box, rad, 0, color, clip_px(clip) ? &clip : nullptr);
-    drawn(padded(box, 1));
+    drawn(shape_footprint(box, 0));
 }
 
 void Renderer::shadow(Rect r, float radius, float blur, Color color, const Rect* covered) {
     if (color.a == 0 || clipped_out())
         return;
     const int rad = std::max(0, static_cast<int>(std::lround(radius)));
-    // The covering box is fully opaque between its rounded corners' rows (a pixel kept clear of
-    // its edges for safety); that band of the shadow would never be seen.
-    SDL_Rect hole{};
-    bool has_hole = false;
-    if (covered) {
-        const SDL_Rect b = snap(*covered);
-        hole = {b.x + 1, b.y + rad + 1, b.w - 2, b.h - 2 * rad - 2};
-        has_hole = hole.w > 0 && hole.h > 0;
-    }
+    const ShadowedBox look = shadowed_look(r, rad, blur, color, covered, {});
     SDL_Rect clip;
-    const SDL_Rect box = snap(r);
-    const int feather = std::max(1, static_cast<int>(std::lround(blur)));
-    m_shapes->draw(box, rad, feather, color, clip_px(clip) ? &clip : nullptr, has_hole ? &hole : nullptr);
-    drawn(padded(box, feather + 1));
+    m_shapes->draw(look.shadow, look.radius, look.feather, color, clip_px(clip) ? &clip : nullptr,
+                   look.has_hole ? &look.hole : nullptr);
+    drawn(shape_footprint(look.shadow, look.feather));
 }
 
 void Renderer::shadowed_box(Rect shadow_rect, float radius, float blur, Color shadow_color, Rect box,
@@ -239,9 +237,9 @@ void Renderer::shadowed_box(Rect shadow_rect, float radius, float blur, Color sh
         shadow(shadow_rect, radius, blur, shadow_color, &box);
         fill_rounded(box, radius, box_color);
     };
-    if (!m_baked || rad <= 0 || box_color.a != 255 || shadow_color.a == 0 || clipped_out())
+    if (!m_baked || !bakeable(rad, shadow_color, box_color) || clipped_out())
         return direct();
-    const ShadowedBox look = shadowed_look(shadow_rect, rad, blur, shadow_color, box, box_color);
+    const ShadowedBox look = shadowed_look(shadow_rect, rad, blur, shadow_color, &box, box_color);
     const SDL_Rect f = look.footprint();
     // Only a look lying wholly inside the frame: SDL draws a stretched piece cut by the frame's
     // edge another way.
@@ -263,8 +261,8 @@ void Renderer::shadowed_box(Rect shadow_rect, float radius, float blur, Color sh
 void Renderer::expect_shadowed_box(Rect shadow_rect, float radius, float blur, Color shadow_color, Rect box,
                                    Color box_color) {
     const int rad = static_cast<int>(std::lround(radius));
-    if (m_baked && rad > 0 && box_color.a == 255 && shadow_color.a != 0)
-        m_baked->expect(shadowed_look(shadow_rect, rad, blur, shadow_color, box, box_color));
+    if (m_baked && bakeable(rad, shadow_color, box_color))
+        m_baked->expect(shadowed_look(shadow_rect, rad, blur, shadow_color, &box, box_color));
 }
 
 void Renderer::drawn(const SDL_Rect& r, bool plain, Color color) {

@@ -94,6 +94,11 @@ float rounded_box_distance(float px, float py, float hx, float hy, float radius)
     return outside + inside - radius;
 }
 
+SDL_Rect shape_footprint(const SDL_Rect& box, int feather) {
+    const int pad = padding(feather);
+    return {box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
+}
+
 float rounded_box_coverage(float d, float feather) {
     if (feather <= 0.0f)
         return std::clamp(0.5f - d, 0.0f, 1.0f);
@@ -144,7 +149,7 @@ void ShapeCache::draw(const SDL_Rect& box, int radius, int feather, Color color,
         return;
     SDL_SetTextureColorMod(e->texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(e->texture, color.a);
-    const SDL_Rect dest{box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
+    const SDL_Rect dest = shape_footprint(box, feather);
     auto copy = [&](SDL_Rect src, SDL_Rect dst) {
         if (dst.w <= 0 || dst.h <= 0 || (clip && !clip_piece(src, dst, *clip)))
             return;

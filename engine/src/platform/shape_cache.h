@@ -47,6 +47,9 @@ class ShapeCache {
     std::uint64_t m_frame = 0;
 };
 
+// Every pixel ShapeCache::draw may touch for the box (pixels) with that feather (0 or more): a
+// shadow's reaches its feather and a pixel beyond the box, an antialiased box's one pixel.
+SDL_Rect shape_footprint(const SDL_Rect& box, int feather);
 // Coverage of a rounded box's pixel whose centre lies at signed distance d from the edge
 // (negative inside), for an edge feathered over `feather` pixels each side (0: antialiased).
 float rounded_box_coverage(float d, float feather);
