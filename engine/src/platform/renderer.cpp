@@ -55,6 +55,19 @@ bool bakeable(int rad, Color shadow_color, Color box_color) {
     return rad > 0 && box_color.a == 255 && shadow_color.a != 0;
 }
 
+// Destroys the textures made of a sprite's picture, which no renderer holds from then on.
+void drop_textures(Sprite::Backend& b) {
+    for (SDL_Texture*& t : b.textures) {
+        if (t)
+            SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (b.stretched)
+        SDL_DestroyTexture(b.stretched);
+    b.stretched = nullptr;
+    b.renderer = nullptr;
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, bool retained_frame)
@@ -72,17 +85,8 @@ Renderer::Renderer(SDL_Renderer* renderer, bool retained_frame)
 }
 
 Renderer::~Renderer() {
-    for (Sprite::Backend* b : m_sprites) {
-        for (SDL_Texture*& t : b->textures) {
-            if (t)
-                SDL_DestroyTexture(t);
-            t = nullptr;
-        }
-        if (b->stretched)
-            SDL_DestroyTexture(b->stretched);
-        b->stretched = nullptr;
-        b->renderer = nullptr;
-    }
+    for (Sprite::Backend* b : m_sprites)
+        drop_textures(*b);
     if (m_cut)
         SDL_DestroyTexture(m_cut);
     m_texts.reset();
@@ -323,15 +327,7 @@ SDL_Texture* Renderer::sprite_texture(Sprite::Backend& b, float w, float h) {
 }
 
 void Renderer::forget_sprite_texture(Sprite::Backend& backend) {
-    for (SDL_Texture*& t : backend.textures) {
-        if (t)
-            SDL_DestroyTexture(t);
-        t = nullptr;
-    }
-    if (backend.stretched)
-        SDL_DestroyTexture(backend.stretched);
-    backend.stretched = nullptr;
-    backend.renderer = nullptr;
+    drop_textures(backend);
     m_sprites.erase(&backend);
 }
 
