@@ -13,12 +13,8 @@ namespace engine::ui_detail {
 
 namespace {
 
-bool inside(Rect r, Vec2 p) {
-    return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
-}
-
 bool inside_rounded(Rect r, float radius, Vec2 p) {
-    if (!inside(r, p))
+    if (!r.contains(p))
         return false;
     const float k = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
     const float cx = std::clamp(p.x, r.x + k, r.x + r.w - k);
@@ -54,7 +50,7 @@ struct ClipStack {
         return true;
     }
     bool hides(Vec2 p) const {
-        return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return !inside(r, p); });
+        return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return !r.contains(p); });
     }
 };
 
@@ -90,7 +86,7 @@ Color colour_at(const UiFrame& frame, std::size_t end, Vec2 p) {
             continue;
         switch (c.kind) {
         case DrawCommand::Kind::Fill:
-            if (inside(c.rect, p))
+            if (c.rect.contains(p))
                 out = over(c.color, out);
             break;
         case DrawCommand::Kind::Rounded:
@@ -106,7 +102,7 @@ Color colour_at(const UiFrame& frame, std::size_t end, Vec2 p) {
             break;
         }
         case DrawCommand::Kind::Sprite:
-            if (c.sprite && c.rect.w > 0 && c.rect.h > 0 && inside(c.rect, p))
+            if (c.sprite && c.rect.w > 0 && c.rect.h > 0 && c.rect.contains(p))
                 if (const Sprite::Backend* b = c.sprite->backend())
                     if (const std::optional<Color> px =
                             b->pixel((p.x - c.rect.x) / c.rect.w, (p.y - c.rect.y) / c.rect.h))
@@ -128,7 +124,7 @@ bool painted_over(const UiFrame& frame, std::size_t from, Vec2 p) {
         const DrawCommand& c = frame.commands[i];
         if (clips.take(c) || c.color.a == 0 || c.kind == DrawCommand::Kind::Shadow || clips.hides(p))
             continue;
-        if (c.kind == DrawCommand::Kind::Rounded ? inside_rounded(c.rect, c.radius, p) : inside(c.rect, p))
+        if (c.kind == DrawCommand::Kind::Rounded ? inside_rounded(c.rect, c.radius, p) : c.rect.contains(p))
             return true;
     }
     return false;
