@@ -1,5 +1,6 @@
 #include "core/field_value.h"
 
+#include "core/hex_digit.h"
 #include "engine/audio.h"
 #include "engine/error.h"
 #include "engine/sprite.h"
@@ -20,16 +21,6 @@ std::string shown(const nlohmann::json& value) {
 
 [[noreturn]] void wrong(const char* expected, const nlohmann::json& value) {
     throw Error(std::string("expected ") + expected + ", got " + shown(value));
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // An object reference: a path inside the same file, resolved once the whole tree exists. An

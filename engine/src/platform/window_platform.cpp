@@ -1,5 +1,6 @@
 // The desktop platform: one resizable window with an SDL renderer, mouse and keyboard events.
 #include "audio/audio_device.h"
+#include "core/hex_digit.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "platform/display_loss.h"
@@ -56,16 +57,6 @@ const char* key_name(const SDL_Keysym& keysym) {
 }
 
 #ifdef __EMSCRIPTEN__
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The path of a file:// link ("file:///tmp/shared%20img.png" -> "/tmp/shared img.png").
 std::string file_path_of(const std::string& url) {
     std::string path;
