@@ -46,4 +46,15 @@ Text& add_label(Object& object, std::string text, float size, bool bold, Color c
     return label;
 }
 
+Object& add_button(Object& parent, std::string name, std::string label, Color colour,
+                   const RectTransform& place, Button::Binding on_click, float label_size, float smallest) {
+    Object& object = add_child(parent, std::move(name), place);
+    add_box(object, colour, 24.0f, 4.0f, true);
+    object.add_component<Button>().on_click.push_back(std::move(on_click));
+    Object& text = add_child(object, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, -8}});
+    add_label(text, std::move(label), label_size, true, palette::readable_on(colour),
+              Text::Align::MiddleCenter, smallest);
+    return object;
+}
+
 } // namespace engine::overlay

@@ -1,8 +1,10 @@
 #pragma once
 // Building blocks for the overlays the engine's services draw in code with its own widgets (the
-// share sheet, the test ads): the engine ships no scene files of its own for them.
+// share sheet, the parental gate, the test ads): the engine ships no scene files of its own for
+// them.
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
 #include <cstdint>
@@ -54,5 +56,11 @@ Image& add_box(Object& object, Color colour, float corner_radius, float shadow, 
 // smaller than that keeps its size) to fit its rectangle.
 Text& add_label(Object& object, std::string text, float size, bool bold, Color colour,
                 Text::Align align = Text::Align::MiddleCenter, float smallest = 12.0f);
+
+// A rounded button of `colour` placed by `place` under `parent`, whose tap calls `on_click`, with
+// a bold label of `label_size` points (shrinking down to `smallest` to fit) in white or dark,
+// whichever reads on its colour. Transient, as add_child.
+Object& add_button(Object& parent, std::string name, std::string label, Color colour,
+                   const RectTransform& place, Button::Binding on_click, float label_size, float smallest);
 
 } // namespace engine::overlay

@@ -3,7 +3,6 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/registry.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -77,14 +76,10 @@ Question make_question() {
     return q;
 }
 
-Object& add_button(Object& parent, Object& gate, const std::string& name, const std::string& label,
-                   Color colour, const RectTransform& place, const char* handler, std::optional<int> arg) {
-    Object& object = add_child(parent, name, place);
-    add_box(object, colour, 24.0f, 4.0f, true);
-    object.add_component<Button>().on_click.push_back({gate.handle(), "ParentalGate", handler, arg});
-    Object& text = add_child(object, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, -8}});
-    add_label(text, label, 44.0f, true, readable_on(colour), Text::Align::MiddleCenter, 18.0f);
-    return object;
+Object& add_button(Object& parent, Object& gate, std::string name, std::string label, Color colour,
+                   const RectTransform& place, const char* handler, std::optional<int> arg) {
+    return overlay::add_button(parent, std::move(name), std::move(label), colour, place,
+                               {gate.handle(), "ParentalGate", handler, arg}, 44.0f, 18.0f);
 }
 
 } // namespace

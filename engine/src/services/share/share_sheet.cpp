@@ -6,7 +6,6 @@
 #include "engine/registry.h"
 #include "engine/services/share.h"
 #include "engine/sprite.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -57,18 +56,11 @@ void ensure_registered() {
     (void)registered;
 }
 
-// A rounded button with a bold label (white or dark, whichever reads on its colour) that calls
-// `handler` on the sheet.
+// A button that calls `handler` on the sheet.
 Object& add_button(Object& parent, Object& sheet, std::string name, std::string label, Color colour,
                    const RectTransform& place, const char* handler) {
-    Object& object = add_child(parent, std::move(name), place);
-    add_box(object, colour, 24.0f, 4.0f, true);
-    auto& button = object.add_component<Button>();
-    button.on_click.push_back({sheet.handle(), "ShareSheet", handler, std::nullopt});
-    Object& text = add_child(object, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-16, -8}});
-    add_label(text, std::move(label), 32.0f, true, overlay::palette::readable_on(colour),
-              Text::Align::MiddleCenter);
-    return object;
+    return overlay::add_button(parent, std::move(name), std::move(label), colour, place,
+                               {sheet.handle(), "ShareSheet", handler, std::nullopt}, 32.0f, label_min_size);
 }
 
 } // namespace
