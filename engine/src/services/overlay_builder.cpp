@@ -2,8 +2,10 @@
 
 #include "core/colour.h"
 #include "engine/object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/world.h"
+#include "input_state.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,6 +19,18 @@ Color readable_on(Color fill) {
     return on_white >= on_dark ? white : dark;
 }
 } // namespace palette
+
+Object& create_modal(std::string name, int sort_order, Color backdrop, Color background) {
+    Object& root = create_object(std::move(name));
+    dont_destroy_on_load(root);
+    input::detail::add_modal(root.handle());
+    auto& canvas = root.add_component<Canvas>();
+    canvas.sort_order = sort_order;
+    canvas.background = background;
+    Object& cover = add_child(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+    add_box(cover, backdrop, 0.0f, 0.0f, true).extend_to_screen = true;
+    return root;
+}
 
 Object& add_child(Object& parent, std::string name, const RectTransform& rect) {
     Object& object = create_object(std::move(name));

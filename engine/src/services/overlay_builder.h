@@ -44,6 +44,13 @@ constexpr Color with_alpha(Color colour, std::uint8_t alpha) {
 Color readable_on(Color fill);
 } // namespace palette
 
+// A new root object named `name` for an overlay that covers the screen: it is kept across scene
+// loads, takes the back key while it lives (see input::detail::add_modal) and holds a canvas
+// drawn above the canvases of lower `sort_order` with `background` behind everything, and a child
+// "Backdrop" of `backdrop` out to the screen's edges that takes every tap meant for what lies
+// below. Transient: the object belongs to the world until it is destroyed.
+Object& create_modal(std::string name, int sort_order, Color backdrop, Color background = Color{0, 0, 0, 0});
+
 // A new object named `name`, made a child of `parent` and placed by `rect`. Transient: the
 // object belongs to `parent` and lives as long as it does.
 Object& add_child(Object& parent, std::string name, const RectTransform& rect);

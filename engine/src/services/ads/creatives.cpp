@@ -113,17 +113,10 @@ void AdBannerView::update() {
 
 Object& create_full_screen(Service service, const AdState& ad) {
     const bool second = service == Service::Second;
-    Object& root = create_object(second ? "AdPlacement" : "AdInterstitial");
-    dont_destroy_on_load(root);
-    // Like the rest of its input, the back key goes to the ad, not to a panel under it.
-    input::detail::add_modal(root.handle());
-    auto& canvas = root.add_component<Canvas>();
-    canvas.sort_order = kFullScreenSortOrder;
-    canvas.background = dark;
-
-    // Catches every tap meant for the app below.
-    Object& cover = add_child(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_box(cover, dim, 0.0f, 0.0f, true).extend_to_screen = true;
+    // Like the rest of its input, the back key goes to the ad, not to a panel under it, and its
+    // backdrop catches every tap meant for the app below.
+    Object& root =
+        overlay::create_modal(second ? "AdPlacement" : "AdInterstitial", kFullScreenSortOrder, dim, dark);
 
     const Color accent = second ? teal : orange;
     Object& card = add_child(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 860}});

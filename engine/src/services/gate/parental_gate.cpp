@@ -3,7 +3,6 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/registry.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
@@ -94,19 +93,11 @@ Object& ParentalGate::open(std::string url) {
         }
 
     const Question q = make_question();
-    Object& root = create_object(root_name);
-    dont_destroy_on_load(root);
-    input::detail::add_modal(root.handle());
-    auto& canvas = root.add_component<Canvas>();
-    canvas.sort_order = gate_sort_order;
-    canvas.background = Color{0, 0, 0, 0};
+    // The backdrop takes every tap meant for what lies below; a tap on it opens nothing.
+    Object& root = overlay::create_modal(root_name, gate_sort_order, backdrop);
     auto& gate = root.add_component<ParentalGate>();
     gate.m_url = std::move(url);
     gate.m_right = q.right;
-
-    // The backdrop takes every tap meant for what lies below; a tap on it opens nothing.
-    Object& cover = add_child(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_box(cover, backdrop, 0.0f, 0.0f, true).extend_to_screen = true;
 
     Object& panel = add_child(root, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {620, 640}});
     add_box(panel, white, 24.0f, 8.0f, true);

@@ -6,7 +6,6 @@
 #include "engine/registry.h"
 #include "engine/services/share.h"
 #include "engine/sprite.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
@@ -72,21 +71,13 @@ Object& ShareSheet::open(const NativeShare& request) {
         if (!old->parent())
             destroy(*old);
 
-    Object& root = create_object(root_name);
-    dont_destroy_on_load(root);
-    input::detail::add_modal(root.handle());
-    auto& canvas = root.add_component<Canvas>();
-    canvas.sort_order = sheet_sort_order;
-    canvas.background = Color{0, 0, 0, 0};
+    // The backdrop catches every tap meant for what lies below the sheet.
+    Object& root = overlay::create_modal(root_name, sheet_sort_order, backdrop);
     auto& sheet = root.add_component<ShareSheet>();
     sheet.m_subject = request.subject();
     sheet.m_text = request.text();
     if (!request.files().empty())
         sheet.m_file = request.files().front();
-
-    // The backdrop catches every tap meant for what lies below the sheet.
-    Object& cover = add_child(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
-    add_box(cover, backdrop, 0.0f, 0.0f, true).extend_to_screen = true;
 
     // The panel keeps clear of the bottom strip, where a banner may be showing.
     Object& panel =
