@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <cstdint>
 
 namespace engine {
@@ -24,13 +23,6 @@ struct Rect {
     constexpr bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
-
-// The part two rectangles share (zero width or height when they do not meet).
-constexpr Rect intersect(Rect a, Rect b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
 
 struct Color {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;

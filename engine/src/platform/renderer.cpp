@@ -1,5 +1,6 @@
 #include "platform/renderer.h"
 
+#include "core/geometry.h"
 #include "engine/log.h"
 #include "platform/baked_boxes.h"
 #include "platform/linear_stretch.h"

@@ -1,6 +1,7 @@
 #include "ui/drawn_looks.h"
 
 #include "core/colour.h"
+#include "core/geometry.h"
 #include "platform/renderer.h"
 #include "platform/sprite_backend.h"
 #include "ui/painter.h"

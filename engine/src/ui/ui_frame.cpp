@@ -1,5 +1,6 @@
 #include "ui/ui_frame.h"
 
+#include "core/geometry.h"
 #include "core/world_impl.h"
 #include "engine/anim.h"
 #include "engine/object.h"

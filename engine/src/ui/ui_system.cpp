@@ -1,5 +1,6 @@
 #include "ui/ui_system.h"
 
+#include "core/geometry.h"
 #include "core/world_impl.h"
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
