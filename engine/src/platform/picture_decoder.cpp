@@ -482,8 +482,9 @@ DecodedPicture decode_picture_file(const std::filesystem::path& file) {
     {
         // SDL_image sets up a format's decoder on its first use, in state it does not guard:
         // one picture at a time goes through it (the PNGs above are decoded in parallel).
-        static std::mutex sdl_image;
-        std::lock_guard lock(sdl_image);
+        // Never destroyed: a worker may still be decoding while the process exits.
+        static auto* const sdl_image = new std::mutex;
+        std::lock_guard lock(*sdl_image);
         SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         loaded = in ? IMG_Load_RW(in, 1) : nullptr;
     }
