@@ -5,6 +5,8 @@
 
 #include "platform/text_cache.h"
 
+#include <string>
+
 namespace engine::test {
 namespace {
 
@@ -72,20 +74,46 @@ TEST_F(TextFit, MeasuringGivesTheBlocksSizeWithoutRasterisingIt) {
         {"Hippopotamus", false, 40, 30, 100, 100},             // overflows its box at the smallest size
         {"Sagittarius and Capricorn", false, 36, 14, 120, 40}, // shrinks onto lines of their own
     };
+    const auto same = [](const TextCache::Size& m, const TextCache::Block& b, const char* what) {
+        EXPECT_EQ(m.width, b.width) << what;
+        EXPECT_EQ(m.height, b.height) << what;
+        EXPECT_EQ(m.size_px, b.size_px) << what;
+    };
     for (const auto& c : cases) {
         const auto texts = cache();
         const TextStyle style = c.style();
         const std::optional<TextCache::Size> measured = texts->measure(c.text, style, c.box_w, c.box_h);
         ASSERT_TRUE(measured) << c.text;
         EXPECT_EQ(texts->size(), 0u) << c.text << ": nothing rasterised";
-        const TextCache::Block& block = texts->block(c.text, style, c.box_w, c.box_h);
+        // Against a block laid out afresh, by a cache that never measured the text.
+        const auto fresh = cache();
+        const TextCache::Block& block = fresh->block(c.text, style, c.box_w, c.box_h);
         ASSERT_NE(block.texture, nullptr) << c.text;
-        EXPECT_EQ(measured->width, block.width) << c.text;
-        EXPECT_EQ(measured->height, block.height) << c.text;
-        EXPECT_EQ(measured->size_px, block.size_px) << c.text;
+        same(*measured, block, c.text);
+        // And a text kept rasterised measures as its block.
+        texts->block(c.text, style, c.box_w, c.box_h);
+        const std::optional<TextCache::Size> kept = texts->measure(c.text, style, c.box_w, c.box_h);
+        ASSERT_TRUE(kept) << c.text;
+        same(*kept, block, c.text);
     }
     TextStyle style;
     EXPECT_FALSE(cache()->measure("", style, 100, 40)) << "an empty text draws nothing";
+}
+
+// A kept text that a frame only measures (in sight, outside the area redrawn) is in use: it
+// stays when the cache lets go of the texts no frame used lately.
+TEST_F(TextFit, AKeptTextOnlyMeasuredIsNotLetGo) {
+    const auto texts = cache();
+    TextStyle style;
+    style.size_px = 20.0f;
+    for (int i = 0; i < 300; ++i) // more than the cache keeps before it lets any go
+        texts->block("word " + std::to_string(i), style, 200, 40);
+    texts->block("Aquarius", style, 200, 40);
+    for (std::uint64_t frame = 1; frame <= 5; ++frame) {
+        ASSERT_TRUE(texts->measure("Aquarius", style, 200, 40));
+        texts->end_frame(frame);
+    }
+    EXPECT_EQ(texts->size(), 1u) << "the measured text alone is kept";
 }
 
 } // namespace
