@@ -288,6 +288,33 @@ TEST_F(HeardAudioTest, APreparedEffectIsDecodedBeforeItPlaysAndALongOneStillStre
     EXPECT_TRUE(audio::status().streaming);
 }
 
+// The output's pace, buffer by buffer (256 frames at 48 kHz: 5.3 ms each; late past 10.7 ms).
+// Five seconds on time are 938 such buffers.
+TEST(PaceWatch, LateBuffersCountUntilFiveSecondsOnTimeForgetThem) {
+    using Buffer = audio::detail::PaceWatch::Buffer;
+    constexpr int frames = 256, frequency = 48000, five_seconds = 938;
+    audio::detail::PaceWatch pace;
+    const auto on_time_for = [&](int buffers) {
+        for (int i = 0; i < buffers; ++i)
+            if (Buffer b = pace.note(0.0053, frames, frequency); b != Buffer::OnTime)
+                return b;
+        return Buffer::OnTime;
+    };
+    EXPECT_EQ(pace.note(0.0106, frames, frequency), Buffer::OnTime) << "within two buffers' time";
+    EXPECT_EQ(pace.note(0.0108, frames, frequency), Buffer::Late);
+    EXPECT_EQ(on_time_for(five_seconds - 2), Buffer::OnTime);
+    EXPECT_EQ(pace.note(0.05, frames, frequency), Buffer::Late) << "a late one starts the count again";
+    EXPECT_EQ(on_time_for(five_seconds - 1), Buffer::OnTime);
+    EXPECT_EQ(pace.note(0.0053, frames, frequency), Buffer::LateOnesForgotten);
+    EXPECT_EQ(on_time_for(five_seconds - 1), Buffer::OnTime) << "and the next five seconds count afresh";
+    pace.restart();
+    EXPECT_EQ(on_time_for(five_seconds - 1), Buffer::OnTime) << "a new output counts from nothing";
+    // A larger buffer is late only past its own two buffers' time (42.7 ms for 1024 frames).
+    pace.restart();
+    EXPECT_EQ(pace.note(0.04, 1024, frequency), Buffer::OnTime);
+    EXPECT_EQ(pace.note(0.045, 1024, frequency), Buffer::Late);
+}
+
 TEST_F(HeardAudioTest, AnOutputThatFallsBehindOpensAgainLargerBetweenEffectsAndTheMusicGoesOn) {
     EXPECT_EQ(audio::output_frames(), 256);
     const auto long_clip = resources.load<AudioClip>("Pictures/long_tone");

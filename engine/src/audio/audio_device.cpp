@@ -70,7 +70,7 @@ struct State {
     std::atomic<int> late{0};
     std::atomic<bool> watch_afresh{true}; // the next buffer starts the count anew (after a pause)
     Uint64 last_mixed = 0;                // the mixer's thread only
-    int on_time_frames = 0;               // the mixer's thread only: mixed in time since the last late one
+    detail::PaceWatch pace;               // the mixer's thread only
 
     // Main thread only.
     int buffer = 0;           // frames of the open output's buffer
@@ -203,12 +203,15 @@ void SDLCALL watch_output(void*, Uint8*, int) {
     if (!s.watch_afresh.exchange(false) && s.last_mixed != 0) {
         const double gap =
             static_cast<double>(now - s.last_mixed) / static_cast<double>(SDL_GetPerformanceFrequency());
-        if (gap > 2.0 * s.buffer / frequency) {
+        switch (s.pace.note(gap, s.buffer, frequency)) {
+        case detail::PaceWatch::Buffer::Late:
             s.late.fetch_add(1);
-            s.on_time_frames = 0;
-        } else if ((s.on_time_frames += s.buffer) >= on_time_seconds_to_forget * frequency) {
+            break;
+        case detail::PaceWatch::Buffer::LateOnesForgotten:
             s.late = 0;
-            s.on_time_frames = 0;
+            break;
+        case detail::PaceWatch::Buffer::OnTime:
+            break;
         }
     }
     s.last_mixed = now;
@@ -254,7 +257,7 @@ bool open_mixer() {
     s.music_owner = nullptr;
     s.music_playing = false;
     s.late = 0;
-    s.on_time_frames = 0;
+    s.pace.restart();
     s.watch_afresh = true;
     mix().SetPostMix(watch_output, nullptr);
     if (!s.device) {
@@ -723,6 +726,17 @@ void set_volume(int channel, const AudioSource* owner, float volume) {
         s.volumes[channel] = vol;
     }
     refresh_running(s);
+}
+
+PaceWatch::Buffer PaceWatch::note(double gap_seconds, int frames, int frequency) {
+    if (gap_seconds > 2.0 * frames / frequency) {
+        m_on_time_frames = 0;
+        return Buffer::Late;
+    }
+    if ((m_on_time_frames += frames) < on_time_seconds_to_forget * frequency)
+        return Buffer::OnTime;
+    m_on_time_frames = 0;
+    return Buffer::LateOnesForgotten;
 }
 
 void forget_no_device_reported() {

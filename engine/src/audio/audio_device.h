@@ -75,6 +75,21 @@ void track(AudioSource* source);
 void hold_output(double seconds);
 // For tests: the next run without a device says so again, as a new process would.
 void forget_no_device_reported();
+// The output's pace, judged from the time between buffers mixed one after the other: a buffer
+// that came more than two buffers' time after the one before came late (the device ran dry),
+// and once the buffers have kept time for five seconds since the last late one, the late ones
+// before are forgotten (a moment of load long ago is no reason to grow the buffer now).
+class PaceWatch {
+  public:
+    enum class Buffer { OnTime, Late, LateOnesForgotten };
+    // One buffer of `frames` at `frequency` mixed `gap_seconds` after the one before it.
+    Buffer note(double gap_seconds, int frames, int frequency);
+    // A new output: nothing kept in time yet.
+    void restart() { m_on_time_frames = 0; }
+
+  private:
+    int m_on_time_frames = 0; // mixed in time since the last late buffer
+};
 void untrack(AudioSource* source);
 } // namespace detail
 
