@@ -65,12 +65,10 @@ std::filesystem::path prepared_folder(std::filesystem::path dir, std::string_vie
 }
 
 // The scene the app opens on must be there and load: without it the window would stay blank.
-// Gives it parsed, for its load (null when the app names none); the resources keep the parse,
-// so opening it again while its file is unchanged does not read it again.
-std::shared_ptr<Template> check_first_scene(Resources& resources, const std::string& name,
-                                            const std::string& from) {
+// The resources keep the parse, so its load in the first frame does not read it again.
+void check_first_scene(Resources& resources, const std::string& name, const std::string& from) {
     if (name.empty())
-        return nullptr;
+        return;
     const std::string path = "Scenes/" + name;
     std::shared_ptr<Template> scene;
     try {
@@ -86,7 +84,6 @@ std::shared_ptr<Template> check_first_scene(Resources& resources, const std::str
     if (!scene->is_scene())
         throw StartRefused("the " + name + " scene does not load (resources: " + from +
                            "): " + scene->source_name() + " is an object template, not a scene file");
-    return scene;
 }
 
 } // namespace
@@ -359,11 +356,8 @@ Engine::Engine(Options options, AppInfo info)
             d.automation = std::make_unique<automation::Automation>(std::move(host), *d.replies);
         }
 
-        // Read and parsed once: the check's result is what the first frame builds.
-        if (auto first = check_first_scene(*d.resources, d.info.first_scene, search.looked.back()))
-            d.world->impl().load_parsed_scene(d.info.first_scene, std::move(first));
-        else
-            d.world->load_scene(d.info.first_scene);
+        check_first_scene(*d.resources, d.info.first_scene, search.looked.back());
+        d.world->load_scene(d.info.first_scene);
     } catch (...) {
         m_impl->shut_down();
         throw;

@@ -144,12 +144,6 @@ World::~World() {
 
 void World::load_scene(std::string name) {
     m_impl->pending_scene = std::move(name);
-    m_impl->pending_source.reset();
-}
-
-void World::Impl::load_parsed_scene(std::string name, std::shared_ptr<Template> source) {
-    pending_scene = std::move(name);
-    pending_source = std::move(source);
 }
 
 bool World::Impl::scene_load_pending() const {
@@ -254,17 +248,15 @@ void World::Impl::apply_scene_load() {
         return;
     const std::string name = std::move(*pending_scene);
     pending_scene.reset();
-    std::shared_ptr<Template> source = std::move(pending_source);
-    pending_source.reset();
 
     // Through the resources, so a scene opened again while its file is unchanged (the home
     // scene on every Back) is built from the parse they keep. The new scene is built in full
     // before the old one goes, so a bad file leaves the current scene as it was.
     const std::string resource_path = "Scenes/" + name;
+    std::shared_ptr<Template> source; // the builder reads it until it commits
     std::optional<SceneBuilder> builder;
     try {
-        if (!source)
-            source = Resources::RethrowingLoad::load<Template>(world.m_resources, resource_path);
+        source = Resources::RethrowingLoad::load<Template>(world.m_resources, resource_path);
         if (!source) {
             log::write("scene \"" + name + "\" not found (" +
                        (world.m_resources.root() / (resource_path + Template::extension)).string() + ")");

@@ -20,9 +20,6 @@ struct World::Impl {
     // Roots created while the tree was being walked; they go in when the last walk ends.
     std::vector<std::unique_ptr<Object>> held_roots;
     std::optional<std::string> pending_scene;
-    // The pending scene's file, already read and parsed (the first scene, which the engine
-    // checks as it starts); null when the load reads it.
-    std::shared_ptr<Template> pending_source;
     std::vector<ObjectHandle> destroy_queue;
     struct Timer {
         ObjectHandle object;
@@ -72,9 +69,7 @@ struct World::Impl {
 
     // Frame steps, called by the engine in this order. The engine advances the world's time()
     // (set_time) before step 3; advance_timers fires the timed destructions that are due then.
-    void apply_scene_load(); // step 1
-    // Asks for the scene `name` from its file, already parsed, so the load does not read it again.
-    void load_parsed_scene(std::string name, std::shared_ptr<Template> source);
+    void apply_scene_load();          // step 1
     void start_and_update();          // step 3
     bool advance_animators(float dt); // step 4: Component::Step::Animate; true while one moves
     void advance_timers(float dt);    // step 4 (timed destructions)
