@@ -254,9 +254,9 @@ std::optional<TextCache::Size> TextCache::measure(std::string_view text, const T
         return measured->second.size;
     }
     Measured m;
-    if (!fit(text, style, box_w, box_h, m.px, m.layout))
+    if (!fit(text, style, box_w, box_h, m.size.size_px, m.layout))
         return std::nullopt;
-    Font* f = font(style.bold, m.px);
+    Font* f = font(style.bold, m.size.size_px);
     TTF_Font* ttf = f ? use(*f) : nullptr;
     if (!ttf)
         return std::nullopt;
@@ -267,7 +267,6 @@ std::optional<TextCache::Size> TextCache::measure(std::string_view text, const T
     m.size.height = static_cast<int>(m.layout.lines.size() - 1) * TTF_FontLineSkip(ttf) + TTF_FontHeight(ttf);
     if (m.size.width <= 0 || m.size.height <= 0)
         return std::nullopt;
-    m.size.size_px = m.px;
     m.used = m_frame;
     return m_measured.emplace(std::move(key), std::move(m)).first->second.size;
 }
@@ -351,7 +350,7 @@ const TextCache::Block& TextCache::block(std::string_view text, const TextStyle&
     if (it == m_blocks.end()) {
         Block block;
         if (const auto measured = m_measured.find(key); measured != m_measured.end()) {
-            block = render(style, measured->second.px, measured->second.layout);
+            block = render(style, measured->second.size.size_px, measured->second.layout);
             m_measured.erase(measured);
         } else {
             int px = 0;

@@ -107,8 +107,7 @@ class TextCache {
     std::map<Key, Entry, std::less<>> m_blocks;
     // Texts measured but not rasterised yet (out of sight), with the fit that render() then uses.
     struct Measured {
-        Size size;
-        int px = 0;
+        Size size; // its size_px is the size the layout is at
         text_layout::Lines layout;
         std::uint64_t used = 0;
     };
