@@ -15,9 +15,9 @@ Module['preRun'].push(function() {
     });
   }
   // The page opened the folder's database while the program downloaded (index.html); it is used
-  // when it has the layout this file system gives it, else it is closed (an open connection
-  // would block the file system's own opening at another version) and the file system opens its
-  // own.
+  // when it has the layout this file system gives it and the file system has none open yet.
+  // Otherwise it is closed (an open connection would block the file system's own opening at
+  // another version, and an unused one is nobody's) and the file system opens its own.
   var early = Module['earlyStorage'];
   if (!early) {
     load();
@@ -27,7 +27,7 @@ Module['preRun'].push(function() {
   early.opened.then(function(db) {
     if (db && fits && !IDBFS.dbs['/data'])
       IDBFS.dbs['/data'] = db;
-    else if (db && !fits)
+    else if (db)
       db.close();
     load();
   });
