@@ -26,18 +26,32 @@ TYPES = {
 class Handler(http.server.SimpleHTTPRequestHandler):
     # Browsers use an ETag only from an HTTP/1.1 server (every reply here has a length).
     protocol_version = "HTTP/1.1"
+    # A connection that sends nothing (or only part of a request) for this many seconds is
+    # closed, so idle or stalled clients do not each hold a thread for ever.
+    timeout = 20
+    # Each reply goes out as soon as it is written (small replies, such as a 304, are not held
+    # back waiting for more to send).
+    disable_nagle_algorithm = True
 
     def guess_type(self, path):
         return TYPES.get(os.path.splitext(path)[1], super().guess_type(path))
 
     def send_head(self):
         path = self.translate_path(self.path)
+        if "\0" in path:
+            self.send_error(404, "File not found")
+            return None
         if os.path.isdir(path):
+            # A folder is served only by its page, and folders are never listed.
+            if not os.path.isfile(os.path.join(path, "index.html")):
+                self.send_error(404, "File not found")
+                return None
             if not self.path.split("?", 1)[0].endswith("/"):
                 return super().send_head()  # the redirect to the folder's own address
             path = os.path.join(path, "index.html")
         if not os.path.isfile(path):
-            return super().send_head()
+            self.send_error(404, "File not found")
+            return None
         packed = path + ".gz"
         if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(packed):
             packed = None
@@ -66,6 +80,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("ETag", tag)
         self.end_headers()
         return f
+
+    def list_directory(self, path):
+        self.send_error(404, "File not found")
+        return None
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
