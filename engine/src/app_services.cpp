@@ -117,6 +117,15 @@ bool open_url(std::string_view url) {
     return s->platform->open_url(std::string(url));
 }
 
+void ask_grown_up(std::string what, std::function<void()> then) {
+    auto* s = services();
+    if (!s || !s->world) {
+        log::write("grown-ups' page: no engine is running, " + what + " was not opened");
+        return;
+    }
+    gate::ParentalGate::open(std::move(what), std::move(then));
+}
+
 const std::filesystem::path& temporary_cache_path() {
     auto* s = services();
     if (!s)

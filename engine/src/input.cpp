@@ -19,9 +19,17 @@ std::vector<std::string>& keys_this_frame() {
     return keys;
 }
 
-bool key_down(std::string_view key) {
-    const auto& keys = keys_this_frame();
+std::vector<std::string>& keys_taken() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+
+bool listed(const std::vector<std::string>& keys, std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool key_down(std::string_view key) {
+    return listed(keys_this_frame(), key);
 }
 
 std::vector<ObjectHandle>& modals() {
@@ -92,6 +100,24 @@ namespace detail {
 
 void begin_frame() {
     keys_this_frame().clear();
+    keys_taken().clear();
+}
+
+const std::vector<std::string>& keys_down() {
+    return keys_this_frame();
+}
+
+bool key_down(std::string_view key) {
+    return input::key_down(key);
+}
+
+void key_taken(std::string_view key) {
+    if (!listed(keys_taken(), key))
+        keys_taken().emplace_back(key);
+}
+
+bool key_free(std::string_view key) {
+    return input::key_down(key) && !listed(keys_taken(), key);
 }
 
 void key_pressed(std::string_view key) {

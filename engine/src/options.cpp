@@ -223,7 +223,7 @@ with '#' does nothing and is answered {"ok":true}. Numbers are decimal (0.5, 12)
   wheel X Y STEPS             mouse wheel steps at a point (positive: away from the user)
   key NAME                    a key press and release (escape, backspace, alt+left,
                               return, space, left, right, up, down, tab, shift+tab,
-                              1-9, kp1-kp9)
+                              0-9, kp0-kp9)
   screenshot FILE             write the current frame as PNG
   dump                        the active scene's name and every live object tree
                               and which object has keyboard focus; an object that

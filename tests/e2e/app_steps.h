@@ -132,25 +132,27 @@ inline std::string sprite_in(const nlohmann::json& node) {
     return first_under(node, "sprite");
 }
 
-// Answers the grown-up gate on screen ("What is A + B?" with three choices): taps the right sum
-// when `right`, another choice otherwise. Returns the path tapped, or "" when no gate shows.
-inline std::string answer_gate(Driver& app, bool right) {
-    const nlohmann::json dump = ok(app, "dump");
+// The sum the grown-up gate on screen asks ("What is A + B?"), or -1 when no gate asks one.
+inline int gate_sum(const nlohmann::json& dump) {
     const nlohmann::json* question = find_in_dump(dump, "ParentalGate/Panel/TxtGateQuestion");
-    if (!question || !question->contains("text"))
-        return {};
     int a = 0, b = 0;
-    if (std::sscanf(question->at("text").get<std::string>().c_str(), "What is %d + %d?", &a, &b) != 2)
+    if (!question || !question->contains("text") ||
+        std::sscanf(question->at("text").get<std::string>().c_str(), "What is %d + %d?", &a, &b) != 2)
+        return -1;
+    return a + b;
+}
+
+// Answers the grown-up gate on screen: types the right sum on its pad when `right`, a sum one
+// more otherwise, then taps OK. Returns the path tapped last, or "" when no gate asks.
+inline std::string answer_gate(Driver& app, bool right) {
+    const int sum = gate_sum(ok(app, "dump"));
+    if (sum < 0)
         return {};
-    const nlohmann::json* panel = find_in_dump(dump, "ParentalGate/Panel");
-    for (const nlohmann::json& button : panel ? panel->at("children") : nlohmann::json::array()) {
-        if (button.at("name") == "BtnGateAnswer" && (label_in(button) == std::to_string(a + b)) == right) {
-            const std::string path = button.at("path").get<std::string>();
-            ok(app, "tap " + path);
-            return path;
-        }
-    }
-    return {};
+    for (const char digit : std::to_string(right ? sum : sum + 1))
+        ok(app, std::string("tap ParentalGate/Panel/Pad/BtnGate") + digit);
+    const std::string path = "ParentalGate/Panel/Pad/BtnGateOK";
+    ok(app, "tap " + path);
+    return path;
 }
 
 } // namespace e2e

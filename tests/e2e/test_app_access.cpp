@@ -298,6 +298,10 @@ TEST_P(AppAccess, EveryScreenAndPanelIsReachableAndReadable) {
     ok(app, "wait 0.5");
     ASSERT_NE(root_named(ok(app, "dump"), "ParentalGate"), nullptr);
     texts += check_screen(app, "gate", width);
+    // A wrong answer's pause, its countdown in the pad's place.
+    ASSERT_NE(e2e::answer_gate(app, false), "");
+    ok(app, "frames 2");
+    texts += check_screen(app, "gate_paused", width);
     ok(app, "tap ParentalGate/Panel/BtnGateCancel");
     ok(app, "frames 2");
 

@@ -216,18 +216,11 @@ TEST(AppHome, StoreLinksWaitForTheGrownUpGate) {
     ok(app, "frames 2");
     EXPECT_EQ(ok(app, "dump").value("scene", ""), "Home");
 
-    // Cancel, a wrong answer and the back key each close it and open nothing.
-    const std::vector<std::pair<std::string, std::string>> closes{
-        {"Canvas/ButtonBar/BtnRateUs", "tap ParentalGate/Panel/BtnGateCancel"},
-        {"Canvas/ButtonBar/BtnMoreGames", "wrong"},
-        {"Canvas/ButtonBar/BtnMoreGames", "key escape"}};
-    for (const auto& [button, close] : closes) {
+    // Cancel and the back key each close it and open nothing.
+    for (const char* close : {"tap ParentalGate/Panel/BtnGateCancel", "key escape", "key alt+left"}) {
         if (!root_named(ok(app, "dump"), "ParentalGate"))
-            ok(app, "tap " + button);
-        if (close == "wrong")
-            EXPECT_NE(e2e::answer_gate(app, false), "");
-        else
-            ok(app, close);
+            ok(app, "tap Canvas/ButtonBar/BtnMoreGames");
+        ok(app, close);
         ok(app, "frames 2");
         dump = ok(app, "dump");
         EXPECT_EQ(root_named(dump, "ParentalGate"), nullptr) << close;
@@ -236,7 +229,7 @@ TEST(AppHome, StoreLinksWaitForTheGrownUpGate) {
     }
     EXPECT_EQ(root_named(ok(app, "dump"), "UICredits"), nullptr);
 
-    // The right sum opens the link the button asked for.
+    // The right sum, typed on the pad, opens the link the button asked for.
     for (const auto& [button, page] : std::vector<std::pair<std::string, std::string>>{
              {"Canvas/ButtonBar/BtnRateUs", "/store/apps/details?"},
              {"Canvas/ButtonBar/BtnMoreGames", "/store/apps/dev?"}}) {
@@ -249,6 +242,93 @@ TEST(AppHome, StoreLinksWaitForTheGrownUpGate) {
         EXPECT_EQ(links_opened(app), before + 1);
         EXPECT_NE(app.log().find(page, mark), std::string::npos) << app.log();
     }
+}
+
+// Guessing does not pay: a wrong sum opens nothing and locks the pad for a few seconds, shown as
+// a countdown that closing and opening the gate again does not cut short; then a new sum is asked.
+TEST(AppHome, AWrongAnswerAtTheGatePausesItBeforeANewQuestion) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    ok(app, "tap Canvas/ButtonBar/BtnRateUs");
+    ok(app, "frames 2");
+    ASSERT_NE(e2e::answer_gate(app, false), "");
+    ok(app, "frames 2");
+    json dump = ok(app, "dump");
+    ASSERT_NE(root_named(dump, "ParentalGate"), nullptr) << "a wrong answer keeps the gate open";
+    EXPECT_EQ(links_opened(app), 0u) << app.log();
+    EXPECT_EQ(text_at(dump, "ParentalGate/Panel/TxtGateQuestion"), "That is not right.");
+    EXPECT_EQ(text_at(dump, "ParentalGate/Panel/TxtGatePause"), "Try again in 4 s");
+    EXPECT_FALSE(e2e::find_in_dump(dump, "ParentalGate/Panel/Pad")->value("active", true)) << "the pad is put away";
+    // Neither the keys nor closing and opening again get past the pause.
+    for (const char* key : {"key 5", "key 1", "key return"})
+        ok(app, key);
+    ok(app, "wait 1");
+    ok(app, "tap ParentalGate/Panel/BtnGateCancel");
+    ok(app, "frames 2");
+    ok(app, "tap Canvas/ButtonBar/BtnRateUs");
+    ok(app, "frames 2");
+    dump = ok(app, "dump");
+    EXPECT_EQ(text_at(dump, "ParentalGate/Panel/TxtGatePause"), "Try again in 3 s");
+    EXPECT_EQ(e2e::gate_sum(dump), -1);
+    EXPECT_EQ(links_opened(app), 0u) << app.log();
+
+    ok(app, "wait 3.1");
+    dump = ok(app, "dump");
+    EXPECT_GT(e2e::gate_sum(dump), 0) << "a new sum is asked";
+    EXPECT_EQ(text_at(dump, "ParentalGate/Panel/TxtGateAnswer"), "");
+    EXPECT_NE(e2e::answer_gate(app, true), "");
+    ok(app, "frames 2");
+    EXPECT_EQ(root_named(ok(app, "dump"), "ParentalGate"), nullptr);
+    EXPECT_EQ(links_opened(app), 1u) << app.log();
+}
+
+// The keyboard types as the pad does: digits of the top row and the keypad, Backspace deleting
+// (not closing, as it would elsewhere), and Return answering.
+TEST(AppHome, TheGateIsAnsweredWithTheKeyboard) {
+    e2e::Driver app(app_config());
+    ok(app, "frames 2");
+    ok(app, "tap Canvas/ButtonBar/BtnMoreGames");
+    ok(app, "frames 2");
+    const int sum = e2e::gate_sum(ok(app, "dump"));
+    ASSERT_GT(sum, 9);
+    const std::string typed = std::to_string(sum);
+    ok(app, "key backspace"); // nothing to delete: the gate stays
+    ok(app, "key 0");
+    ok(app, "key 9");
+    ok(app, "key 9"); // a third digit is not taken
+    EXPECT_EQ(text_at(ok(app, "dump"), "ParentalGate/Panel/TxtGateAnswer"), "09");
+    ok(app, "key backspace");
+    ok(app, "key backspace");
+    ok(app, "frames 1");
+    EXPECT_EQ(text_at(ok(app, "dump"), "ParentalGate/Panel/TxtGateAnswer"), "");
+    ok(app, std::string("key kp") + typed[0]);
+    ok(app, std::string("key ") + typed[1]);
+    EXPECT_EQ(text_at(ok(app, "dump"), "ParentalGate/Panel/TxtGateAnswer"), typed);
+    EXPECT_EQ(links_opened(app), 0u);
+    ok(app, "key return");
+    ok(app, "frames 2");
+    EXPECT_EQ(root_named(ok(app, "dump"), "ParentalGate"), nullptr);
+    EXPECT_EQ(links_opened(app), 1u) << app.log();
+
+    // With the focus ring shown on a digit of the pad, Return first types that digit; once both
+    // digits are in, it answers.
+    ok(app, "tap Canvas/ButtonBar/BtnRateUs");
+    ok(app, "frames 2");
+    const std::string again = std::to_string(e2e::gate_sum(ok(app, "dump")));
+    ok(app, "key tab");
+    json dump = ok(app, "dump");
+    EXPECT_EQ(dump.value("focus", ""), "ParentalGate/Panel/Pad/BtnGate1");
+    EXPECT_TRUE(dump.value("focus_ring", false));
+    ok(app, "key return");
+    EXPECT_EQ(text_at(ok(app, "dump"), "ParentalGate/Panel/TxtGateAnswer"), "1");
+    ok(app, "key backspace");
+    for (const char digit : again)
+        ok(app, std::string("key ") + digit);
+    EXPECT_EQ(text_at(ok(app, "dump"), "ParentalGate/Panel/TxtGateAnswer"), again);
+    ok(app, "key return");
+    ok(app, "frames 2");
+    EXPECT_EQ(root_named(ok(app, "dump"), "ParentalGate"), nullptr);
+    EXPECT_EQ(links_opened(app), 2u) << app.log();
 }
 
 TEST(AppHome, WithoutTheGateAStoreLinkOpensAtOnce) {

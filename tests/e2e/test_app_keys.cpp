@@ -491,12 +491,12 @@ TEST(AppKeys, TheAutomationNamesEveryKeyTheAppUsesAndNoOther) {
     ok(app, "frames 2");
     // Return and Space on the music switch (not round to Exit, which would end the app).
     for (const char* key : {"tab", "tab", "shift+tab", "return", "space", "left", "right", "up", "down", "1",
-                            "9", "kp1", "kp9"})
+                            "9", "0", "kp1", "kp9", "kp0"})
         ok(app, std::string("key ") + key);
-    for (const char* key : {"0", "kp0", "f1", "alt+right", "10", "Tab"}) {
+    for (const char* key : {"f1", "alt+right", "10", "Tab"}) {
         const json reply = app.send(std::string("key ") + key);
         EXPECT_EQ(reply.value("ok", true), false) << key;
-        EXPECT_NE(reply.value("error", "").find("kp1-kp9"), std::string::npos) << reply.dump();
+        EXPECT_NE(reply.value("error", "").find("kp0-kp9"), std::string::npos) << reply.dump();
     }
     EXPECT_TRUE(app.running());
 }

@@ -2,6 +2,7 @@
 #include "engine/math.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ bool can_quit();
 // file) first shows the grown-up gate, and is handed over only when the gate is answered rightly;
 // cancelled, it is never opened. Returns whether it was handed over now.
 bool open_url(std::string_view url);
+// Shows the grown-up gate in front of a page of the app meant for grown-ups (named by `what` in
+// the log), and calls `then` once when it is answered rightly; never when it is cancelled. The
+// gate is asked also with --no-parental-gate, which is about links only. Without a running
+// engine nothing is shown or called.
+void ask_grown_up(std::string what, std::function<void()> then);
 // The app's cache folder (created on first use) and data folder (the preference store's).
 const std::filesystem::path& temporary_cache_path();
 const std::filesystem::path& persistent_data_path();

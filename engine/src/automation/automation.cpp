@@ -32,9 +32,9 @@ constexpr double default_drag_seconds = 0.3;
 constexpr double time_epsilon = 1e-6;
 
 constexpr std::array key_names{"escape", "backspace", "alt+left",  "return", "space", "left", "right", "up",
-                               "down",   "tab",       "shift+tab", "1",      "2",     "3",    "4",     "5",
-                               "6",      "7",         "8",         "9",      "kp1",   "kp2",  "kp3",   "kp4",
-                               "kp5",    "kp6",       "kp7",       "kp8",    "kp9"};
+                               "down",   "tab",       "shift+tab", "0",      "1",     "2",    "3",     "4",
+                               "5",      "6",         "7",         "8",      "9",     "kp0",  "kp1",   "kp2",
+                               "kp3",    "kp4",       "kp5",       "kp6",    "kp7",   "kp8",  "kp9"};
 
 Reply ok() {
     Reply r;
@@ -386,7 +386,7 @@ Automation::Reply Automation::key(const CommandLine& command) {
     if (std::find(key_names.begin(), key_names.end(), name) == key_names.end())
         return fail("key: unknown key '" + name +
                     "' (keys: escape, backspace, alt+left, return, space, left, right, up, down, tab, "
-                    "shift+tab, 1-9, kp1-kp9)");
+                    "shift+tab, 0-9, kp0-kp9)");
     platform::Event e;
     e.type = platform::Event::Type::Key;
     e.key = name;

@@ -23,13 +23,15 @@ namespace {
 // Backspace and Alt+Left are back keys beside Escape; digits of the top row and of the keypad
 // keep their own names ("1", "kp1").
 const char* key_name(const SDL_Keysym& keysym) {
-    static constexpr const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    static constexpr const char* keypad[] = {"kp1", "kp2", "kp3", "kp4", "kp5", "kp6", "kp7", "kp8", "kp9"};
+    static constexpr const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    static constexpr const char* keypad[] = {"kp0", "kp1", "kp2", "kp3", "kp4", "kp5", "kp6", "kp7", "kp8", "kp9"};
     const SDL_Keycode key = keysym.sym;
-    if (key >= SDLK_1 && key <= SDLK_9)
-        return digits[key - SDLK_1];
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return digits[key - SDLK_0];
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
-        return keypad[key - SDLK_KP_1];
+        return keypad[key - SDLK_KP_1 + 1];
+    if (key == SDLK_KP_0)
+        return keypad[0];
     switch (key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:

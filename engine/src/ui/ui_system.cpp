@@ -431,6 +431,7 @@ struct UiSystem::Impl {
             return;
         }
         if (activate) {
+            input::detail::key_taken(name);
             presses.push_back(focus);
             taps.push_back({focus, true});
             return;
