@@ -258,7 +258,8 @@ TEST(AppHome, AWrongAnswerAtTheGatePausesItBeforeANewQuestion) {
     EXPECT_EQ(links_opened(app), 0u) << app.log();
     EXPECT_EQ(text_at(dump, "ParentalGate/Panel/TxtGateQuestion"), "That is not right.");
     EXPECT_EQ(text_at(dump, "ParentalGate/Panel/TxtGatePause"), "Try again in 4 s");
-    EXPECT_FALSE(e2e::find_in_dump(dump, "ParentalGate/Panel/Pad")->value("active", true)) << "the pad is put away";
+    EXPECT_FALSE(e2e::find_in_dump(dump, "ParentalGate/Panel/Pad")->value("active", true))
+        << "the pad is put away";
     // Neither the keys nor closing and opening again get past the pause.
     for (const char* key : {"key 5", "key 1", "key return"})
         ok(app, key);

@@ -24,7 +24,8 @@ namespace {
 // keep their own names ("1", "kp1").
 const char* key_name(const SDL_Keysym& keysym) {
     static constexpr const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    static constexpr const char* keypad[] = {"kp0", "kp1", "kp2", "kp3", "kp4", "kp5", "kp6", "kp7", "kp8", "kp9"};
+    static constexpr const char* keypad[] = {"kp0", "kp1", "kp2", "kp3", "kp4",
+                                             "kp5", "kp6", "kp7", "kp8", "kp9"};
     const SDL_Keycode key = keysym.sym;
     if (key >= SDLK_0 && key <= SDLK_9)
         return digits[key - SDLK_0];

@@ -79,11 +79,12 @@ void set_label(Object* labelled, std::string text) {
 Object& add_key(Object& pad, Object& gate, std::string name, std::string label, Color colour, int column,
                 int row, const char* handler, std::optional<int> arg, std::string caption = {}) {
     constexpr float width = 168.0f, height = 96.0f, gap = 16.0f;
-    const RectTransform place{{0.5f, 1},
-                              {0.5f, 1},
-                              {0.5f, 1},
-                              {static_cast<float>(column - 1) * (width + gap), -static_cast<float>(row) * (height + gap)},
-                              {width, height}};
+    const RectTransform place{
+        {0.5f, 1},
+        {0.5f, 1},
+        {0.5f, 1},
+        {static_cast<float>(column - 1) * (width + gap), -static_cast<float>(row) * (height + gap)},
+        {width, height}};
     Object& key = overlay::add_button(pad, std::move(name), std::move(label), colour, place,
                                       {gate.handle(), "ParentalGate", handler, arg}, 44.0f, 24.0f);
     key.get_component<Button>()->caption = std::move(caption);
@@ -94,22 +95,24 @@ Object& add_key(Object& pad, Object& gate, std::string name, std::string label, 
 
 Object& ParentalGate::open(std::string url) {
     const std::string what = "'" + url + "'";
-    return build(what, "This opens a page outside the app. Please ask a grown-up to answer:", [url = std::move(url)] {
-        if (platform::Platform* p = platform::Platform::current())
-            p->open_url(url);
-    });
+    return build(
+        what, "This opens a page outside the app. Please ask a grown-up to answer:", [url = std::move(url)] {
+            if (platform::Platform* p = platform::Platform::current())
+                p->open_url(url);
+        });
 }
 
 Object& ParentalGate::open(std::string what, std::function<void()> then) {
-    return build(std::move(what), "This opens a page for grown-ups. Please ask a grown-up to answer:", std::move(then));
+    return build(std::move(what),
+                 "This opens a page for grown-ups. Please ask a grown-up to answer:", std::move(then));
 }
 
 Object& ParentalGate::build(std::string what, std::string note, std::function<void()> then) {
     ensure_registered();
     if (Object* old = find(root_name))
         if (!old->parent()) {
-            log::write("parental gate: replaced by a newer one, " + old->get_component<ParentalGate>()->what() +
-                       " was not opened");
+            log::write("parental gate: replaced by a newer one, " +
+                       old->get_component<ParentalGate>()->what() + " was not opened");
             destroy(*old);
         }
 
@@ -124,12 +127,12 @@ Object& ParentalGate::build(std::string what, std::string note, std::function<vo
     Object& title = add_child(panel, "TxtGateTitle", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -28}, {-48, 64}});
     add_label(title, "For grown-ups", 46.0f, true, orange_text, Text::Align::MiddleCenter, 20.0f);
     Object& note_text = add_child(panel, "TxtGateNote", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-64, 84}});
-    add_label(note_text, std::move(note), 28.0f, false, dark,
-              Text::Align::MiddleCenter, 14.0f);
+    add_label(note_text, std::move(note), 28.0f, false, dark, Text::Align::MiddleCenter, 14.0f);
     Object& question = add_child(panel, "TxtGateQuestion", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -184}, {-48, 76}});
     add_label(question, "", 52.0f, true, purple, Text::Align::MiddleCenter, 20.0f);
     // What has been typed so far, in a box of its own.
-    Object& answer = add_child(panel, "TxtGateAnswer", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -276}, {300, 100}});
+    Object& answer =
+        add_child(panel, "TxtGateAnswer", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -276}, {300, 100}});
     add_box(answer, cream, 16.0f, 0.0f, false);
     add_label(answer, "", 60.0f, true, dark, Text::Align::MiddleCenter, 24.0f);
 
@@ -142,7 +145,8 @@ Object& ParentalGate::build(std::string what, std::string note, std::function<vo
     add_key(pad, root, "BtnGate0", "0", purple, 1, 3, "digit", 0);
     add_key(pad, root, "BtnGateOK", "OK", teal, 2, 3, "submit", std::nullopt);
     // In the pad's place while a wrong answer's pause runs.
-    Object& pause = add_child(panel, "TxtGatePause", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -400}, {536, 432}});
+    Object& pause =
+        add_child(panel, "TxtGatePause", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -400}, {536, 432}});
     add_label(pause, "", 40.0f, true, dark, Text::Align::MiddleCenter, 20.0f);
     pause.set_active(false);
 
@@ -165,7 +169,8 @@ void ParentalGate::ask() {
     m_paused = false;
     m_shown_seconds = -1;
     Object& root = object();
-    set_label(part(root, "TxtGateQuestion"), "What is " + std::to_string(a) + " + " + std::to_string(b) + "?");
+    set_label(part(root, "TxtGateQuestion"),
+              "What is " + std::to_string(a) + " + " + std::to_string(b) + "?");
     set_label(part(root, "TxtGateAnswer"), "");
     part(root, "Pad")->set_active(true);
     part(root, "TxtGatePause")->set_active(false);
