@@ -117,7 +117,8 @@ Module['preRun'].push(function() {
   };
 
   // The browser's back gesture is the app's back key. The page keeps one entry of its own in
-  // the history to catch it; each back puts it there again.
+  // the history to catch it; each back puts it there again, so a back with nothing in the app
+  // to close stays on the page.
   if (window.history && history.pushState) {
     history.replaceState({'flashcards': 'app'}, '');
     history.pushState({'flashcards': 'back'}, '');

@@ -7,7 +7,6 @@
 #include "state/Const.h"
 #include "state/Game.h"
 
-#include <engine/input.h>
 #include <engine/object.h>
 #include <engine/registry.h>
 #include <engine/resources.h>
@@ -65,11 +64,6 @@ void UIFlashcardsScene::InitScene() {
                                                  Const::PREFAB_NAME_FLASHCARD_PREVIEW);
         tile.get_component<UIFlashcardPreview>()->Init(i, pictures[i], cards.GetText(i).value_or(""));
     }
-}
-
-void UIFlashcardsScene::update() {
-    if (engine::input::screen_back_key_down())
-        OnClickBack();
 }
 
 void UIFlashcardsScene::OnClickBack() {

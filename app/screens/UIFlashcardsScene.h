@@ -17,8 +17,6 @@ class UIFlashcardsScene : public engine::Component {
     engine::Ref<engine::Text> title;
 
     void start() override;
-    // The back key with no panel open is the Back button.
-    void update() override;
 
     void CalulateContentSize();
     void InitScene();

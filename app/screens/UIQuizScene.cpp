@@ -106,10 +106,6 @@ void UIQuizScene::RandomAnswers() {
 }
 
 void UIQuizScene::update() {
-    if (engine::input::screen_back_key_down()) {
-        OnClickBack();
-        return;
-    }
     if (const int n = engine::input::number_key_down())
         if (engine::Button* b = AnswerButtonForKey(n)) {
             // As a tap on it: its press, then its tap (the bounce and the handlers).

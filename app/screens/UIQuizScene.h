@@ -36,8 +36,8 @@ class UIQuizScene : public engine::Component {
     engine::Ref<UIQuizBadge> badge;
 
     void start() override;
-    // Keys: 1-4 (top row or keypad) press answer 1-4 in reading order as a tap does; the back key
-    // with no panel open is the Back button.
+    // Keys: 1-4 (top row or keypad) press answer 1-4 in reading order as a tap does. The back key
+    // does nothing here: Back is a button, reached by Tab and the arrows.
     void update() override;
 
     // Asks the question of the card at Index.

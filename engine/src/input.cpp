@@ -77,10 +77,6 @@ void add_panel(ObjectHandle panel) {
     panels().push_back(panel);
 }
 
-bool screen_back_key_down() {
-    return back_key_down() && !panel_open();
-}
-
 int number_key_down() {
     if (modal_open() || panel_open())
         return 0;

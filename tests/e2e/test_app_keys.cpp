@@ -1,6 +1,6 @@
 // Playing the real app from the keyboard, driven headless through its automation: the number
-// keys that answer the quiz, the back keys of each screen, and the panels that take those keys
-// from the screen under them.
+// keys that answer the quiz, the back keys (which leave the screens alone), and the panels that
+// take those keys from the screen under them.
 #include "app_steps.h"
 #include "driver.h"
 
@@ -149,23 +149,46 @@ TEST(AppKeys, AWholeQuizAnsweredWithNumberKeysCountsAsTapsDo) {
     EXPECT_EQ(count_lines(app.log(), "correct") + count_lines(app.log(), "wrong"), 12u);
 }
 
-TEST(AppKeys, EachBackKeyIsTheBackButtonOfTheFlashcardsAndQuizScreensButNotOfHome) {
-    for (const char* back : {"escape", "backspace", "alt+left"}) {
-        SCOPED_TRACE(back);
-        e2e::Driver app(app_config());
-        open_quiz(app, 3);
-        const std::string key = std::string("key ") + back;
-        ok(app, key);
+// The back keys on each screen with nothing open over it: the screen stays as it was, and no
+// full-screen ad comes (the ads have fill, and a wait has passed, so a Back would bring one).
+// Back stays a button, which Tab reaches and Return presses.
+TEST(AppKeys, OnTheScreensThemselvesEachBackKeyDoesNothing) {
+    struct Row {
+        const char* screen;
+        const char* back_to; // where the Back button goes, "" for none
+    };
+    for (const Row row : {Row{"Home", ""}, Row{"Flashcards", "Home"}, Row{"Quiz", "Flashcards"}}) {
+        SCOPED_TRACE(row.screen);
+        e2e::Driver app(app_config("all"));
         ok(app, "frames 2");
-        EXPECT_EQ(ok(app, "dump").value("scene", ""), "Flashcards");
-        ok(app, key);
+        ok(app, "wait 1.2");
+        if (row.screen != std::string("Home"))
+            ok(app, std::string("tap ") + home_tiles + "[3]");
+        if (row.screen == std::string("Quiz"))
+            ok(app, "tap Canvas/ButtonBar/BtnQuiz");
         ok(app, "frames 2");
-        EXPECT_EQ(ok(app, "dump").value("scene", ""), "Home");
-        // Home has no back: Exit stays a button.
-        ok(app, key);
-        ok(app, "frames 5");
-        EXPECT_EQ(ok(app, "dump").value("scene", ""), "Home");
-        EXPECT_TRUE(app.running());
+        json before = ok(app, "dump");
+        ASSERT_EQ(before.value("scene", ""), row.screen);
+        const std::string progress = text_at(before, "Canvas/Status/Progress/TxtProgress");
+        for (const char* back : {"escape", "backspace", "alt+left"}) {
+            SCOPED_TRACE(back);
+            ok(app, std::string("key ") + back);
+            ok(app, "frames 5");
+            const json dump = ok(app, "dump");
+            EXPECT_EQ(dump.value("scene", ""), row.screen);
+            for (const char* ad : {"AdInterstitial", "AdPlacement"})
+                EXPECT_EQ(roots_named(dump, ad), 0u) << ad;
+            EXPECT_EQ(text_at(dump, "Canvas/Status/Progress/TxtProgress"), progress);
+            EXPECT_TRUE(app.running());
+        }
+        if (*row.back_to == '\0')
+            continue;
+        press_until_focus(app, "tab", "Canvas/Header/BtnBack");
+        ok(app, "key return");
+        ok(app, "frames 2");
+        const json dump = ok(app, "dump");
+        EXPECT_EQ(dump.value("scene", ""), row.back_to);
+        EXPECT_EQ(roots_named(dump, "AdInterstitial"), 1u) << "the button's own interstitial";
     }
 }
 
@@ -183,7 +206,7 @@ TEST(AppKeys, TheRateUsPromptTakesTheKeysFromTheQuizUnderIt) {
     ok(app, "frames 2");
     EXPECT_EQ(text_at(ok(app, "dump"), "Canvas/Status/Progress/TxtProgress"), "2 / 12")
         << "no answer under the prompt";
-    // The back key closes the prompt alone; the next one leaves the quiz.
+    // The back key closes the prompt; the next one leaves the quiz alone.
     ok(app, "key backspace");
     ok(app, "wait 0.5");
     dump = ok(app, "dump");
@@ -193,7 +216,9 @@ TEST(AppKeys, TheRateUsPromptTakesTheKeysFromTheQuizUnderIt) {
     EXPECT_EQ(text_at(ok(app, "dump"), "Canvas/Status/Progress/TxtProgress"), "3 / 12");
     ok(app, "key escape");
     ok(app, "frames 2");
-    EXPECT_EQ(ok(app, "dump").value("scene", ""), "Flashcards");
+    dump = ok(app, "dump");
+    EXPECT_EQ(dump.value("scene", ""), "Quiz");
+    EXPECT_EQ(text_at(dump, "Canvas/Status/Progress/TxtProgress"), "3 / 12");
 }
 
 TEST(AppKeys, ArrowsChooseACategoryAndReturnPlaysACardScrolledIntoView) {

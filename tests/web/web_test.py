@@ -10,9 +10,10 @@ device's pixel density, without the exit button; a tap on a tile opens its grid;
 set in one visit is there after a reload; the share sheet's Copy text says Copied! only once the
 browser has taken the text, and says it could not copy when the browser refuses; a panel grows
 into place, and fades in where it rests when the browser asks for less motion; the browser's
-back gesture closes a panel; with the server gone the page opens again from the service worker;
-and a new release of the site replaces the stored one. Prints the figures of the run (bytes of
-the first load, time to the first home frame, tap to grid)."""
+back gesture closes a panel, and with nothing to close stays on the page; with the server gone
+the page opens again from the service worker; and a new release of the site replaces the stored
+one. Prints the figures of the run (bytes of the first load, time to the first home frame, tap
+to grid)."""
 import argparse
 import functools
 import http.server
@@ -536,6 +537,18 @@ def run(site, figures_file):
         checks.check(len(pictures) >= 6 and not [side for side in at_release if side >= 128],
                      "the grid's pictures are handed to the drawing context while the finger is down "
                      "(%d then, %d at the release)" % (len(pictures), len([s for s in at_release if s >= 128])))
+
+        # A back gesture with nothing to close stays on the page, and on the grid.
+        address = browser.evaluate("location.href")
+        for _ in range(2):
+            browser.evaluate("window.popped = false; addEventListener('popstate', function() { popped = true; },"
+                             " {once: true}); history.back(); 1")
+            browser.wait_for("popped && history.state && history.state.flashcards == 'back'", timeout=5,
+                             what="the back gesture taken")
+        page.command("frames 5")
+        scene, _ = page.objects()
+        checks.check(scene == "Flashcards" and browser.evaluate("location.href") == address,
+                     "a back gesture with nothing to close leaves the page and its grid as they were (%s)" % scene)
 
         # Offline: the server is gone and the network cut; the page opens from the worker's store.
         server.stop()
