@@ -34,7 +34,9 @@ constexpr std::array<int, kCategoryCount> kCategorySizes{50, 50, 58, 48, 20, 30,
 constexpr int kCardCount = 379;
 
 constexpr int kMinPictureSide = 192;
-constexpr double kMinWordSeconds = 0.2;
+// Spoken slowly enough for a child to hear it out: even a word of one syllable lasts half a second
+// (a clipped or hurried one, over in a blink, is shorter).
+constexpr double kMinWordSeconds = 0.5;
 constexpr double kMaxWordSeconds = 3.0;
 // A recording or effect whose loudest sample stays under this fraction of full scale is taken
 // for silence (or for a clip that was never normalised).

@@ -33,9 +33,9 @@ echo "assets: drawing the app icon (data/icons/)"
 echo "assets: synthesising the recordings, effects and music"
 "$here/make_sounds.sh"
 
-echo "assets: listening to the recordings (pocketsphinx, closed set of the catalogue's words)"
-/usr/bin/python3 "$here/sounds/recognise.py" --min-category 99 --min-all 96 ||
-  echo "assets: warning: fewer recordings recognised than wanted (99 % within the category, 96 % among all)" >&2
+echo "assets: listening to the recordings (pocketsphinx: the catalogue's words, then open vocabulary)"
+/usr/bin/python3 "$here/sounds/recognise.py" --min-category 99 --min-all 96 --min-open 65 ||
+  echo "assets: warning: fewer recordings recognised than wanted (99 % within the category, 96 % among all, 65 % in open vocabulary)" >&2
 /usr/bin/python3 "$here/sounds/recognise.py" --captions --min-all 100 ||
   echo "assets: warning: a caption's recording is heard as another caption" >&2
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds every sound of the app into resources/Sounds/: the spoken word of each card of cards.tsv
-# (festival, US HTS voice, pronunciations fixed in lexicon.scm), the captions read aloud
-# (sounds/captions.py: the same voice, loudness and finish as the words) and the effects and music
-# (sounds/effects.py, the tune in sounds/melody.txt), each at its loudness (sounds/loudness.py,
+# (flite, its US voice rms, the dictionary's pronunciations in lexicon.txt where its own lexicon
+# lacks them), the captions read aloud (sounds/captions.py: the same voice, loudness and finish
+# as the words) and the effects and music (sounds/effects.py, the tune in sounds/melody.txt,
+# festival's US HTS voice in the crowd's cheer), each at its loudness (sounds/loudness.py,
 # with numpy). Installs the tools it needs when missing.
 # A rerun writes the same bytes.
 #
@@ -13,7 +14,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-"$here/../../scripts/setup.sh" --only python3 python3-numpy festival festvox-us-slt-hts sox libsox-fmt-all vorbis-tools espeak-ng
+"$here/../../scripts/setup.sh" --only python3 python3-numpy flite festival festvox-us-slt-hts sox libsox-fmt-all vorbis-tools espeak-ng
 
 what=${1:-all}
 [ $# -gt 0 ] && shift

@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """Listens to the card recordings by proxy: a speech recogniser (pocketsphinx with its US English
 model) picks each recording's word from a closed set, once among the words of the card's own
-category and once among all the words of the catalogue. Prints every recording heard as another
-word (or as nothing) and the two rates.
+category and once among all the words of the catalogue, and then hears it with an open
+vocabulary (the model's general English language model and its whole dictionary), as a listener
+who does not know the words of the app would. Prints every recording heard as another word (or
+as nothing), the three rates of each category, and the three rates of all the cards.
 
-    recognise.py [--min-category PCT] [--min-all PCT] [FOLDER ...]
-    recognise.py --captions [--min-all PCT]
+    recognise.py [--min-category PCT] [--min-all PCT] [--min-open PCT] [--sounds DIR] [FOLDER ...]
+    recognise.py --captions [--min-all PCT] [--sounds DIR]
 
 With --captions it listens to the captions the app reads aloud (captions.py) instead, each picked
-among all the captions. With a minimum given, exits with status 1 when a rate falls under it. The recogniser's dictionary
-has the reference pronunciations of its own model; a word it does not know is spelled out by the
-synthesiser's lexicon (with the fixes of lexicon.scm), so the proxy never learns how our voice
-mispronounces a word.
+among all the captions. With a minimum given, exits with status 1 when a rate falls under it.
+--sounds listens to the recordings under DIR in place of resources/Sounds/. The recogniser's
+dictionary has the reference pronunciations of its own model; a word it does not know is spelled
+out by the voice's lexicon (with lexicon.txt), so the proxy never learns how our voice
+mispronounces a word. In the open vocabulary a word the model's dictionary lacks cannot be heard
+and counts as missed; a compound heard in parts ("clown fish") and a word heard as another
+spelling of its very sounds (a homophone: "made" for "maid") count as heard.
 """
 import argparse
 import os
@@ -21,17 +26,18 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+import speak
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.dirname(HERE)
 ROOT = os.path.dirname(os.path.dirname(ASSETS))
 TABLE = os.path.join(ASSETS, "cards.tsv")
-LEXICON = os.path.join(ASSETS, "lexicon.scm")
 SOUNDS = os.path.join(ROOT, "resources", "Sounds")
 
 MODEL = "/usr/share/pocketsphinx/model/en-us"
 HMM = os.path.join(MODEL, "en-us")
 CMUDICT = os.path.join(MODEL, "cmudict-en-us.dict")
-VOICE = "voice_cmu_us_slt_arctic_hts"
+OPEN_LM = os.path.join(MODEL, "en-us.lm.bin")
 RATE = 16000          # the acoustic model's rate
 PAD_S = 0.3           # silence around each word, as a microphone would hear it
 
@@ -64,7 +70,7 @@ def dictionary(tokens, path):
                 entries.setdefault(base, []).append(phones.strip())
     missing = sorted(tokens - set(entries))
     if missing:
-        entries.update(festival_pronunciations(missing))
+        entries.update(synthesiser_pronunciations(missing))
     unknown = sorted(tokens - set(entries))
     if unknown:
         sys.exit(f"recognise: no pronunciation for {', '.join(unknown)}")
@@ -74,23 +80,16 @@ def dictionary(tokens, path):
                 f.write(f"{token}{'' if i == 0 else f'({i + 1})'} {phones}\n")
 
 
-def festival_pronunciations(words):
-    script = f"({VOICE})\n(load \"{LEXICON}\")\n"
-    script += "".join(f'(print (lex.lookup "{w}" nil))\n' for w in words)
-    with tempfile.NamedTemporaryFile("w", suffix=".scm", delete=False) as f:
-        f.write(script)
-    try:
-        out = subprocess.run(["festival", "-b", f.name], check=True, capture_output=True, text=True).stdout
-    finally:
-        os.unlink(f.name)
-    found = {}
-    for line in out.splitlines():
-        m = re.match(r'\("([a-z]+)" \S+ (.*)\)$', line.strip())
-        if not m:
-            continue
-        # The voice's phones are the model's, except its reduced vowel "ax", which the model writes "ah".
-        phones = ["AH" if p == "ax" else p.upper() for p in re.findall(r"[a-z]+", m.group(2))]
-        found[m.group(1)] = [" ".join(phones)]
+def synthesiser_pronunciations(words):
+    """{word: [phones]} as the voice says them (its lexicon with lexicon.txt), in the model's phones."""
+    with tempfile.TemporaryDirectory(prefix="recognise-lex-") as tmp:
+        addenda = os.path.join(tmp, "lexicon.lex")
+        speak.write_addenda(addenda)
+        found = {}
+        for word in words:
+            phones = [p for p in speak.flite(speak.VOICE, addenda, "-ps", "-t", word, "none").split() if p != "pau"]
+            # The voice's phones are the model's, except its reduced vowel "ax", which the model writes "ah".
+            found[word] = [" ".join("AH" if p == "ax" else p.upper() for p in phones)]
     return found
 
 
@@ -101,11 +100,13 @@ def grammar(words, path):
 
 
 def decode(names, gram, dic, tmp, tag):
-    """Runs the recogniser over the prepared recordings; returns {name: heard phrase}."""
+    """Runs the recogniser over the prepared recordings, with the grammar `gram` (or, when it is
+    None, the open vocabulary); returns {name: heard phrase}."""
     ctl, hyp = os.path.join(tmp, f"{tag}.ctl"), os.path.join(tmp, f"{tag}.hyp")
     with open(ctl, "w") as f:
         f.write("".join(f"{n}\n" for n in names))
-    subprocess.run(["pocketsphinx_batch", "-hmm", HMM, "-dict", dic, "-jsgf", gram,
+    language = ["-jsgf", gram, "-dict", dic] if gram else ["-lm", OPEN_LM, "-dict", CMUDICT]
+    subprocess.run(["pocketsphinx_batch", "-hmm", HMM, *language,
                     "-adcin", "yes", "-cepdir", tmp, "-cepext", ".raw", "-samprate", str(RATE),
                     "-ctl", ctl, "-hyp", hyp, "-logfn", os.devnull], check=True)
     heard = {}
@@ -126,14 +127,14 @@ def caption_phrase(say):
     return " ".join(re.findall(r"[a-z]+", say.lower()))
 
 
-def check_captions(min_all):
+def check_captions(min_all, sounds):
     """Each caption's recording picked among all the captions; exits 1 under min_all percent."""
     import captions
     chosen = [(caption, caption_phrase(say), slug) for caption, say, slug in captions.captions()]
-    folder = os.path.join(SOUNDS, captions.FOLDER)
+    folder = os.path.join(sounds, captions.FOLDER)
     missing = [f"{slug}.ogg" for _, _, slug in chosen if not os.path.isfile(os.path.join(folder, f"{slug}.ogg"))]
     if missing:
-        sys.exit(f"recognise: no recording {', '.join(missing)} in {os.path.relpath(folder, ROOT)}")
+        sys.exit(f"recognise: no recording {', '.join(missing)} in {folder}")
     with tempfile.TemporaryDirectory(prefix="recognise-") as tmp:
         dic = os.path.join(tmp, "captions.dict")
         dictionary({t for _, phrase_, _ in chosen for t in phrase_.split()}, dic)
@@ -158,66 +159,115 @@ def check_captions(min_all):
         sys.exit(1)
 
 
+def pronunciations(words, lexicon):
+    """Every way the dictionary `lexicon` ({word: [phones]}) says the words one after the other."""
+    ways = [""]
+    for w in words:
+        ways = [f"{way} {phones}".strip() for way in ways for phones in lexicon.get(w, [])][:64]
+    return set(ways)
+
+
+def heard_as(heard, word, lexicon):
+    """Whether the open vocabulary heard the word: its letters, however the words are split
+    ("clown fish"), or another spelling of the same sounds ("raccoon", "made" for "maid")."""
+    words = [re.sub(r"\(\d+\)", "", w) for w in heard.lower().split()]
+    if "".join(re.sub(r"[^a-z]", "", w) for w in words) == re.sub(r"[^a-z]", "", word.lower()):
+        return True
+    return bool(words) and bool(pronunciations(words, lexicon) & pronunciations(phrase(word).split(), lexicon))
+
+
+def read_dictionary(path):
+    """{word: [phones, ...]} of a dictionary file in the model's notation."""
+    entries = {}
+    with open(path) as f:
+        for line in f:
+            head, _, phones = line.strip().partition(" ")
+            entries.setdefault(re.sub(r"\(\d+\)$", "", head), []).append(" ".join(phones.split()))
+    return entries
+
+
+def percent(hits, n):
+    return f"{hits}/{n} ({100.0 * hits / n:.1f} %)"
+
+
+def check_words(chosen, cards, sounds):
+    """Decodes the chosen cards' recordings three ways; returns the three rates in percent."""
+    tokens = {t for _, _, w, _ in cards for t in phrase(w).split()}
+    name_of = {(folder, slug): f"{folder}_{slug}" for _, folder, _, slug in chosen}
+    missing = [f"{folder}/{slug}.ogg" for _, folder, _, slug in chosen
+               if not os.path.isfile(os.path.join(sounds, folder, f"{slug}.ogg"))]
+    if missing:
+        sys.exit(f"recognise: no recording {', '.join(missing)} in {sounds}")
+    with tempfile.TemporaryDirectory(prefix="recognise-") as tmp:
+        dic = os.path.join(tmp, "words.dict")
+        dictionary(tokens, dic)
+        lexicon = {**read_dictionary(CMUDICT), **read_dictionary(dic)}
+        with ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+            for done in [pool.submit(prepare, os.path.join(sounds, folder, f"{slug}.ogg"),
+                                     os.path.join(tmp, f"{name_of[(folder, slug)]}.raw"))
+                         for _, folder, _, slug in chosen]:
+                done.result()
+        categories = sorted({c[0] for c in chosen})
+        names = {category: [name_of[(c[1], c[3])] for c in chosen if c[0] == category] for category in categories}
+        jobs = {}
+        with ThreadPoolExecutor(min(8, os.cpu_count() or 2)) as pool:
+            all_gram = os.path.join(tmp, "all.gram")
+            grammar([w for _, _, w, _ in cards], all_gram)
+            for category in categories:
+                gram = os.path.join(tmp, f"cat{category}.gram")
+                grammar([w for c, _, w, _ in cards if c == category], gram)
+                jobs[("cat", category)] = pool.submit(decode, names[category], gram, dic, tmp, f"cat{category}")
+                jobs[("all", category)] = pool.submit(decode, names[category], all_gram, dic, tmp, f"all{category}")
+                jobs[("open", category)] = pool.submit(decode, names[category], None, None, tmp, f"open{category}")
+        heard = {way: {} for way in ("cat", "all", "open")}
+        for (way, _), job in jobs.items():
+            heard[way].update(job.result())
+
+    hits = {(way, category): 0 for way in heard for category in categories}
+    for category, folder, word, slug in chosen:
+        name = name_of[(folder, slug)]
+        got = {way: heard[way].get(name, "") for way in heard}
+        right = {"cat": got["cat"] == phrase(word), "all": got["all"] == phrase(word),
+                 "open": heard_as(got["open"], word, lexicon)}
+        for way in heard:
+            hits[(way, category)] += right[way]
+        if not all(right.values()):
+            print(f"  {folder}/{word}: heard {got['cat'] or '(nothing)'!r} in its category, "
+                  f"{got['all'] or '(nothing)'!r} among all words, {got['open'] or '(nothing)'!r} in open vocabulary")
+    folder_of = {c[0]: c[1] for c in chosen}
+    for category in categories:
+        n = len(names[category])
+        print(f"recognise: {folder_of[category]}: {percent(hits[('cat', category)], n)} within the category, "
+              f"{percent(hits[('all', category)], n)} among all words, {percent(hits[('open', category)], n)} "
+              "in open vocabulary")
+    n = len(chosen)
+    total = {way: sum(hits[(way, c)] for c in categories) for way in heard}
+    print(f"recognise: {percent(total['cat'], n)} recognised within their category, "
+          f"{percent(total['all'], n)} among all {len({phrase(c[2]) for c in cards})} words, "
+          f"{percent(total['open'], n)} in open vocabulary")
+    return {way: 100.0 * total[way] / n for way in heard}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--captions", action="store_true")
     parser.add_argument("--min-category", type=float)
     parser.add_argument("--min-all", type=float)
+    parser.add_argument("--min-open", type=float)
+    parser.add_argument("--sounds", default=SOUNDS)
     parser.add_argument("folders", nargs="*")
     args = parser.parse_args()
     if args.captions:
-        check_captions(args.min_all)
+        check_captions(args.min_all, args.sounds)
         return
 
     cards = read_cards()
     chosen = [c for c in cards if not args.folders or c[1] in args.folders]
     if not chosen:
         sys.exit("recognise: no cards selected")
-    tokens = {t for _, _, w, _ in cards for t in phrase(w).split()}
-    with tempfile.TemporaryDirectory(prefix="recognise-") as tmp:
-        dic = os.path.join(tmp, "words.dict")
-        dictionary(tokens, dic)
-        name_of = {(folder, slug): f"{folder}_{slug}" for _, folder, _, slug in chosen}
-        missing = [f"{folder}/{slug}.ogg" for _, folder, _, slug in chosen
-                   if not os.path.isfile(os.path.join(SOUNDS, folder, f"{slug}.ogg"))]
-        if missing:
-            sys.exit(f"recognise: no recording {', '.join(missing)} in {os.path.relpath(SOUNDS, ROOT)}")
-        with ThreadPoolExecutor(os.cpu_count() or 2) as pool:
-            for done in [pool.submit(prepare, os.path.join(SOUNDS, folder, f"{slug}.ogg"),
-                                     os.path.join(tmp, f"{name_of[(folder, slug)]}.raw"))
-                         for _, folder, _, slug in chosen]:
-                done.result()
-        jobs = {}
-        with ThreadPoolExecutor(min(8, os.cpu_count() or 2)) as pool:
-            all_gram = os.path.join(tmp, "all.gram")
-            grammar([w for _, _, w, _ in cards], all_gram)
-            jobs["all"] = pool.submit(decode, [name_of[(c[1], c[3])] for c in chosen], all_gram, dic, tmp, "all")
-            for category in sorted({c[0] for c in chosen}):
-                gram = os.path.join(tmp, f"cat{category}.gram")
-                grammar([w for c, _, w, _ in cards if c == category], gram)
-                names = [name_of[(c[1], c[3])] for c in chosen if c[0] == category]
-                jobs[category] = pool.submit(decode, names, gram, dic, tmp, f"cat{category}")
-        heard_all = jobs.pop("all").result()
-        heard_cat = {}
-        for job in jobs.values():
-            heard_cat.update(job.result())
-
-    misses_cat, misses_all = 0, 0
-    for category, folder, word, slug in chosen:
-        name = name_of[(folder, slug)]
-        in_cat, in_all = heard_cat.get(name, ""), heard_all.get(name, "")
-        wrong_cat, wrong_all = in_cat != phrase(word), in_all != phrase(word)
-        misses_cat += wrong_cat
-        misses_all += wrong_all
-        if wrong_cat or wrong_all:
-            print(f"  {folder}/{word}: heard {in_cat or '(nothing)'!r} in its category, "
-                  f"{in_all or '(nothing)'!r} among all words")
-    n = len(chosen)
-    rate_cat, rate_all = 100.0 * (n - misses_cat) / n, 100.0 * (n - misses_all) / n
-    print(f"recognise: {n - misses_cat}/{n} ({rate_cat:.1f} %) recognised within their category, "
-          f"{n - misses_all}/{n} ({rate_all:.1f} %) among all {len({phrase(c[2]) for c in cards})} words")
-    if (args.min_category is not None and rate_cat < args.min_category) or \
-            (args.min_all is not None and rate_all < args.min_all):
+    rates = check_words(chosen, cards, args.sounds)
+    minimum = {"cat": args.min_category, "all": args.min_all, "open": args.min_open}
+    if any(m is not None and rates[way] < m for way, m in minimum.items()):
         sys.exit(1)
 
 
