@@ -59,8 +59,8 @@ function(flashcards_web_site)
   set_target_properties(flashcards PROPERTIES OUTPUT_NAME flashcards SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}")
   target_link_options(flashcards PRIVATE
     "SHELL:--preload-file ${FLASHCARDS_WEB_RESOURCES_SOURCE}@/resources"
+    "SHELL:--pre-js ${web}/storage.js"
     "SHELL:--pre-js ${web}/pre.js"
-    -lidbfs.js
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
@@ -68,7 +68,7 @@ function(flashcards_web_site)
     # The page makes the drawing context while the program downloads (index.html).
     -sGL_PREINITIALIZED_CONTEXT=1
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json")
-  set_property(TARGET flashcards APPEND PROPERTY LINK_DEPENDS "${web}/pre.js" ${resource_files})
+  set_property(TARGET flashcards APPEND PROPERTY LINK_DEPENDS "${web}/storage.js" "${web}/pre.js" ${resource_files})
 
   # The page, manifest, service worker and icons around the program, with a cache version
   # taken from the site's contents.

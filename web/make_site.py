@@ -50,13 +50,22 @@ def main() -> int:
     for stale in site.rglob("*.gz"):
         stale.unlink()
     files = sorted(p for p in site.rglob("*") if p.is_file() and p.name != "sw.js")
-    digest = hashlib.sha256()
-    for path in files:
-        digest.update(path.relative_to(site).as_posix().encode() + b"\0")
-        digest.update(path.read_bytes())
-    names = ["./"] + [p.relative_to(site).as_posix() for p in files]
+    # The version changes with any file of the site and with the worker itself, so a new worker
+    # never shares its store with the one it replaces. Each file is listed with its size and
+    # hash, which the worker checks before it keeps or serves the file.
     worker = (web / "sw.js").read_text()
-    worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(names))
+    digest = hashlib.sha256(worker.encode() + b"\0")
+    listed = []
+    for path in files:
+        data = path.read_bytes()
+        name = path.relative_to(site).as_posix()
+        digest.update(name.encode() + b"\0")
+        digest.update(data)
+        listed.append([name, len(data), hashlib.sha256(data).hexdigest()])
+    page = next(entry for entry in listed if entry[0] == "index.html")
+    listed.insert(0, ["./"] + page[1:])
+    worker = worker.replace("@VERSION@", digest.hexdigest()[:16])
+    worker = worker.replace("@FILES@", "[\n" + ",\n".join("  " + json.dumps(entry) for entry in listed) + "\n]")
     (site / "sw.js").write_text(worker)
 
     for path in files + [site / "sw.js"]:

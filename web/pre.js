@@ -1,63 +1,7 @@
-// The page's side of the app, run before the program starts: the preference folder kept in the
-// browser's storage, window.flashcards (commands, dump, readiness), and the back gesture.
-
-// The data folder lives on IndexedDB; the program starts only once what was stored is loaded.
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function() {
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
-  addRunDependency('flashcards-storage');
-  function load() {
-    FS.syncfs(true, function(e) {
-      if (e)
-        err('prefs: the browser\'s storage could not be read (' + e + '); starting with an empty store');
-      removeRunDependency('flashcards-storage');
-    });
-  }
-  // The page opened the folder's database while the program downloaded (index.html); it is used
-  // when it has the layout this file system gives it and the file system has none open yet.
-  // Otherwise it is closed (an open connection would block the file system's own opening at
-  // another version, and an unused one is nobody's) and the file system opens its own.
-  var early = Module['earlyStorage'];
-  if (!early) {
-    load();
-    return;
-  }
-  var fits = early.version === IDBFS.DB_VERSION && early.store === IDBFS.DB_STORE_NAME;
-  early.opened.then(function(db) {
-    if (db && fits && !IDBFS.dbs['/data'])
-      IDBFS.dbs['/data'] = db;
-    else if (db)
-      db.close();
-    load();
-  });
-});
+// The page's side of the app, run before the program starts: window.flashcards (commands, dump,
+// readiness), and the back gesture. The preference folder's storage is web/storage.js.
 
 (function() {
-  // Writes go through to IndexedDB one at a time; a write asked for meanwhile follows it.
-  var syncing = false, again = false, idle = [];
-  function synced() {
-    while (idle.length) idle.shift()();
-  }
-  Module['flashcardsSyncData'] = function() {
-    if (syncing) {
-      again = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, function(e) {
-      syncing = false;
-      if (e)
-        err('prefs: the browser did not store the preferences (' + e + '); they are kept for this visit');
-      if (again) {
-        again = false;
-        Module['flashcardsSyncData']();
-      } else {
-        synced();
-      }
-    });
-  };
-
   // Each command gets exactly one reply, in order.
   var waiting = [];
   Module['flashcardsReply'] = function(line) {
@@ -105,13 +49,9 @@ Module['preRun'].push(function() {
       });
     },
     'dump': function() { return window['flashcards']['command']('dump'); },
-    // Resolves once every preference written so far is in the browser's storage.
-    'synced': function() {
-      return new Promise(function(resolve) {
-        if (!syncing) resolve();
-        else idle.push(resolve);
-      });
-    },
+    // Resolves with true once every preference written so far is in the browser's storage, or
+    // with false once the browser did not take them (web/storage.js).
+    'synced': function() { return Module['flashcardsStored'](); },
     'firstFrameMs': null,
     'runtimeMs': null
   };

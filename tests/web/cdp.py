@@ -56,6 +56,7 @@ class Browser:
         self._next_id = 0
         self.events = []
         self.session = None
+        self.targets = {}
 
     def close(self):
         try:
@@ -107,12 +108,44 @@ class Browser:
             if "method" in reply:
                 self.events.append(reply)
 
-    def open_page(self):
-        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+    def open_page(self, context=None):
+        """Opens a tab (in the given browser context, else the default one) and makes it the one
+        the calls go to; returns its session."""
+        params = {"url": "about:blank"}
+        if context:
+            params["browserContextId"] = context
+        target = self.call("Target.createTarget", params, session=False)["targetId"]
         self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
+        self.targets[self.session] = target
         for domain in ("Page", "Runtime"):
             self.call(domain + ".enable")
+        return self.session
+
+    def select(self, session):
+        """Makes the calls go to this tab."""
+        self.session = session
+
+    def close_page(self, session):
+        self.call("Target.closeTarget", {"targetId": self.targets.pop(session)}, session=False)
+        if self.session == session:
+            self.session = None
+
+    def new_context(self):
+        """A browser context of its own: storage, service workers and caches apart from the
+        default one's."""
+        return self.call("Target.createBrowserContext", {}, session=False)["browserContextId"]
+
+    def close_context(self, context):
+        self.call("Target.disposeBrowserContext", {"browserContextId": context}, session=False)
+
+    def console(self, session=None):
+        """The text of each console message a tab has written so far."""
+        self.call("Browser.getVersion", session=False)  # takes in the events meanwhile
+        session = session or self.session
+        return [" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"])
+                for e in self.events
+                if e.get("method") == "Runtime.consoleAPICalled" and e.get("sessionId") == session]
 
     def evaluate(self, expression, timeout=30):
         """The value of a JavaScript expression in the page (a promise is awaited)."""

@@ -7,7 +7,10 @@ screen at twice the pixel density, touch input).
 
 Checks: the home screen shows its ten tiles (in the page's dump and in a screenshot), at the
 device's pixel density, without the exit button; a tap on a tile opens its grid; a preference
-set in one visit is there after a reload; the share sheet's Copy text says Copied! only once the
+set in one visit is there after a reload; a write the browser refuses (its quota) is kept in memory
+with one line and stored once it can be; two tabs' changes are all kept; with no IndexedDB, or one
+that never answers, the app starts with its preferences in memory; the service worker is not
+installed with, and never serves, a page of HTML in place of a file of the site; the share sheet's Copy text says Copied! only once the
 browser has taken the text, and says it could not copy when the browser refuses; a panel grows
 into place, and fades in where it rests when the browser asks for less motion; the browser's
 back gesture closes a panel, and with nothing to close stays on the page; with the server gone
@@ -18,6 +21,7 @@ import argparse
 import functools
 import http.server
 import importlib.util
+import io
 import json
 import os
 import shutil
@@ -38,6 +42,8 @@ import cdp  # noqa: E402
 ROOT = Path(__file__).resolve().parents[2]
 WIDTH, HEIGHT, DENSITY = 360, 740, 2
 TILES = "FlashcardMenu"
+STORAGE_LINE = "prefs: the browser"  # how the page's storage begins each line it logs
+PORTAL_PAGE = b"<!doctype html><title>Sign in</title><p>Sign in to use this network.</p>\n"
 
 
 def load_serve():
@@ -48,7 +54,8 @@ def load_serve():
 
 
 class Server:
-    """The site on a free local port, counting the bytes it sends."""
+    """The site on a free local port, counting the bytes it sends. The addresses in `portal` are
+    answered with a page of HTML, as a network that wants a sign-in first answers everything."""
 
     def __init__(self, site, port=0):
         serve = load_serve()
@@ -66,6 +73,15 @@ class Server:
                 counter.connections.discard(self.connection)
                 super().finish()
 
+            def send_head(self):
+                if self.path.split("?", 1)[0] in counter.portal:
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html; charset=utf-8")
+                    self.send_header("Content-Length", str(len(PORTAL_PAGE)))
+                    self.end_headers()
+                    return io.BytesIO(PORTAL_PAGE)
+                return super().send_head()
+
             def copyfile(self, source, output):
                 data = source.read()
                 counter.sent += len(data)
@@ -73,6 +89,7 @@ class Server:
 
         self.sent = 0
         self.connections = set()
+        self.portal = set()
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Counting, directory=site))
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
@@ -218,11 +235,23 @@ class Page:
     def __init__(self, browser):
         self.browser = browser
 
-    def setup(self):
-        self.browser.open_page()
+    def setup(self, context=None, before_page=None):
+        """Opens the tab; BEFORE_PAGE is a script run in each document before the page's own."""
+        self.session = self.browser.open_page(context)
+        if before_page:
+            self.browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": before_page})
         self.browser.call("Emulation.setDeviceMetricsOverride",
                           {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": DENSITY, "mobile": True})
         self.browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+
+    def select(self):
+        """Makes the browser's calls go to this tab."""
+        self.browser.select(self.session)
+        self.browser.call("Page.bringToFront")
+
+    def storage_lines(self):
+        """The lines the page's storage has logged so far (each a fault, or its end)."""
+        return [line for line in self.browser.console(self.session) if line.startswith(STORAGE_LINE)]
 
     def wait_ready(self, timeout=60):
         return self.browser.wait_for("!window.leaving && window.flashcards && window.flashcards.firstFrameMs",
@@ -283,6 +312,187 @@ class Checks:
         if not ok:
             self.failures.append(what)
 
+
+def storage_refused(page, url, checks):
+    """The browser refuses every write (the site's quota at one byte): the values stay in memory,
+    the fault is one line, and once the quota is back the next change stores them all. (Chromium
+    takes a site's quota when its storage is first opened, so the tab is one of a browser context
+    of its own, with the quota set before the site is opened.)"""
+    browser = page.browser
+    origin = url.rstrip("/")
+    context = browser.new_context()
+    tab = Page(browser)
+    tab.setup(context)
+    try:
+        browser.call("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+        browser.navigate(url)
+        tab.wait_ready()
+        values = tab.prefs()
+        count, sound = values.get("KEY_RATE_US_COUNT", 0), values.get("KEY_SOUND_EFFECT", 1)
+        refused = []
+        for value in (count + 1, count + 2):
+            tab.command("set-pref KEY_RATE_US_COUNT %d" % value)
+            refused.append(browser.evaluate("flashcards.synced()", timeout=20))
+        in_memory = tab.prefs().get("KEY_RATE_US_COUNT")
+        browser.call("Storage.overrideQuotaForOrigin", {"origin": origin})
+        said = tab.storage_lines()
+        tab.command("set-pref KEY_SOUND_EFFECT %d" % (1 - sound))
+        stored = browser.evaluate("flashcards.synced()", timeout=20)
+        tab.reload()
+        kept = tab.prefs()
+    except cdp.CdpError as e:
+        checks.check(False, "with the quota at one byte the page keeps storing its preferences (%s)" % e)
+        return
+    finally:
+        browser.close_page(tab.session)
+        browser.close_context(context)
+        page.select()
+    checks.check(refused == [False, False] and in_memory == count + 2 and len(said) == 1 and "did not store" in said[0]
+                 and stored is True and kept.get("KEY_RATE_US_COUNT") == count + 2
+                 and kept.get("KEY_SOUND_EFFECT") == 1 - sound,
+                 "with the quota at one byte the preferences are kept in memory with one line, and stored with "
+                 "the next change once it is back (%s, %s, %s; count %s, sounds %s)"
+                 % (refused, said, stored, kept.get("KEY_RATE_US_COUNT"), kept.get("KEY_SOUND_EFFECT")))
+
+
+def open_tab(browser, url, before_page=None, timeout=60):
+    tab = Page(browser)
+    tab.setup(before_page=before_page)
+    browser.navigate(url)
+    return tab, tab.wait_ready(timeout)
+
+
+def two_tabs(page, url, checks):
+    """Two tabs change the preferences in turn, each knowing only what was stored when it opened:
+    a tab opened after sees every change either made."""
+    browser = page.browser
+    start = {"KEY_BG_MUSIC": 1, "KEY_SOUND_EFFECT": 1, "KEY_RATE_US_COUNT": 0}
+    for key, value in start.items():
+        page.command("set-pref %s %d" % (key, value))
+    browser.evaluate("flashcards.synced()", timeout=20)
+    a, _ = open_tab(browser, url)
+    b, _ = open_tab(browser, url)
+    stored = []
+    for tab, key, value in ((a, "KEY_BG_MUSIC", 0), (b, "KEY_SOUND_EFFECT", 0), (a, "KEY_RATE_US_COUNT", 12)):
+        tab.select()
+        tab.command("set-pref %s %d" % (key, value))
+        stored.append(browser.evaluate("flashcards.synced()", timeout=20))
+    c, _ = open_tab(browser, url)
+    seen = {key: c.prefs().get(key) for key in start}
+    for tab in (a, b, c):
+        browser.close_page(tab.session)
+    page.select()
+    checks.check(stored == [True] * 3 and seen == {"KEY_BG_MUSIC": 0, "KEY_SOUND_EFFECT": 0, "KEY_RATE_US_COUNT": 12},
+                 "two tabs' changes are all there in a third (%s, %s)" % (stored, seen))
+
+
+# The browser's storage as some browsers give it: none at all, or one whose opening never answers.
+NO_STORAGE = [
+    ("no IndexedDB", "delete window.indexedDB;"),
+    ("an IndexedDB that never answers", "IDBFactory.prototype.open = function() { return {}; };"),
+]
+
+
+def storage_unavailable(page, url, checks, figures):
+    """Without the browser's storage the app starts all the same, with one line, and keeps the
+    preferences in memory."""
+    browser = page.browser
+    for what, script in NO_STORAGE:
+        try:
+            tab, ready_ms = open_tab(browser, url, before_page=script, timeout=30)
+        except cdp.CdpError as e:
+            checks.check(False, "with %s the app starts (%s)" % (what, e))
+            continue
+        figures["first_home_frame_ms_with_" + "_".join(what.split()[-2:]).lower()] = round(ready_ms)
+        before = tab.prefs().get("KEY_BG_MUSIC", 1)
+        tab.tap(tab.objects("BtnMusic")[1][0])
+        deadline = time.monotonic() + 5
+        while tab.prefs().get("KEY_BG_MUSIC", 1) == before and time.monotonic() < deadline:
+            time.sleep(0.02)
+        changed = tab.prefs().get("KEY_BG_MUSIC", 1) != before
+        stored = browser.evaluate("flashcards.synced()", timeout=20)
+        said = tab.storage_lines()
+        browser.close_page(tab.session)
+        checks.check(changed and stored is False and len(said) == 1,
+                     "with %s the app starts, keeps a change in memory and says so once (%s)" % (what, said))
+    page.select()
+
+
+# Holds the page's registration of its service worker until the test lets it go, and records the
+# states the worker goes through.
+HOLD_WORKER = """(function() {
+  var register = ServiceWorkerContainer.prototype.register, go;
+  var allowed = new Promise(function(resolve) { go = resolve; });
+  window.allowWorker = function() { go(); return 1; };
+  window.workerStates = [];
+  ServiceWorkerContainer.prototype.register = function() {
+    var container = this, args = arguments;
+    return allowed.then(function() { return register.apply(container, args); }).then(function(registration) {
+      var worker = registration.installing || registration.waiting || registration.active;
+      if (worker) {
+        workerStates.push(worker.state);
+        worker.addEventListener('statechange', function() { workerStates.push(worker.state); });
+      }
+      return registration;
+    });
+  };
+})();"""
+WORKER_SETTLED = "workerStates.some(s => s == 'activated' || s == 'redundant') && workerStates.join(' ')"
+STORED_SIZE = ("caches.keys().then(n => n.find(x => x.startsWith('flashcards-'))).then(n => n ? caches.open(n)"
+               ".then(s => s.match('%s')).then(r => r ? r.arrayBuffer().then(b => b.byteLength) : -1) : -2)")
+
+
+def worker_refuses_portal(page, server, site, checks):
+    """A network that answers the program's resources with a page of HTML while the service worker
+    installs: the worker is not installed with it; and an installed worker missing the file never
+    serves the page in its place."""
+    browser = page.browser
+    context = browser.new_context()
+    tab = Page(browser)
+    tab.setup(context, before_page=HOLD_WORKER)
+    data = "flashcards.data"
+    size = Path(site, data).stat().st_size
+    try:
+        browser.navigate(server.url)
+        tab.wait_ready()
+        server.portal.add("/" + data)
+        browser.evaluate("allowWorker()")
+        states = browser.wait_for(WORKER_SETTLED, timeout=30, what="the service worker's install")
+        stores = browser.evaluate("caches.keys().then(n => n.filter(x => x.startsWith('flashcards-')))")
+        controlled = browser.evaluate("!!navigator.serviceWorker.controller")
+        checks.check(states.endswith("redundant") and "activated" not in states and not stores and not controlled,
+                     "with a page of HTML in place of %s the service worker is not installed (%s; stores %s)"
+                     % (data, states, stores))
+
+        server.portal.clear()
+        tab.reload()
+        browser.evaluate("allowWorker()")
+        states = browser.wait_for(WORKER_SETTLED, timeout=30, what="the service worker's install")
+        kept = browser.evaluate(STORED_SIZE % data)
+        checks.check(states.endswith("activated") and kept == size,
+                     "with the right file the next visit installs the worker (%s; %s of %d bytes stored)"
+                     % (states, kept, size))
+
+        # The file gone from the store, and the network answering with the page again.
+        browser.evaluate("caches.keys().then(n => caches.open(n.find(x => x.startsWith('flashcards-'))))"
+                         ".then(s => s.delete('%s'))" % data)
+        browser.wait_for("navigator.serviceWorker.controller && 1", timeout=10, what="the worker in charge")
+        server.portal.add("/" + data)
+        fetched = "fetch('%s').then(r => r.arrayBuffer().then(b => [r.status, b.byteLength]))" % data
+        refused = browser.evaluate(fetched)
+        after = browser.evaluate(STORED_SIZE % data)
+        server.portal.clear()
+        served = browser.evaluate(fetched)
+        again = browser.wait_for("(%s).then(n => n == %d && n)" % (STORED_SIZE % data, size), timeout=10,
+                                 what="the file stored again")
+        checks.check(refused[0] != 200 and after == -1 and served == [200, size] and again == size,
+                     "the worker never serves the page in place of %s, nor keeps it; the right file is served "
+                     "and kept (%s, %s, %s)" % (data, refused, served, after))
+    finally:
+        server.portal.clear()
+        browser.close_page(tab.session)
+        browser.close_context(context)
+        page.select()
 
 def run(site, figures_file):
     chromium = cdp.find_chromium()
@@ -472,6 +682,13 @@ def run(site, figures_file):
         page.reload()
         kept = page.prefs().get("KEY_BG_MUSIC", 0)
         checks.check(kept == after, "KEY_BG_MUSIC is kept across a reload (%s)" % kept)
+
+        # The browser's storage refusing writes, shared by tabs, or missing; the service worker on
+        # a network that answers with a page of its own.
+        storage_refused(page, server.url, checks)
+        two_tabs(page, server.url, checks)
+        storage_unavailable(page, server.url, checks, figures)
+        worker_refuses_portal(page, server, site, checks)
 
         # The panel opens growing into place; when the browser asks for less motion, it fades in
         # where it rests (and closes with the same end).

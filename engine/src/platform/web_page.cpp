@@ -11,7 +11,7 @@
 #include <string>
 
 // The page's side of each service, in JavaScript (Module.flashcards* are set by the page's
-// pre-script, which mounts the storage and offers window.flashcards).
+// pre-scripts: web/storage.js keeps the data folder, web/pre.js offers window.flashcards).
 EM_JS(void, js_sync_data, (), {
     if (Module.flashcardsSyncData)
         Module.flashcardsSyncData();

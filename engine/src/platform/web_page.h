@@ -30,10 +30,11 @@ void sleep_frames(std::optional<double> after);
 // Resumes the frame calls at the next animation frame (safe to call when they run).
 void wake();
 
-// The persistent data folder (mounted on the browser's IndexedDB before main() runs).
+// The persistent data folder (filled from the browser's IndexedDB before main() runs, or empty
+// when the browser gives the page no storage).
 std::filesystem::path data_folder();
 // Writes what changed in the data folder through to the browser's storage. The write finishes
-// later; a failure is logged (the files stay in memory for this page's lifetime).
+// later; a failure is logged once, the files stay in memory and the write is tried again.
 void sync_data();
 
 // Whether the browser asks pages for less motion (prefers-reduced-motion: reduce).
