@@ -355,6 +355,32 @@ def storage_refused(page, url, checks):
                  % (refused, said, stored, kept.get("KEY_RATE_US_COUNT"), kept.get("KEY_SOUND_EFFECT")))
 
 
+# A preference file put in the browser's storage as earlier versions of the page stored it: a
+# record of {timestamp, mode, contents} under its path, beside one for each folder.
+EARLIER_RECORD = """new Promise((resolve, reject) => {
+  const q = indexedDB.open('/data', 21);
+  q.onsuccess = () => {
+    const t = q.result.transaction(['FILE_DATA'], 'readwrite'), store = t.objectStore('FILE_DATA');
+    store.put({timestamp: new Date(), mode: 16877}, '/data/flashcards');
+    store.put({timestamp: new Date(), mode: 33188, contents: new TextEncoder().encode(%s)}, '/data/flashcards/prefs.json');
+    t.oncomplete = () => { q.result.close(); resolve(true); };
+    t.onabort = () => { q.result.close(); reject(t.error); };
+  };
+  q.onerror = () => reject(q.error);
+})"""
+
+
+def earlier_visit(page, checks):
+    """What an earlier version of the page stored is read as the preferences."""
+    values = dict(page.prefs(), KEY_RATE_US_COUNT=41)
+    page.browser.evaluate(EARLIER_RECORD % json.dumps(json.dumps(values, indent=2, sort_keys=True) + "\n"))
+    page.reload()
+    kept = page.prefs()
+    checks.check(kept.get("KEY_RATE_US_COUNT") == 41,
+                 "the preferences an earlier version of the page stored are read (count %s)"
+                 % kept.get("KEY_RATE_US_COUNT"))
+
+
 def open_tab(browser, url, before_page=None, timeout=60):
     tab = Page(browser)
     tab.setup(before_page=before_page)
@@ -685,6 +711,7 @@ def run(site, figures_file):
 
         # The browser's storage refusing writes, shared by tabs, or missing; the service worker on
         # a network that answers with a page of its own.
+        earlier_visit(page, checks)
         storage_refused(page, server.url, checks)
         two_tabs(page, server.url, checks)
         storage_unavailable(page, server.url, checks, figures)
