@@ -5,10 +5,22 @@
 #include <engine/object.h>
 #include <engine/ui/layout.h>
 
+#include <algorithm>
+
 void TileGrid::FitContent(engine::Object& content, int tileCount) {
     const float height = Helper::ContentHeight(tileCount, *content.get_component<engine::GridLayout>());
     engine::RectTransform& rect = content.edit_rect_transform();
     rect.size_delta = {rect.size_delta.x, height};
+}
+
+void TileGrid::FitRow(engine::Object& content, int tileCount) {
+    engine::GridLayout& grid = *content.get_component<engine::GridLayout>();
+    grid.constraint_count = tileCount < 1 ? 1 : tileCount;
+    const float row = grid.cell_size.x * static_cast<float>(tileCount) +
+                      grid.spacing.x * static_cast<float>(tileCount > 0 ? tileCount - 1 : 0) + grid.padding_left * 2.0f;
+    const float viewport = content.parent() ? content.parent()->world_rect().w / content.parent()->lossy_scale().x : 0.0f;
+    engine::RectTransform& rect = content.edit_rect_transform();
+    rect.size_delta = {std::max(row, viewport), rect.size_delta.y};
 }
 
 engine::Object& TileGrid::AddTile(engine::Object& content, const std::string& prefabPath,

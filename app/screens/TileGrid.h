@@ -14,6 +14,10 @@ class TileGrid {
     // Makes `content` as tall as its grid needs for `tileCount` tiles (its width stays).
     static void FitContent(engine::Object& content, int tileCount);
 
+    // Makes `content` as wide as a single row of `tileCount` tiles needs, and at least as wide as
+    // its viewport (its parent), so that a short row stays centred.
+    static void FitRow(engine::Object& content, int tileCount);
+
     // A new tile built from the object template at `prefabPath`, made the last child of `content`
     // at its own scale. Throws engine::Error as Helper::InstantiatePrefab does.
     static engine::Object& AddTile(engine::Object& content, const std::string& prefabPath,

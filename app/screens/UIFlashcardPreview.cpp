@@ -17,6 +17,7 @@ const bool registered = [] {
     UIFlashcardTile::AddTileFields(type)
         .field("_index", &UIFlashcardPreview::_index)
         .field("speaker", &UIFlashcardPreview::speaker)
+        .field("countsRateUs", &UIFlashcardPreview::countsRateUs)
         .handler("OnClickPreview", &UIFlashcardPreview::OnClickPreview)
         .handler("ShowSpeaking", &UIFlashcardPreview::ShowSpeaking)
         .handler("PrepareSound", &UIFlashcardPreview::PrepareSound);
@@ -35,7 +36,8 @@ void UIFlashcardPreview::OnClickPreview() {
     if (game.FlashcardsDB)
         if (const std::optional<std::string> sound = game.FlashcardsDB->GetSound(_index))
             game.GetSoundManager().PlayAudioClip(*sound);
-    Helper::ShowRateUs();
+    if (countsRateUs)
+        Helper::ShowRateUs();
 }
 
 void UIFlashcardPreview::PrepareSound() {

@@ -4,10 +4,13 @@
 #include <string>
 
 // A card tile of the flashcards screen: the card's picture and word. A tap plays a click and the
-// spoken word and counts towards the rate-us prompt.
+// spoken word and counts towards the rate-us prompt. The result panel's missed cards are the same
+// tiles, smaller, whose taps are not counted.
 class UIFlashcardPreview : public UIFlashcardTile {
   public:
     int _index = 0;
+    // Whether a tap counts towards the rate-us prompt.
+    bool countsRateUs = true;
     // The speaker mark on the card, shown while its word plays.
     engine::Ref<engine::Image> speaker;
 

@@ -49,13 +49,34 @@ void UIQuizScene::start() {
 }
 
 void UIQuizScene::Quiz() {
+    if (Index == 0)
+        BeginRound();
     InitQuiz();
     engine::log::write(std::to_string(Index));
     const DBFlashcards* db = Game::Instance().FlashcardsDB.get();
-    const std::optional<std::string> image = db ? db->GetImage(Index) : std::nullopt;
+    const std::optional<std::string> image = db ? db->GetImage(CardAt(Index)) : std::nullopt;
     imgQuiz->set_sprite(image ? engine::load<engine::Sprite>(*image) : nullptr);
     RandomAnswers();
     ShowProgress();
+}
+
+void UIQuizScene::StartRound(std::vector<int> cards) {
+    practiceCards = std::move(cards);
+    Index = 0;
+    Score = 0;
+    Quiz();
+}
+
+int UIQuizScene::RoundLength() const {
+    return IsPractice() ? static_cast<int>(practiceCards.size()) : static_cast<int>(answers.size());
+}
+
+int UIQuizScene::CardAt(int question) const {
+    if (!IsPractice())
+        return question;
+    if (question < 0 || question >= static_cast<int>(practiceCards.size()))
+        return -1;
+    return practiceCards[static_cast<std::size_t>(question)];
 }
 
 void UIQuizScene::InitQuiz() {
@@ -71,7 +92,9 @@ void UIQuizScene::InitQuiz() {
 void UIQuizScene::RandomAnswers() {
     const int k = static_cast<int>(btnAnswers.size());
     const int n = static_cast<int>(answers.size());
-    if (Index < 0 || Index >= n) {
+    // The asked card's position among the category's words (Index itself in the whole quiz).
+    const int card = CardAt(Index);
+    if (card < 0 || card >= n) {
         // No card to ask about.
         for (int i = 0; i < k; ++i)
             SetAnswerLabel(i, "");
@@ -79,14 +102,14 @@ void UIQuizScene::RandomAnswers() {
     }
     engine::Random& random = engine::Random::shared();
     indexCorrectAnswer = random.range(0, k);
-    SetAnswerLabel(indexCorrectAnswer, answers[static_cast<std::size_t>(Index)].value_or(""));
+    SetAnswerLabel(indexCorrectAnswer, answers[static_cast<std::size_t>(card)].value_or(""));
 
     // Words still free to be drawn as wrong answers. The drawing loop below only ends while one
     // is left; a category with fewer words than buttons leaves the remaining buttons blank
     // instead of drawing for ever.
     int left = 0;
     for (int b = 0; b < n; ++b)
-        if (b != Index && answers[static_cast<std::size_t>(b)])
+        if (b != card && answers[static_cast<std::size_t>(b)])
             ++left;
 
     for (int i = 0; i < k; ++i) {
@@ -96,8 +119,8 @@ void UIQuizScene::RandomAnswers() {
             SetAnswerLabel(i, "");
             continue;
         }
-        int b = Index;
-        while (b == Index || !answers[static_cast<std::size_t>(b)])
+        int b = card;
+        while (b == card || !answers[static_cast<std::size_t>(b)])
             b = random.range(0, n);
         SetAnswerLabel(i, *answers[static_cast<std::size_t>(b)]);
         answers[static_cast<std::size_t>(b)].reset();
@@ -137,11 +160,15 @@ engine::Button* UIQuizScene::AnswerButtonForKey(int n) const {
 
 void UIQuizScene::OnClickAnswer(int btnIndex) {
     SoundManager& sound = Game::Instance().GetSoundManager();
+    const int card = CardAt(Index);
+    const bool right = btnIndex == indexCorrectAnswer;
     if (UIQuizBadge* mark = badge.get()) {
         const DBFlashcards* db = Game::Instance().FlashcardsDB.get();
-        mark->Show(btnIndex == indexCorrectAnswer, db ? db->GetText(Index).value_or("") : "");
+        mark->Show(right, db ? db->GetText(card).value_or("") : "", db ? db->GetImage(card).value_or("") : "");
     }
-    if (btnIndex == indexCorrectAnswer) {
+    if (card >= 0 && card < static_cast<int>(answers.size()))
+        Grade(card, right);
+    if (right) {
         engine::log::write("correct");
         sound.PlayAudioClip(SoundManager::CORRECT);
         ++Score;
@@ -150,7 +177,7 @@ void UIQuizScene::OnClickAnswer(int btnIndex) {
         sound.PlayAudioClip(SoundManager::WRONG);
     }
     ++Index;
-    if (Index < static_cast<int>(answers.size())) {
+    if (Index < RoundLength()) {
         Quiz();
         Helper::ShowRateUs();
     } else {
@@ -190,9 +217,10 @@ void UIQuizScene::SetAnswerLabel(int button, const std::string& word) {
 
 void UIQuizScene::ShowProgress() {
     Game& game = Game::Instance();
-    const int n = static_cast<int>(answers.size());
+    const int n = RoundLength();
     if (engine::Text* title = txtTitle.get())
-        title->set_text(game.FlashcardsMenuDB.GetText(game.FlashcardsMenuIndex).value_or("") + " Quiz");
+        title->set_text(game.FlashcardsMenuDB.GetText(game.FlashcardsMenuIndex).value_or("") +
+                        (IsPractice() ? " Practice" : " Quiz"));
     if (engine::Text* progress = txtProgress.get()) {
         const int shown = Index < n ? Index + 1 : n;
         progress->set_text(std::to_string(shown) + " / " + std::to_string(n));

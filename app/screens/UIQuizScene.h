@@ -1,5 +1,6 @@
 #pragma once
-#include <engine/component.h>
+#include "screens/UIRound.h"
+
 #include <engine/handle.h>
 #include <engine/tasks.h>
 
@@ -17,7 +18,9 @@ class UIQuizBadge;
 // The quiz screen: one question per card of the chosen category, in catalogue order. The card's
 // picture is shown and its word goes on one answer button picked at random; the other buttons
 // get other words of the same category. After the last answer the result panel opens on top.
-class UIQuizScene : public engine::Component {
+// A practice round (opened from the result panel) asks only its cards, on the same screen, with
+// answers drawn from the whole category by the same rules.
+class UIQuizScene : public UIRound {
   public:
     engine::Ref<engine::Image> imgQuiz;
     // Button i calls OnClickAnswer(i); each shows its word in a label among its descendants.
@@ -40,8 +43,14 @@ class UIQuizScene : public engine::Component {
     // does nothing here: Back is a button, reached by Tab and the arrows.
     void update() override;
 
-    // Asks the question of the card at Index.
+    // Asks question Index: the card at Index in the category, or of a practice round's cards.
     void Quiz();
+
+    // Index and Score back to 0 and the first question of a round over `cards` (all the category
+    // when empty).
+    void StartRound(std::vector<int> cards) override;
+    int RoundScore() const override { return Score; }
+    int RoundLength() const override;
 
     void OnClickAnswer(int btnIndex);
     void OnClickBack();
@@ -52,6 +61,8 @@ class UIQuizScene : public engine::Component {
     engine::Task TakeScreenshotAndShare();
 
   private:
+    // The position in the category of the card that question `question` asks.
+    int CardAt(int question) const;
     // The answer button that number key n (1 = first) stands for: the n-th shown answer button
     // by rows from the top, left to right; nullptr when there is none.
     engine::Button* AnswerButtonForKey(int n) const;

@@ -17,6 +17,8 @@ class Const {
     inline static const std::string PREFAB_PATH_FLASHCARD_PREVIEW = "Prefabs/FlashcardPreview";
     inline static const std::string PREFAB_PATH_UI_CREDITS = "Prefabs/UICredits";
     inline static const std::string PREFAB_PATH_UI_QUIZGAME_END = "Prefabs/UIQuizGameEnd";
+    // A missed card on the result panel.
+    inline static const std::string PREFAB_PATH_MISSED_CARD = "Prefabs/MissedCard";
     // Lower-case on purpose: the rate-us template lives under "prefabs/".
     inline static const std::string PREFAB_PATH_UI_RATE_US = "prefabs/UIRateUs";
 
@@ -24,6 +26,7 @@ class Const {
     inline static const std::string PREFAB_NAME_FLASHCARD_PREVIEW = "FlashcardPreview";
     inline static const std::string PREFAB_NAME_UI_CREDITS = "UICredits";
     inline static const std::string PREFAB_NAME_UI_QUIZGAME_END = "UIQuizGameEnd";
+    inline static const std::string PREFAB_NAME_MISSED_CARD = "MissedCard";
     inline static const std::string PREFAB_NAME_UI_QUIZGAME_SCENE = "UIQuizScene";
     inline static const std::string PREFAB_NAME_UI_RATE_US = "UIRateUs";
     // The object that reads a caption aloud; one at a time.

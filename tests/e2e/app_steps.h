@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
@@ -153,6 +154,40 @@ inline std::string answer_gate(Driver& app, bool right) {
     const std::string path = "ParentalGate/Panel/Pad/BtnGateOK";
     ok(app, "tap " + path);
     return path;
+}
+
+// Answers the question on screen: the button whose word names the picture when `right`, another
+// one otherwise, checking that the four words are distinct and one names the picture. Returns the
+// card's slug.
+inline std::string answer(Driver& app, bool right) {
+    using nlohmann::json;
+    const json dump = ok(app, "dump");
+    const std::string picture = sprite_at(dump, "Canvas/Card/ImgQuiz");
+    const std::string card = picture.substr(picture.rfind('/') + 1);
+    const json* buttons = find_in_dump(dump, "Canvas/Answers");
+    EXPECT_NE(buttons, nullptr);
+    if (!buttons)
+        return card;
+    std::vector<std::string> words, paths;
+    for (const json& button : buttons->at("children")) {
+        words.push_back(label_in(button));
+        paths.push_back(button.at("path").get<std::string>());
+    }
+    EXPECT_EQ(words.size(), 4u);
+    EXPECT_EQ(
+        std::count_if(words.begin(), words.end(), [&](const std::string& w) { return slug(w) == card; }), 1)
+        << card << " among " << json(words).dump();
+    std::vector<std::string> distinct = words;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << json(words).dump();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if ((slug(words[i]) == card) == right) {
+            const json reply = ok(app, "tap " + paths[i]);
+            EXPECT_EQ(reply.value("tapped", ""), paths[i]);
+            break;
+        }
+    }
+    return card;
 }
 
 } // namespace e2e

@@ -29,6 +29,7 @@
 
 namespace {
 
+using e2e::answer;
 using e2e::app_config;
 using e2e::ok;
 using e2e::root_named;
@@ -250,20 +251,6 @@ std::string quiz_word(const json& dump) {
     return picture.substr(picture.rfind('/') + 1);
 }
 
-// Taps the right answer to the question on screen, or a wrong one.
-void answer(e2e::Driver& app, bool right) {
-    const json dump = ok(app, "dump");
-    const json* answers = node_at(dump, "Canvas/Answers");
-    ASSERT_NE(answers, nullptr);
-    const std::string word = quiz_word(dump);
-    for (const json& b : answers->at("children"))
-        if ((e2e::slug(e2e::label_in(b)) == word) == right && !e2e::label_in(b).empty()) {
-            ok(app, "tap " + b.at("path").get<std::string>());
-            return;
-        }
-    ADD_FAILURE() << "no answer to tap for " << word;
-}
-
 std::string size_arg(int width) {
     return width == 720 ? "720x1280" : "540x960";
 }
@@ -355,8 +342,9 @@ TEST_P(AppAccess, EveryScreenAndPanelIsReachableAndReadable) {
         EXPECT_EQ(answer_looks(dump), looks) << (right ? "after a right answer" : "after a wrong one");
         texts += check_screen(app, right ? "quiz_right" : "quiz_wrong", width);
         if (!right) {
-            EXPECT_NE(badge[false].second.find("It was: "), std::string::npos)
-                << badge[false].second << " " << word;
+            EXPECT_EQ(badge[false].second, "It was:");
+            EXPECT_EQ(e2e::slug(e2e::text_at(dump, "Canvas/Card/Badge/TxtWord")), word);
+            EXPECT_EQ(e2e::sprite_at(dump, "Canvas/Card/Badge/Picture/ImgCard"), "Flashcards/Occupation/" + word);
         }
     }
     EXPECT_NE(badge[true].first, badge[false].first) << "a tick and a cross";
@@ -370,7 +358,19 @@ TEST_P(AppAccess, EveryScreenAndPanelIsReachableAndReadable) {
         answer(app, true);
     ok(app, "wait 1");
     ASSERT_NE(root_named(ok(app, "dump"), "UIQuizGameEnd"), nullptr);
+    // The one missed card listed, and the practice round it opens, to its own end.
+    dump = ok(app, "dump");
+    ASSERT_TRUE(node_at(dump, "UIQuizGameEnd/Panel/BtnPractise") &&
+                node_at(dump, "UIQuizGameEnd/Panel/BtnPractise")->value("active", false));
     texts += check_screen(app, "result", width);
+    ok(app, "tap UIQuizGameEnd/Panel/BtnPractise");
+    ok(app, "wait 1");
+    EXPECT_EQ(e2e::text_at(ok(app, "dump"), "Canvas/Status/Progress/TxtProgress"), "1 / 1");
+    texts += check_screen(app, "practice", width);
+    answer(app, true);
+    ok(app, "wait 1");
+    ASSERT_NE(root_named(ok(app, "dump"), "UIQuizGameEnd"), nullptr);
+    texts += check_screen(app, "practice_end", width);
     ok(app, "tap UIQuizGameEnd/Panel/BtnShare");
     ok(app, "wait 0.5");
     ASSERT_NE(root_named(ok(app, "dump"), "ShareSheet"), nullptr) << app.log();

@@ -21,6 +21,7 @@ using e2e::app_config;
 using e2e::count_lines;
 using e2e::home_tiles;
 using e2e::label_in;
+using e2e::answer;
 using e2e::ok;
 using e2e::open_quiz;
 using e2e::root_named;
@@ -29,36 +30,10 @@ using e2e::sprite_at;
 using e2e::text_at;
 using nlohmann::json;
 
-// Answers the question on screen: the button whose word names the picture when `right`, another
-// one otherwise. Returns the card's slug.
-std::string answer(e2e::Driver& app, bool right) {
-    const json dump = ok(app, "dump");
-    const std::string picture = sprite_at(dump, "Canvas/Card/ImgQuiz");
-    const std::string card = picture.substr(picture.rfind('/') + 1);
-    const json* buttons = e2e::find_in_dump(dump, "Canvas/Answers");
-    EXPECT_NE(buttons, nullptr);
-    if (!buttons)
-        return card;
-    std::vector<std::string> words, paths;
-    for (const json& button : buttons->at("children")) {
-        words.push_back(label_in(button));
-        paths.push_back(button.at("path").get<std::string>());
-    }
-    EXPECT_EQ(words.size(), 4u);
-    EXPECT_EQ(
-        std::count_if(words.begin(), words.end(), [&](const std::string& w) { return slug(w) == card; }), 1)
-        << card << " among " << json(words).dump();
-    std::vector<std::string> distinct = words;
-    std::sort(distinct.begin(), distinct.end());
-    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << json(words).dump();
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if ((slug(words[i]) == card) == right) {
-            const json reply = ok(app, "tap " + paths[i]);
-            EXPECT_EQ(reply.value("tapped", ""), paths[i]);
-            break;
-        }
-    }
-    return card;
+// Whether the object at `path` is shown (it and all its parents active).
+bool active_at(const json& dump, const std::string& path) {
+    const json* node = e2e::find_in_dump(dump, path);
+    return node && node->value("active", false);
 }
 
 const std::vector<std::string> zodiac{"aquarius", "aries",  "cancer",      "capricorn", "gemini", "leo",
@@ -248,23 +223,44 @@ TEST(AppQuiz, ABadgeOverTheNextPictureSaysRightOrWrongAndFades) {
     EXPECT_TRUE(badge(dump));
     EXPECT_EQ(sprite_at(dump, "Canvas/Card/Badge/Mark"), "Pictures/Marks/tick");
     EXPECT_EQ(text_at(dump, "Canvas/Card/Badge/TxtBadge"), "Right!");
+    EXPECT_FALSE(active_at(dump, "Canvas/Card/Badge/Picture")) << "a right answer shows no picture";
     ok(app, "wait 0.5");
     EXPECT_TRUE(badge(ok(app, "dump"))) << "still fading";
     ok(app, "wait 0.4");
     EXPECT_FALSE(badge(ok(app, "dump"))) << "gone after 0.8 s";
 
-    // Wrong: a cross and the word that was right; a quick next answer starts the badge afresh.
+
+    // Wrong: a cross, and the card that was right, its picture beside its word, over the next
+    // card's picture; a quick next answer starts the badge afresh.
     answer(app, false);
     dump = ok(app, "dump");
     EXPECT_TRUE(badge(dump));
+    EXPECT_EQ(sprite_at(dump, "Canvas/Card/ImgQuiz"), "Flashcards/Zodiac/cancer");
     EXPECT_EQ(sprite_at(dump, "Canvas/Card/Badge/Mark"), "Pictures/Marks/cross");
-    EXPECT_EQ(text_at(dump, "Canvas/Card/Badge/TxtBadge"), "It was: Aries");
+    EXPECT_EQ(text_at(dump, "Canvas/Card/Badge/TxtBadge"), "It was:");
+    EXPECT_TRUE(active_at(dump, "Canvas/Card/Badge/Picture"));
+    EXPECT_EQ(sprite_at(dump, "Canvas/Card/Badge/Picture/ImgCard"), "Flashcards/Zodiac/aries");
+    EXPECT_EQ(text_at(dump, "Canvas/Card/Badge/TxtWord"), "Aries");
+    // The three parts side by side in the badge, in reading order, none over another.
+    const auto rect = [&](const std::string& part) {
+        return e2e::find_in_dump(dump, "Canvas/Card/Badge/" + part)->at("rect");
+    };
+    const json& ground = e2e::find_in_dump(dump, "Canvas/Card/Badge")->at("rect");
+    double right_edge = ground[0].get<double>();
+    for (const char* part : {"TxtBadge", "Picture", "TxtWord"}) {
+        const json& r = rect(part);
+        EXPECT_GE(r[0].get<double>(), right_edge - 0.5) << part;
+        right_edge = r[0].get<double>() + r[2].get<double>();
+        EXPECT_LE(right_edge, ground[0].get<double>() + ground[2].get<double>() + 0.5) << part;
+    }
     ok(app, "wait 0.5");
     answer(app, true);
     ok(app, "wait 0.5");
     dump = ok(app, "dump");
     EXPECT_TRUE(badge(dump)) << "the second badge fades from its own answer";
     EXPECT_EQ(text_at(dump, "Canvas/Card/Badge/TxtBadge"), "Right!");
+    EXPECT_FALSE(active_at(dump, "Canvas/Card/Badge/Picture"));
+    EXPECT_FALSE(active_at(dump, "Canvas/Card/Badge/TxtWord"));
     ok(app, "wait 0.4");
     EXPECT_FALSE(badge(ok(app, "dump")));
 }

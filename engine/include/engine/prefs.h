@@ -25,6 +25,8 @@ class Prefs {
     // Stores and persists at once. A failed write is logged; the value stays in memory.
     void set_int(std::string_view key, int value);
     void delete_key(std::string_view key);
+    // Removes every key for which `doomed` says true, in one write (none when nothing goes).
+    void delete_keys_if(const std::function<bool(std::string_view)>& doomed);
     const std::map<std::string, int, std::less<>>& all() const { return m_values; }
     const std::filesystem::path& file() const { return m_file; }
     // Whether every value is on disk: false after a write the disk refused, until one succeeds.

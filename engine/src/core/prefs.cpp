@@ -239,6 +239,11 @@ void Prefs::delete_key(std::string_view key) {
     save();
 }
 
+void Prefs::delete_keys_if(const std::function<bool(std::string_view)>& doomed) {
+    if (std::erase_if(m_values, [&doomed](const auto& entry) { return doomed(entry.first); }) > 0)
+        save();
+}
+
 void Prefs::save() {
     if (m_file.empty())
         return;
