@@ -70,7 +70,8 @@ std::string expected_recording(const json& dump) {
     if (!node)
         return "<nothing focused>";
     const std::string path = node->at("path").get<std::string>();
-    if (path.starts_with(card_path))
+    // A card, on the flashcards screen or among the result panel's missed cards, says its word.
+    if (path.starts_with(card_path) || path.find("/MissedCard") != std::string::npos)
         return recording_of_picture(sprite_in(*node));
     const std::string caption = node->value("caption", label_in(*node));
     if (std::none_of(caption.begin(), caption.end(), [](unsigned char c) { return std::isalpha(c) != 0; }))
@@ -371,6 +372,33 @@ TEST(AppReadAloud, EverythingFocusCanReachIsReadFromItsOwnRecording) {
           "Sounds/Captions/ad", "Sounds/Zodiac/aries"})
         EXPECT_TRUE(heard.contains(caption)) << caption << " was never read";
     EXPECT_EQ(app.log().find("resources: missing"), std::string::npos) << app.log();
+}
+
+// A home tile with stars says them after its caption, from their own recording; one without says
+// its caption alone.
+TEST(AppReadAloud, AHomeTileSaysItsStars) {
+    e2e::Driver app(app_config("none", {"--read-aloud"}));
+    ok(app, "frames 2");
+    ok(app, "set-pref STARS_6 2");
+    ok(app, "set-pref STARS_3 3");
+    // The tiles show what is stored when the home screen is built again.
+    ok(app, "tap " + std::string(home_tiles) + "[0]");
+    ok(app, "frames 2");
+    ok(app, "key escape");
+    ok(app, "frames 3");
+    const struct {
+        int tile;
+        const char* recording;
+    } cases[] = {{3, "Sounds/Captions/fruit-vegetable-three-stars-of-three"},
+                 {6, "Sounds/Captions/zodiac-two-stars-of-three"},
+                 {7, "Sounds/Captions/vehicle"}};
+    for (const auto& c : cases) {
+        const std::string tile = std::string(home_tiles) + "[" + std::to_string(c.tile) + "]";
+        const json dump = press_until_focus(app, "tab", tile);
+        EXPECT_EQ(caption_clip(dump), c.recording) << tile;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(FLASHCARDS_RESOURCES_DIR) + "/" + c.recording + ".ogg"))
+            << c.recording;
+    }
 }
 
 // A full-screen ad's close button, once it shows, is read too.

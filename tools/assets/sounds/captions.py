@@ -7,8 +7,10 @@ They are gathered where the app has them, so that a new button brings its captio
 - every scene and template file under resources/: the caption of each button (its "caption"
   field, else the text of its first label) and each heading (a label outside the buttons, of at
   most four words: the long sentences of the panels are not read);
-- the app's own texts: the captions of the home tiles (state/DBFlashcardsMenu.cpp) and the titles
-  of the result panel (screens/UIQuizGameEnd.cpp);
+- the app's own texts: the captions of the home tiles (state/DBFlashcardsMenu.cpp), each also
+  with the stars it can show ("Animal, two stars of three", screens/UIFlashcardMenu.cpp), and the
+  titles and the practise button of the result panel (screens/UIQuizGameEnd.cpp), that for each
+  number of cards a practice round can ask (state/CardMemory.h);
 - captions.tsv beside this folder: the captions of the engine's own overlays (the share sheet,
   the grown-ups' question, the ads), which are made in code, and the say texts where the caption
   alone comes out wrong.
@@ -29,6 +31,8 @@ RESOURCES = os.path.join(ROOT, "resources")
 TABLE = os.path.join(ASSETS, "captions.tsv")
 MENU = os.path.join(ROOT, "app", "state", "DBFlashcardsMenu.cpp")
 RESULT = os.path.join(ROOT, "app", "screens", "UIQuizGameEnd.cpp")
+TILE = os.path.join(ROOT, "app", "screens", "UIFlashcardMenu.cpp")
+MEMORY = os.path.join(ROOT, "app", "state", "CardMemory.h")
 FOLDER = "Captions"
 MAX_HEADING_WORDS = 4
 
@@ -89,15 +93,31 @@ def from_app_texts(found):
         menu = re.findall(r'\{"Flashcards/[^"]+",\s*"([^"]+)"\}', f.read())
     if len(menu) != 10:
         sys.exit(f"captions: expected the ten tile captions in {os.path.relpath(MENU, ROOT)}, found {len(menu)}")
+    with open(TILE) as f:
+        said = re.search(r"said\{([^}]*)\}", f.read())
+    stars = [phrase for phrase in re.findall(r'"([^"]*)"', said.group(1)) if phrase] if said else []
+    if len(stars) != 3:
+        sys.exit(f"captions: expected the three star phrases in {os.path.relpath(TILE, ROOT)}, found {len(stars)}")
     for caption in menu:
         found.setdefault(caption, os.path.relpath(MENU, ROOT))
+        for phrase in stars:
+            found.setdefault(f"{caption}, {phrase}", os.path.relpath(TILE, ROOT))
     with open(RESULT) as f:
-        body = re.search(r"UIQuizGameEnd::TitleText\(.*?\n}\n", f.read(), re.S)
+        source = f.read()
+    body = re.search(r"UIQuizGameEnd::TitleText\(.*?\n}\n", source, re.S)
     titles = re.findall(r'return "([^"]+)";', body.group(0)) if body else []
     if not titles:
         sys.exit(f"captions: no result titles found in {os.path.relpath(RESULT, ROOT)}")
     for caption in titles:
         found.setdefault(caption, os.path.relpath(RESULT, ROOT))
+    practise = re.search(r'UIQuizGameEnd::PractiseText\(.*?return "([^"]+)" \+ std::to_string\(count\) \+ "([^"]+)";',
+                         source, re.S)
+    with open(MEMORY) as f:
+        most = re.search(r"PRACTICE_MAX = (\d+);", f.read())
+    if not practise or not most:
+        sys.exit(f"captions: no practise button caption found in {os.path.relpath(RESULT, ROOT)}")
+    for count in range(1, int(most.group(1)) + 1):
+        found.setdefault(f"{practise.group(1)}{count}{practise.group(2)}", os.path.relpath(RESULT, ROOT))
 
 
 def read_table():
@@ -128,6 +148,10 @@ def captions():
         if not readable(caption):
             continue
         say = table.get(caption) or caption
+        # "Fruit & Vegetable, one star of three" is said as its tile's caption is.
+        for start, start_say in table.items():
+            if start_say and caption.startswith(start + ", ") and caption not in table:
+                say = start_say + caption[len(start):]
         if any(c in say for c in '"\\;()'):
             sys.exit(f"captions: unusable characters in {say!r}")
         by_slug.setdefault(slug(caption), (caption, say))

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Draws the app's small white marks (resources/Pictures/Marks/): the tick and the cross of the
-quiz's answer badge and the speaker shown on a card while its word plays. They are drawn white on
+quiz's answer badge, the speaker shown on a card while its word plays, and the stars of a home
+tile (a star reached is filled, one still to reach is an outline). They are drawn white on
 a transparent ground, to sit on the coloured discs the screens put under them.
 
 Needs rsvg-convert (librsvg2-bin) and optipng. A rerun writes the same files."""
+import math
 import pathlib
 import subprocess
 import tempfile
@@ -13,6 +15,18 @@ OUT = ROOT / "resources" / "Pictures" / "Marks"
 SIZE = 128
 
 STROKE = 'fill="none" stroke="#FFFFFF" stroke-linecap="round" stroke-linejoin="round"'
+
+
+def star_points(outer=56.0, inner=23.0, cx=64.0, cy=67.0):
+    """A five-pointed star, point up, as SVG polygon points."""
+    points = []
+    for i in range(10):
+        radius = outer if i % 2 == 0 else inner
+        angle = math.pi / 2 - i * math.pi / 5
+        points.append(f"{cx + radius * math.cos(angle):.2f},{cy - radius * math.sin(angle):.2f}")
+    return " ".join(points)
+
+
 MARKS = {
     "tick": f'<path d="M24 68 L52 96 L104 34" {STROKE} stroke-width="20"/>',
     "cross": f'<path d="M32 32 L96 96 M96 32 L32 96" {STROKE} stroke-width="20"/>',
@@ -22,6 +36,8 @@ MARKS = {
         f'<path d="M86 46 Q98 64 86 82" {STROKE} stroke-width="10"/>'
         f'<path d="M98 30 Q120 64 98 98" {STROKE} stroke-width="10"/>'
     ),
+    "star": f'<polygon points="{star_points()}" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="8" stroke-linejoin="round"/>',
+    "star-outline": f'<polygon points="{star_points(52, 21)}" {STROKE} stroke-width="12"/>',
 }
 
 
