@@ -309,7 +309,7 @@ TEST(AppKeys, ArrowsChooseACategoryAndReturnPlaysACardScrolledIntoView) {
 TEST(AppKeys, TabGoesRoundHomeInTheOrderOfItsLayoutWhateverTheScrollOfItsGrid) {
     // Unscrolled, scrolled to the middle by the wheel and by a drag: the same round, the tiles
     // between the header and the button bar in the order of the grid's content.
-    for (const char* scroll : {"", "wheel 360 700 -3", "drag 360 900 360 600"}) {
+    for (const char* scroll : {"", "wheel 360 700 -4", "drag 360 900 360 600"}) {
         SCOPED_TRACE(*scroll ? scroll : "unscrolled");
         e2e::Driver app(app_config());
         ok(app, "frames 2");
