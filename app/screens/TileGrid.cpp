@@ -17,8 +17,10 @@ void TileGrid::FitRow(engine::Object& content, int tileCount) {
     engine::GridLayout& grid = *content.get_component<engine::GridLayout>();
     grid.constraint_count = tileCount < 1 ? 1 : tileCount;
     const float row = grid.cell_size.x * static_cast<float>(tileCount) +
-                      grid.spacing.x * static_cast<float>(tileCount > 0 ? tileCount - 1 : 0) + grid.padding_left * 2.0f;
-    const float viewport = content.parent() ? content.parent()->world_rect().w / content.parent()->lossy_scale().x : 0.0f;
+                      grid.spacing.x * static_cast<float>(tileCount > 0 ? tileCount - 1 : 0) +
+                      grid.padding_left * 2.0f;
+    const float viewport =
+        content.parent() ? content.parent()->world_rect().w / content.parent()->lossy_scale().x : 0.0f;
     engine::RectTransform& rect = content.edit_rect_transform();
     rect.size_delta = {std::max(row, viewport), rect.size_delta.y};
 }

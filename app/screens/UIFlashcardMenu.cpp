@@ -40,8 +40,8 @@ void UIFlashcardMenu::Init(int index_, const std::string& image_path, const std:
         for (std::size_t i = 0; i < row->child_count(); ++i)
             if (auto* star = row->child(i).get_component<engine::Image>()) {
                 const bool filled = static_cast<int>(i) < count;
-                star->set_sprite(
-                    engine::load<engine::Sprite>(filled ? "Pictures/Marks/star" : "Pictures/Marks/star-outline"));
+                star->set_sprite(engine::load<engine::Sprite>(filled ? "Pictures/Marks/star"
+                                                                     : "Pictures/Marks/star-outline"));
                 star->set_color(filled ? reached : to_reach);
             }
     if (auto* button = object().get_component<engine::Button>())

@@ -162,7 +162,8 @@ void UIQuizGameEnd::ListMissedCards(const std::vector<int>& cards) {
         return;
     strip->set_active(true);
     for (const int card : cards) {
-        engine::Object& tile = TileGrid::AddTile(*content, Const::PREFAB_PATH_MISSED_CARD, Const::PREFAB_NAME_MISSED_CARD);
+        engine::Object& tile =
+            TileGrid::AddTile(*content, Const::PREFAB_PATH_MISSED_CARD, Const::PREFAB_NAME_MISSED_CARD);
         tile.get_component<UIFlashcardPreview>()->Init(card, db->GetImage(card).value_or(""),
                                                        db->GetText(card).value_or(""));
     }

@@ -164,7 +164,8 @@ void UIQuizScene::OnClickAnswer(int btnIndex) {
     const bool right = btnIndex == indexCorrectAnswer;
     if (UIQuizBadge* mark = badge.get()) {
         const DBFlashcards* db = Game::Instance().FlashcardsDB.get();
-        mark->Show(right, db ? db->GetText(card).value_or("") : "", db ? db->GetImage(card).value_or("") : "");
+        mark->Show(right, db ? db->GetText(card).value_or("") : "",
+                   db ? db->GetImage(card).value_or("") : "");
     }
     if (card >= 0 && card < static_cast<int>(answers.size()))
         Grade(card, right);

@@ -56,7 +56,9 @@ void CardMemory::Grade(int category, int card, bool right) {
     if (key.empty())
         return;
     const Level level = GetLevel(category, card);
-    const int graded = !right ? MISSED : level == NOT_MET ? KNOWN : std::min(level + 1, static_cast<int>(KNOWN));
+    const int graded = !right             ? MISSED
+                       : level == NOT_MET ? KNOWN
+                                          : std::min(level + 1, static_cast<int>(KNOWN));
     engine::prefs::set_int(key, graded);
     const int reached = StarsFor(Count(category, KNOWN), card_count(category));
     if (reached > StoredStars(category))

@@ -344,7 +344,8 @@ TEST_P(AppAccess, EveryScreenAndPanelIsReachableAndReadable) {
         if (!right) {
             EXPECT_EQ(badge[false].second, "It was:");
             EXPECT_EQ(e2e::slug(e2e::text_at(dump, "Canvas/Card/Badge/TxtWord")), word);
-            EXPECT_EQ(e2e::sprite_at(dump, "Canvas/Card/Badge/Picture/ImgCard"), "Flashcards/Occupation/" + word);
+            EXPECT_EQ(e2e::sprite_at(dump, "Canvas/Card/Badge/Picture/ImgCard"),
+                      "Flashcards/Occupation/" + word);
         }
     }
     EXPECT_NE(badge[true].first, badge[false].first) << "a tick and a cross";

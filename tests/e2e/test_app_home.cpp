@@ -69,7 +69,8 @@ TEST(AppHome, ShowsTheTenCategoryTilesWithCaptionsAndPictures) {
         EXPECT_EQ(texts, std::vector<std::string>{captions[i]}) << "tile " << i;
         // The picture, then the three stars still to reach.
         const std::string outline = "Pictures/Marks/star-outline";
-        EXPECT_EQ(sprites, (std::vector<std::string>{pictures[i], outline, outline, outline})) << "tile " << i;
+        EXPECT_EQ(sprites, (std::vector<std::string>{pictures[i], outline, outline, outline}))
+            << "tile " << i;
     }
     // The first row is on screen below the header, with the pictures above their captions.
     const json& first = tiles[0].at("rect");

@@ -149,11 +149,13 @@ TEST(AppLearning, AQuizGradesEveryCardAndTheStarsOnlyGoUp) {
     // towards the rate-us prompt, even while the prompt is still to come.
     ok(app, "set-pref KEY_ALREADY_RATE_US 0");
     const int counted = prefs_of(app)["KEY_RATE_US_COUNT"];
-    EXPECT_EQ(ok(app, "tap UIQuizGameEnd/Panel/MissedCards/Viewport/Content/MissedCard[11]").value("tapped", ""),
-              "UIQuizGameEnd/Panel/MissedCards/Viewport/Content/MissedCard[11]");
+    EXPECT_EQ(
+        ok(app, "tap UIQuizGameEnd/Panel/MissedCards/Viewport/Content/MissedCard[11]").value("tapped", ""),
+        "UIQuizGameEnd/Panel/MissedCards/Viewport/Content/MissedCard[11]");
     ok(app, "frames 2");
     EXPECT_EQ(prefs_of(app)["KEY_RATE_US_COUNT"], counted);
-    EXPECT_TRUE(active_at(ok(app, "dump"), "UIQuizGameEnd/Panel/MissedCards/Viewport/Content/MissedCard[11]/Card/Speaker"))
+    EXPECT_TRUE(active_at(ok(app, "dump"),
+                          "UIQuizGameEnd/Panel/MissedCards/Viewport/Content/MissedCard[11]/Card/Speaker"))
         << "its word plays";
     ok(app, "set-pref KEY_ALREADY_RATE_US 1");
     ok(app, "tap UIQuizGameEnd/Panel/BtnPractise");
@@ -243,10 +245,12 @@ TEST(AppLearning, APracticeRoundAsksTheMissedCardsFirstThenTheOnesRightOnce) {
                     for (const json& star : row.at("children"))
                         stars.push_back(star.value("sprite", ""));
         const std::string filled = "Pictures/Marks/star", outline = "Pictures/Marks/star-outline";
-        const std::vector<std::string> expected =
-            tile == 6 ? std::vector<std::string>{filled, filled, outline} : std::vector<std::string>(3, outline);
+        const std::vector<std::string> expected = tile == 6
+                                                      ? std::vector<std::string>{filled, filled, outline}
+                                                      : std::vector<std::string>(3, outline);
         EXPECT_EQ(stars, expected) << "tile " << tile;
-        EXPECT_EQ(node->value("caption", ""), tile == 6 ? "Zodiac, two stars of three" : "") << "tile " << tile;
+        EXPECT_EQ(node->value("caption", ""), tile == 6 ? "Zodiac, two stars of three" : "")
+            << "tile " << tile;
     }
 }
 

@@ -17,11 +17,11 @@
 
 namespace {
 
+using e2e::answer;
 using e2e::app_config;
 using e2e::count_lines;
 using e2e::home_tiles;
 using e2e::label_in;
-using e2e::answer;
 using e2e::ok;
 using e2e::open_quiz;
 using e2e::root_named;
@@ -228,7 +228,6 @@ TEST(AppQuiz, ABadgeOverTheNextPictureSaysRightOrWrongAndFades) {
     EXPECT_TRUE(badge(ok(app, "dump"))) << "still fading";
     ok(app, "wait 0.4");
     EXPECT_FALSE(badge(ok(app, "dump"))) << "gone after 0.8 s";
-
 
     // Wrong: a cross, and the card that was right, its picture beside its word, over the next
     // card's picture; a quick next answer starts the badge afresh.

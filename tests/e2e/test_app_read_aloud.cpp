@@ -396,7 +396,8 @@ TEST(AppReadAloud, AHomeTileSaysItsStars) {
         const std::string tile = std::string(home_tiles) + "[" + std::to_string(c.tile) + "]";
         const json dump = press_until_focus(app, "tab", tile);
         EXPECT_EQ(caption_clip(dump), c.recording) << tile;
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(FLASHCARDS_RESOURCES_DIR) + "/" + c.recording + ".ogg"))
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(FLASHCARDS_RESOURCES_DIR) + "/" +
+                                                     c.recording + ".ogg"))
             << c.recording;
     }
 }
