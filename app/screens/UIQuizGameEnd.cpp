@@ -27,6 +27,7 @@
 #include <engine/world.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -208,24 +209,22 @@ void UIQuizGameEnd::OnClickMenu() {
 }
 
 void UIQuizGameEnd::OnClickRePlay() {
-    if (anim && anim->get_bool(Const::ANIM_POPUP_CLOSE))
-        return;
-    click();
-    Close();
     // The same round again: the whole category, or the same practice cards.
-    if (UIRound* round = Round())
-        round->StartRound(round->PracticeCards());
-    interstitial_opportunity();
+    RestartRound([](const UIRound& round) { return round.PracticeCards(); });
 }
 
 void UIQuizGameEnd::OnClickPractise() {
+    RestartRound([](const UIRound&) { return CardMemory::ToPractise(Game::Instance().FlashcardsMenuIndex); });
+}
+
+void UIQuizGameEnd::RestartRound(const std::function<std::vector<int>(const UIRound&)>& cards) {
     if (anim && anim->get_bool(Const::ANIM_POPUP_CLOSE))
         return;
     click();
     Close();
     if (UIRound* round = Round())
-        round->StartRound(CardMemory::ToPractise(Game::Instance().FlashcardsMenuIndex));
-    // A practice round restarts the quiz screen as Replay does, with the same ad opportunity.
+        round->StartRound(cards(*round));
+    // Replay and a practice round alike restart the screen in place, with one ad opportunity.
     interstitial_opportunity();
 }
 

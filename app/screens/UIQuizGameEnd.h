@@ -3,6 +3,7 @@
 #include <engine/handle.h>
 #include <engine/tasks.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ class UIQuizGameEnd : public engine::Component {
     // it taught; nothing for a whole quiz without misses.
     void ShowLearning(const UIRound& round);
     void ListMissedCards(const std::vector<int>& cards);
+    // Closes the panel and starts the round over the cards `cards` picks (empty: the whole
+    // category) in place, then gives an ad opportunity; nothing while the panel is closing.
+    void RestartRound(const std::function<std::vector<int>(const UIRound&)>& cards);
     // The round the panel belongs to, when its screen is still there.
     UIRound* Round() const;
     // The round's number of questions.
