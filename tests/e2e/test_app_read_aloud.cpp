@@ -384,7 +384,7 @@ TEST(AppReadAloud, AHomeTileSaysItsStars) {
     // The tiles show what is stored when the home screen is built again.
     ok(app, "tap " + std::string(home_tiles) + "[0]");
     ok(app, "frames 2");
-    ok(app, "key escape");
+    ok(app, "tap Canvas/Header/BtnBack");
     ok(app, "frames 3");
     const struct {
         int tile;
