@@ -122,6 +122,7 @@ void register_engine_types() {
         .field("on_press", [](Button& button, const FieldValue& field,
                               FieldContext& ctx) { parse_bindings(button.on_press, "press", field, ctx); })
         .field("interactable", &Button::interactable)
+        .field("keyboard_focus", &Button::keyboard_focus)
         .field("pressed_tint", &Button::pressed_tint)
         .field("caption", &Button::caption);
 

@@ -308,11 +308,14 @@ TEST(AppKeys, ArrowsChooseACategoryAndReturnPlaysACardScrolledIntoView) {
 
 TEST(AppKeys, TabGoesRoundHomeInTheOrderOfItsLayoutWhateverTheScrollOfItsGrid) {
     // Unscrolled, scrolled to the middle by the wheel and by a drag: the same round, the tiles
-    // between the header and the button bar in the order of the grid's content.
+    // between the header and the button bar in the order of the grid's content. The banner ad
+    // under them is passed by, though a tap still takes it.
     for (const char* scroll : {"", "wheel 360 700 -4", "drag 360 900 360 600"}) {
         SCOPED_TRACE(*scroll ? scroll : "unscrolled");
-        e2e::Driver app(app_config());
+        e2e::Driver app(app_config("banner"));
         ok(app, "frames 2");
+        ok(app, "wait 1.2");
+        ASSERT_NE(root_named(ok(app, "dump"), "AdBanner"), nullptr) << app.log();
         if (*scroll) {
             ok(app, scroll);
             ok(app, "wait 1");
@@ -343,6 +346,7 @@ TEST(AppKeys, TabGoesRoundHomeInTheOrderOfItsLayoutWhateverTheScrollOfItsGrid) {
         back.insert(back.begin(), order.front());
         std::reverse(back.begin() + 1, back.end());
         EXPECT_EQ(back, order);
+        EXPECT_EQ(ok(app, "tap AdBanner/Strip").value("tapped", ""), "AdBanner/Strip");
     }
 }
 

@@ -88,6 +88,8 @@ void Button::describe(DumpFields& fields) const {
         fields.add("bounce", "true");
     if (!caption.empty())
         fields.add("caption", caption);
+    if (!keyboard_focus)
+        fields.add("keyboard_focus", "false");
 }
 
 void Button::set_pressed(bool pressed) {

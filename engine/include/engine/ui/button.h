@@ -25,6 +25,9 @@ class Button : public Widget {
     std::vector<Binding> on_click;
     std::vector<Binding> on_press;
     bool interactable = true;
+    // Whether keyboard focus stops on it. Off for a tap target the keys should pass by (the
+    // banner ad): it still takes taps.
+    bool keyboard_focus = true;
     Color pressed_tint{200, 200, 200, 255};
     // What the button is called where its label is a sign ("X" for close): said in place of the
     // label's text when captions are read aloud. Empty: the label's text is its caption.
@@ -51,10 +54,11 @@ class Button : public Widget {
     bool advance(float dt) override;
     bool bouncing() const { return m_bounce_left > 0.0f; }
     // The dump shows "pressed" ("true" while held), "bounce" ("true" while it bounces) and the
-    // caption when it has one.
+    // caption when it has one, and "keyboard_focus" ("false") when keys pass it by.
     void describe(DumpFields& fields) const override;
-    // Keyboard focus may rest on it while it takes taps; Return and Space press it as a tap does.
-    bool focusable() const override { return interactable; }
+    // Keyboard focus may rest on it while it takes taps (unless keyboard_focus is off); Return
+    // and Space press it as a tap does.
+    bool focusable() const override { return interactable && keyboard_focus; }
 
   private:
     void call(const std::vector<Binding>& bindings);

@@ -72,7 +72,10 @@ Object& create_banner(const BannerState& banner) {
     const float y = top ? 1.0f : 0.0f;
     Object& strip = add_child(root, "Strip", {{0, y}, {1, y}, {0.5f, y}, {}, {0, 50}});
     add_box(strip, yellow, 0.0f, 0.0f, true);
-    strip.add_component<Button>().on_click.push_back({root.handle(), "AdBannerView", "click", std::nullopt});
+    auto& tap = strip.add_component<Button>();
+    tap.on_click.push_back({root.handle(), "AdBannerView", "click", std::nullopt});
+    // Keys walk the app's own buttons; the ad is for the pointer only.
+    tap.keyboard_focus = false;
     Object& badge = add_child(strip, "Badge", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {34, 22}});
     add_box(badge, purple, 6.0f, 0.0f, false);
     Object& mark = add_child(badge, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
