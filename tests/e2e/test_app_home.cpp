@@ -358,4 +358,59 @@ TEST(AppHome, TheBannerClickThroughWaitsForTheGateToo) {
     EXPECT_NE(app.log().find("open url: https://example.com/"), std::string::npos) << app.log();
 }
 
+// The headers' titles, on the home screen and on the flashcards and quiz screens of the category
+// with the longest name, from the smallest phone to a large monitor, upright and sideways: each
+// title's lines are centred on the window and keep clear of the buttons beside them (a long one
+// shrinks or wraps first), inside the header's height.
+TEST(AppHome, HeaderTitlesAreCentredOnTheWindowAndClearOfTheButtonsBesideThem) {
+    struct Box {
+        double x, y, w, h;
+    };
+    const auto box = [](const json& a) {
+        return Box{a[0].get<double>(), a[1].get<double>(), a[2].get<double>(), a[3].get<double>()};
+    };
+    for (const char* size : {"360x640", "640x360", "720x1280", "1280x720", "1024x768", "768x1024", "844x390",
+                             "1920x1080", "2560x1440", "1440x2560"}) {
+        SCOPED_TRACE(size);
+        int width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(size, "%dx%d", &width, &height), 2);
+        e2e::Driver app(app_config("none", {"--size", size}));
+        const auto check = [&](const char* screen) {
+            SCOPED_TRACE(screen);
+            const json dump = ok(app, "dump");
+            const json* header = e2e::find_in_dump(dump, "Canvas/Header");
+            const json* title = e2e::find_in_dump(dump, "Canvas/Header/Title");
+            ASSERT_TRUE(header && title && title->contains("text_rect")) << "a title is drawn";
+            const Box bar = box(header->at("rect")), lines = box(title->at("text_rect"));
+            // Canvas units in pixels: the header is 120 units high.
+            const double unit = bar.h / 120.0;
+            EXPECT_NEAR(lines.x + lines.w / 2, width / 2.0, 1.5) << "centred on the window";
+            EXPECT_GE(lines.y, bar.y - 0.5);
+            EXPECT_LE(lines.y + lines.h, bar.y + bar.h + 0.5);
+            int beside = 0;
+            for (const json& child : header->at("children")) {
+                if (!child.value("active", false) || !child.contains("pressed"))
+                    continue;
+                ++beside;
+                const Box button = box(child.at("rect"));
+                const double gap = button.x >= lines.x + lines.w / 2 ? button.x - (lines.x + lines.w)
+                                                                     : lines.x - (button.x + button.w);
+                EXPECT_GE(gap, 8 * unit) << child.at("path").get<std::string>() << " is too close";
+            }
+            EXPECT_GE(beside, 1);
+        };
+        ok(app, "frames 2");
+        check("home");
+        ok(app, std::string("tap ") + e2e::home_tiles + "[3]");
+        ok(app, "frames 2");
+        ASSERT_EQ(text_at(ok(app, "dump"), "Canvas/Header/Title"), "Fruit & Vegetable");
+        check("flashcards");
+        ok(app, "tap Canvas/ButtonBar/BtnQuiz");
+        ok(app, "frames 2");
+        check("quiz");
+        ok(app, "quit");
+        EXPECT_EQ(app.finish(), 0);
+    }
+}
+
 #endif
