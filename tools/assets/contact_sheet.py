@@ -4,7 +4,7 @@
     contact_sheet.py [--source] [FOLDER ...]
 
 Writes tools/assets/out/sheet-<Folder>.png: every card of the folder (all folders when none
-are given) at about 128 px with its word under it, on a light background. A card whose PNG
+are given) at 150 px, about the size the app shows them, with its word under it, on a light background. A card whose PNG
 has not been rendered yet shows as a grey square marked "(missing)". With --source the
 picture value from cards.tsv is printed under the word as well.
 """
@@ -43,7 +43,7 @@ def sheet(folder, cards, show_source):
             label += "\n(missing)"
             png = "xc:#cccccc"
         cmd += ["-label", escape(label), png]
-    cmd += ["-tile", f"{COLUMNS}x", "-geometry", "128x128+10+8", "-alpha", "remove", dest]
+    cmd += ["-tile", f"{COLUMNS}x", "-geometry", "150x150+10+8", "-alpha", "remove", dest]
     p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if p.returncode != 0:
         sys.exit(f"montage failed for {folder}: {p.stderr.decode(errors='replace').strip()}")

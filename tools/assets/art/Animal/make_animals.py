@@ -10,6 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from fluentparts import fluent  # noqa: E402
 from svgshapes import C, E, G, P, S, write_cards  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -61,7 +62,68 @@ def hen():
                tail_feathers, legs, torso, feathers, head)
 
 
-CARDS = {"hen": hen, "ray": ray}
+def anteater():
+    # side on, walking to the right: the long thin snout, the black-and-white shoulder stripe,
+    # and the big bushy tail raised behind like a fan
+    fur, dark, pale, tail_fur, tail_tip = "#9c8670", "#6f5c4a", "#efe6da", "#7e6a57", "#5d4c3d"
+    tail = (P(tail_fur, "M44 80C30 78 16 70 10 56C4 42 6 26 14 18C20 12 30 12 36 18"
+                        "C40 24 40 32 44 40C48 50 54 60 56 70C56 76 52 80 44 80Z")
+            + P(tail_tip, "M14 18C8 26 6 40 10 52C8 40 10 28 16 22Z")
+            + S(tail_tip, "M20 24C22 36 28 50 40 64M28 20C30 32 34 44 44 58M14 36C18 48 26 60 38 70", 2))
+    far_legs = (P(dark, "M50 84H60L58 110C58 113 56 114 54 114H48C46 114 46 112 48 110Z")
+                + P(dark, "M84 84H94L96 110C96 113 94 114 92 114H86C84 114 84 112 86 110Z"))
+    body = P(fur, "M38 80C36 64 50 54 70 54C84 54 94 56 100 62C104 66 104 74 100 80"
+                  "C94 90 80 94 64 94C50 94 40 90 38 80Z")
+    stripe = (P("#2b2521", "M66 55C76 60 88 72 94 86L86 90C80 78 72 68 60 62Z")
+              + P(pale, "M60 62C72 68 80 78 86 90L80 92C74 82 66 74 56 68Z"))
+    head = P(fur, "M94 60C100 56 106 58 110 62L126 76C127 78 126 79 124 79L108 76C102 75 96 72 94 68Z")
+    near_legs = (P(fur, "M44 84H56L56 112C56 115 54 116 52 116H42C40 116 40 114 42 112L46 108Z")
+                 + P(fur, "M80 86H92L94 112C94 115 92 116 90 116H82C80 116 80 114 82 112Z")
+                 + S("#3d3530", "M42 114l2-3M46 114l2-3M82 114l2-3M86 114l2-3", 1.6))
+    face = C("#2b2521", 104, 63, 1.8) + E(dark, 98, 58, 3, 2.4) + C("#2b2521", 125.5, 77.4, 1.2)
+    return svg("anteater: a grey-brown anteater side on, with a long thin snout, a black and white "
+               "shoulder stripe and a big bushy tail", tail, far_legs, body, stripe, near_legs, head, face)
+
+
+def macaw():
+    # a scarlet macaw perched side on: red head and body, a yellow and blue wing, a long red and
+    # blue tail hanging down, a white face and a pale hooked beak
+    red, red_dark, yellow, blue, blue_dark = "#e3262f", "#b5141d", "#ffc531", "#1f7fd8", "#15569a"
+    branch = S("#8a5a32", "M16 82H112", 7) + S("#a8723f", "M20 80H108", 2)
+    tail = (P(red_dark, "M70 74C72 90 76 106 84 124L90 122C86 104 82 88 82 72Z")
+            + P(blue, "M76 74C80 90 86 104 96 120L101 116C94 102 90 88 88 72Z"))
+    body = P(red, "M44 40C44 26 54 18 64 18C76 18 84 28 84 42C84 58 86 70 78 80"
+                  "C70 88 56 86 50 76C44 66 44 54 44 40Z")
+    wing = (P(yellow, "M60 42C70 38 82 42 86 52C90 62 88 74 82 82L70 78C64 68 60 56 60 42Z")
+            + P("#2ea34a", "M64 58C72 58 80 62 86 68L84 76C76 72 70 68 66 64Z")
+            + P(blue, "M68 66C76 68 84 74 86 82C88 90 86 98 82 104C76 96 70 86 68 76Z")
+            + S(blue_dark, "M72 76C76 82 80 90 82 98", 2))
+    face = (P("#fbf3ea", "M48 30C52 24 60 24 62 30C64 36 60 42 54 42C50 42 47 36 48 30Z")
+            + S("#d9c7b5", "M51 33h6M52 37h5", 1))
+    beak = (P("#f1e6d2", "M50 30C42 28 34 32 32 40C31 46 34 52 38 52C38 46 42 42 48 42Z")
+            + P("#2b2521", "M38 52C38 46 42 42 48 42L50 46C46 46 42 48 38 52Z"))
+    eye = C("#ffffff", 56, 31, 3.2) + C("#1d1d1d", 56, 31, 1.9) + C("#ffffff", 56.8, 30.2, .6)
+    feet = S("#5b5b5b", "M56 84v4M64 85v3", 4)
+    return svg("macaw: a scarlet macaw perched side on, red with a yellow and blue wing and a long "
+               "red and blue tail", tail, branch, body, wing, feet, face, beak, eye)
+
+
+def swan():
+    # the swan of the colour emoji on water: its white made a pale cream so it stands out on a
+    # white card, and ripples under it
+    bird = fluent("swan")
+    for old, new in (("#9b9b9b", "#b9c3cc"), ("#fff", "#f8f4ea")):
+        bird = bird.replace(f'fill="{old}"', f'fill="{new}"')
+    water = (P("#8fd0f2", "M-2 28.5C2 27 5 30 9 28.5C13 27 16 30 20 28.5C24 27 27 30 31 28.5C33 27.8 34 28 34 28.5"
+                          "V33H-2Z")
+             + S("#3d9fd8", "M0 29C3 27.8 5.5 30.2 9 29C12.5 27.8 15 30.2 18 29C21 27.8 24 30.2 27 29"
+                            "C29.5 28 31 29.5 32 29", .8))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="-2 0 36 34">\n'
+            "<!-- swan: the Fluent Emoji Flat swan (MIT, Copyright (c) Microsoft Corporation), "
+            "recoloured, on water drawn for this app -->\n%s\n</svg>\n" % (G(bird) + water))
+
+
+CARDS = {"anteater": anteater, "hen": hen, "macaw": macaw, "ray": ray, "swan": swan}
 
 
 def main(argv):
