@@ -4,9 +4,10 @@ in ivory, and parts of a child's body with the part ringed, all in the same flat
 
     make_body.py [SLUG ...]      (all when none)
 
-Drawn on a 128x128 grid; Abs, Back, Elbow, Knee, Navel and Neck are drawn by hand in the same
-grid and only framed here, and Eye and Nose are their colour emoji reframed. Each picture is then measured with rsvg-convert and ImageMagick and its
-viewBox set so that the drawing fills 224 of the card's 256 pixels along its longer side, centred,
+Drawn on a 128x128 grid; Abs, Back, Navel and Neck are drawn by hand in the same grid and only
+framed here, and Eye, Nose and Foot are colour emoji reframed (Foot recoloured to the one skin).
+Each picture is then measured with rsvg-convert and ImageMagick and its viewBox set so that the
+drawing fills 224 of the card's 256 pixels along its longer side, centred,
 as the colour emoji cards do. Each SVG is written next to this script as <slug>.svg; a rerun
 writes the same bytes.
 """
@@ -26,8 +27,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # the share of the frame the drawing fills along its longer side (224 of 256 px)
 FILL = 0.875
 
-# body outline: a pale skin with a soft brown line
-BODY, BODY_LINE = "#fde4d5", "#dca48c"
+# one skin for every body on the cards, and its shade (the emoji's medium-light tone)
+SKIN, SKIN_SHADE = "#eebfaa", "#d6a089"
+# body outline: the skin with a soft brown line
+BODY, BODY_LINE = SKIN, "#c98f76"
 LINE = 2.6
 # bones
 BONE, BONE_LINE, BONE_SHADE = "#f5edd8", "#b0976a", "#e4d5b0"
@@ -48,9 +51,13 @@ def organ(fill, line, d, width=2.0):
             f'd="{d}"/>')
 
 
+# what is not the card's subject: neighbouring organs in grey
+GREY, GREY_LINE = "#d9d5d3", "#a8a19d"
+
+
 def ghost(fill, line, d):
-    """A neighbouring organ, faded into the skin, for where the card's organ sits."""
-    return organ(tint(fill, .72), tint(line, .6), d, 1.4)
+    """A neighbouring organ, greyed out, for where the card's organ sits."""
+    return organ(GREY, GREY_LINE, d, 1.4)
 
 
 def tube(colour, d, width, line=None):
@@ -85,9 +92,19 @@ MARKS = ("M40 31C46 33 54 32 60 30M88 31C82 33 74 32 68 30"   # collarbones
          "M62 96C63 97.5 65 97.5 66 96")                        # navel
 
 
-def torso(*inner):
-    """The trunk from the neck to the hips, front view, with the organs drawn inside."""
-    return svg(organ(BODY, BODY_LINE, TORSO, LINE), S(tint(BODY_LINE, .25), MARKS, 1.6), *inner)
+def cropped(window, *parts):
+    """parts cut to the window (x, y, width, height) of the 128 grid, so that a part of the body
+    fills the card and its organ is the subject."""
+    x, y, w, h = window
+    return (f'<clipPath id="crop"><rect x="{x}" y="{y}" width="{w}" height="{h}" rx="8"/></clipPath>'
+            + G("".join(parts), extra=' clip-path="url(#crop)"'))
+
+
+def torso(window, *inner):
+    """The trunk from the neck to the hips, front view, with the organs drawn inside, cut to the
+    window around the card's organ."""
+    return svg(cropped(window, organ(BODY, BODY_LINE, TORSO, LINE),
+                       S(tint(BODY_LINE, .25), MARKS, 1.6), *inner))
 
 
 # ---- organs, in the trunk's coordinates (the person's left is the viewer's right) --------
@@ -166,7 +183,7 @@ def heart_parts():
 def kidneys_parts(vivid=True):
     if not vivid:
         return (ghost(KIDNEY, KIDNEY_LINE, KIDNEY_L) + ghost(KIDNEY, KIDNEY_LINE, KIDNEY_R)
-                + S(tint(URINE_LINE, .6), URETERS, 1.6))
+                + S(GREY_LINE, URETERS, 1.6))
     inner = S("#e58a80", "M36 76C33 80 33 88 36 92M92 76C95 80 95 88 92 92", 2.2)
     return (S(URINE_LINE, URETERS, 3.4) + S(URINE, URETERS, 1.6)
             + organ(KIDNEY, KIDNEY_LINE, KIDNEY_L) + organ(KIDNEY, KIDNEY_LINE, KIDNEY_R) + inner)
@@ -182,24 +199,24 @@ def bladder_parts(vivid=True):
 # ---- the cards ----------------------------------------------------------------------------
 
 def lungs():
-    return torso(lungs_parts())
+    return torso((12, 6, 104, 88), lungs_parts())
 
 
 def heart():
-    return torso(lungs_parts(False), heart_parts())
+    return torso((30, 24, 68, 68), lungs_parts(False), heart_parts())
 
 
 def liver():
     shine = S("#c9695c", "M32 62C40 59 52 59 62 60", 2.4)
     ligament = S(LIVER_LINE, "M58 57C56 64 54 70 50 76", 1.4)
-    return torso(ghost(STOMACH, STOMACH_LINE, STOMACH_D), organ(LIVER, LIVER_LINE, LIVER_D),
+    return torso((14, 36, 78, 70), ghost(STOMACH, STOMACH_LINE, STOMACH_D), organ(LIVER, LIVER_LINE, LIVER_D),
                  shine, ligament)
 
 
 def gallbladder():
     duct = tube(GALL, "M48 76C50 72 54 68 58 66", 2.4, GALL_LINE)
     shine = S("#9ad190", "M44 80C43 83 43 85 44 86", 1.8)
-    return torso(ghost(LIVER, LIVER_LINE, LIVER_D),
+    return torso((24, 52, 52, 52), ghost(LIVER, LIVER_LINE, LIVER_D),
                  grown(duct + organ(GALL, GALL_LINE, GALL_D) + shine, 1.35, 50, 80))
 
 
@@ -207,30 +224,33 @@ def stomach():
     gullet = tube(STOMACH, "M64 24V44C64 49 66 53 68 56", 4.4, STOMACH_LINE)
     folds = S(STOMACH_LINE, "M70 62C78 62 86 66 88 74M66 84C74 84 82 80 86 76", 1.3)
     shine = S("#f8c3bb", "M80 57C88 60 92 66 92 72", 2.4)
-    return torso(gullet, organ(STOMACH, STOMACH_LINE, STOMACH_D), folds, shine)
+    return torso((36, 20, 70, 80), gullet, organ(STOMACH, STOMACH_LINE, STOMACH_D), folds, shine)
 
 
 def pancreas():
     lobes = "".join(C("#f8cf82", x, y, 1.4) for x, y in ((48, 85), (56, 85), (64, 83), (72, 81),
                                                         (80, 78), (87, 76)))
     duct = S(PANCREAS_LINE, "M46 86C60 86 74 82 90 75", 1.2)
-    return torso(ghost(STOMACH, STOMACH_LINE, STOMACH_D),
+    return torso((28, 50, 78, 60), ghost(STOMACH, STOMACH_LINE, STOMACH_D),
                  grown(organ(PANCREAS, PANCREAS_LINE, PANCREAS_D) + lobes + duct, 1.2, 66, 82))
 
 
 def spleen():
     shine = S("#c07fbd", "M92 60C96 64 98 70 97 76", 2.4)
     notch = S(SPLEEN_LINE, "M85 70C87 72 88 75 87 78", 1.4)
-    return torso(ghost(STOMACH, STOMACH_LINE, STOMACH_D),
+    return torso((60, 40, 60, 66), ghost(STOMACH, STOMACH_LINE, STOMACH_D),
                  grown(organ(SPLEEN, SPLEEN_LINE, SPLEEN_D) + shine + notch, 1.2, 91, 71))
 
 
 def kidneys():
-    return torso(kidneys_parts(), bladder_parts(False))
+    return torso((18, 50, 92, 66), kidneys_parts(), bladder_parts(False))
 
 
 def bladder():
-    return torso(kidneys_parts(False), bladder_parts())
+    """The bladder, larger than life, with the tubes that fill it from the greyed kidneys."""
+    ureters = S(URINE_LINE, URETERS, 3.4) + S(URINE, URETERS, 1.6)
+    return torso((24, 62, 80, 60), ghost(KIDNEY, KIDNEY_LINE, KIDNEY_L), ghost(KIDNEY, KIDNEY_LINE, KIDNEY_R),
+                 ureters, grown(bladder_parts(), 1.3, 64, 108))
 
 
 def uterus():
@@ -240,7 +260,7 @@ def uterus():
     ovaries = E(OVARY, 45, 99, 5, 3.6, f' stroke="{OVARY_LINE}" stroke-width="1.6"') \
         + E(OVARY, 83, 99, 5, 3.6, f' stroke="{OVARY_LINE}" stroke-width="1.6"')
     inside = P("#f6a9b8", "M58 92H70C70 98 67 102 64 103C61 102 58 98 58 92Z")
-    return torso(grown(tubes + fringe + ovaries + organ(UTERUS, UTERUS_LINE, UTERUS_D) + inside,
+    return torso((22, 74, 84, 48), grown(tubes + fringe + ovaries + organ(UTERUS, UTERUS_LINE, UTERUS_D) + inside,
                        1.3, 64, 112))
 
 
@@ -248,7 +268,7 @@ def intestine():
     small = S(GUT_LINE, SMALL_GUT, 6.4) + S("#f4b39a", SMALL_GUT, 4)
     large = S(GUT_LINE, COLON, 10.4) + S(GUT, COLON, 8)
     pouches = S(GUT_LINE, "M35 86h6M35 96h6M35 104h6M52 72v6M64 72v6M76 72v6M87 86h6M87 96h6", 1.3)
-    return torso(small, large, pouches)
+    return torso((22, 56, 84, 66), small, large, pouches)
 
 
 # ---- bones --------------------------------------------------------------------------------
@@ -409,7 +429,7 @@ def fetus():
     womb = organ("#f6b8c4", "#c8687e", "M64 8C94 8 116 30 116 62C116 94 94 116 64 116"
                  "C34 116 12 94 12 62C12 30 34 8 64 8Z", 2.4)
     water = E("#fde7ec", 64, 62, 45, 46)
-    skin, line = "#f6c6a8", "#c98a6c"
+    skin, line = SKIN, BODY_LINE
     trunk = organ(skin, line, "M46 52C36 62 36 82 48 92C58 100 74 98 80 88C84 80 80 70 72 64"
                   "C66 58 58 52 52 50Z", 1.8)
     leg = tube(skin, "M56 90C64 84 74 76 82 68C86 76 86 86 84 94", 10, line)
@@ -458,35 +478,32 @@ def sperm():
 
 
 def breast():
-    chest = (S(BODY_LINE, "M30 52C28 64 34 74 46 74C54 74 60 68 61 60M98 52C100 64 94 74 82 74"
-               "C74 74 68 68 67 60", 2))
-    lobes = ""
-    for cx in (46, 82):
-        for dx, dy in ((-10, -4), (-7, 4), (0, 7), (7, 4), (10, -4)):
-            lobes += S("#e79bb0", f"M{cx} 62L{cx + dx} {62 + dy}", 1.4)
-            lobes += C("#f2b8c7", cx + dx, 62 + dy, 2.6, ' stroke="#c86b86" stroke-width="1.1"')
-        lobes += C("#e5a08f", cx, 62, 3.4, f' stroke="{BODY_LINE}" stroke-width="1.2"')
-    return torso(chest, lobes)
+    """The chest as on a clinic's chart: the outline of each breast and its nipple, no more."""
+    outline = "M30 50C26 62 32 74 45 74C55 74 61 66 61 58M98 50C102 62 96 74 83 74C73 74 67 66 67 58"
+    fill = ("M30 50C26 62 32 74 45 74C55 74 61 66 61 58C56 52 44 48 30 50Z"
+            "M98 50C102 62 96 74 83 74C73 74 67 66 67 58C72 52 84 48 98 50Z")
+    return torso((14, 22, 100, 66), P(SKIN_SHADE, fill, ' opacity=".45"'),
+                 S("#b0715a", outline, 2.4), C("#c98874", 46, 63, 3.2), C("#c98874", 82, 63, 3.2))
 
 
 HIPS = ("M28 8C24 30 16 44 18 62C20 82 24 102 26 120H58C60 104 61 94 64 88C67 94 68 104 70 120H102"
         "C104 102 108 82 110 62C112 44 104 30 100 8Z")
-PENIS, PENIS_LINE = "#eaa292", "#b8685a"
-TESTIS, TESTIS_LINE = "#f4c4ae", "#bf7c62"
+PENIS, PENIS_LINE = "#e0727f", "#a8434f"
+TESTIS, TESTIS_LINE = "#c482c0", "#84487f"
 SHAFT = "M58 60C58 57 70 57 70 60V88C70 92 68 95 64 95C60 95 58 92 58 88Z"
 
 
-def hips(*inner):
-    """The lower trunk and the tops of the legs, front view."""
-    return svg(organ(BODY, BODY_LINE, HIPS, LINE), *inner)
+def hips(window, *inner):
+    """The lower trunk and the tops of the legs, front view, cut to the window."""
+    return svg(cropped(window, organ(BODY, BODY_LINE, HIPS, LINE), *inner))
 
 
 def penis():
-    return hips(ghost(URINE, URINE_LINE, "M64 26C72 26 78 31 78 38C78 44 72 48 64 48C56 48 50 44 50 38C50 31 56 26 64 26Z"),
-                S(tint(URINE_LINE, .6), "M64 48V60", 2),
+    return hips((30, 20, 68, 92), ghost(URINE, URINE_LINE, "M64 26C72 26 78 31 78 38C78 44 72 48 64 48C56 48 50 44 50 38C50 31 56 26 64 26Z"),
+                S(GREY_LINE, "M64 48V60", 2),
                 ghost(TESTIS, TESTIS_LINE, "M64 80C74 80 80 86 80 94C80 102 72 106 64 106C56 106 48 102 48 94C48 86 54 80 64 80Z"),
                 organ(PENIS, PENIS_LINE, SHAFT), S(PENIS_LINE, "M59 84C62 86 66 86 69 84", 1.4),
-                S("#f5c3b6", "M61 63V82", 2))
+                S("#f2a3ab", "M61 63V82", 2))
 
 
 def testicle():
@@ -496,18 +513,15 @@ def testicle():
     for cx in (54, 74):
         testes += organ(TESTIS, TESTIS_LINE, f"M{cx} 82C{cx + 7} 82 {cx + 9} 88 {cx + 9} 93C{cx + 9} 99 {cx + 5} 103 {cx} 103"
                         f"C{cx - 5} 103 {cx - 9} 99 {cx - 9} 93C{cx - 9} 88 {cx - 7} 82 {cx} 82Z")
-        testes += S("#d9967f", f"M{cx - 4} 90C{cx - 2} 94 {cx + 2} 94 {cx + 4} 90M{cx - 4} 96C{cx - 2} 99 {cx + 2} 99 {cx + 4} 96", 1.2)
-    return hips(ghost(PENIS, PENIS_LINE, "M58 56C58 53 70 53 70 56V76H58Z"), sac, tubes, testes)
+        testes += S("#dcaad8", f"M{cx - 4} 90C{cx - 2} 94 {cx + 2} 94 {cx + 4} 90M{cx - 4} 96C{cx - 2} 99 {cx + 2} 99 {cx + 4} 96", 1.2)
+    return hips((30, 44, 68, 72), ghost(PENIS, PENIS_LINE, "M58 56C58 53 70 53 70 56V76H58Z"), sac, tubes, testes)
 
 
 # ---- a child's body from outside, the part ringed (flat, like the Knee and Elbow cards) ----
 
-TONES = {  # skin, shade
-    "light": ("#eebfaa", "#d6a089"),
-    "medium": ("#c68d7b", "#a9715f"),
-    "dark": ("#966661", "#764c49"),
-}
 HAIR = "#3b2a20"
+# the throat seen through the cut-away neck
+THROAT, THROAT_LINE = "#f08b98", "#c4566b"
 
 
 def limb(colour, d, width):
@@ -532,7 +546,7 @@ def face(cx, cy, r, skin, shade, smile=True):
 
 
 def arm():
-    skin, shade = TONES["medium"]
+    skin, shade = SKIN, SKIN_SHADE
     shirt, shirt_dark = "#3aa0e0", "#2a7fba"
     down = limb(skin, "M36 64L30 92L30 108", 11) + C(skin, 30, 112, 6.4)
     raised = (limb(skin, "M70 64L90 46", 13) + limb(skin, "M90 46L106 28", 11)
@@ -547,8 +561,58 @@ def arm():
                face(50, 28, 16, skin, shade), raised, hand, ring_along(89, 44, 33, 13, -43))
 
 
+def profile(cx, cy, r, skin, shade, smile=True):
+    """A child's head seen from the side, facing right: hair, ear, eye, nose and (unless smile is
+    False) a smile."""
+    return (C(skin, cx, cy, r)
+            + P(skin, f"M{cx + r * .8} {cy - r * .1}L{cx + r * 1.14} {cy + r * .22}L{cx + r * .86} {cy + r * .36}Z")
+            + P(HAIR, f"M{cx - r} {cy + r * .2}C{cx - r * 1.2} {cy - r * 1.1} {cx + r * .4} {cy - r * 1.45} {cx + r * .95} {cy - r * .45}"
+                f"C{cx + r * .4} {cy - r * .6} {cx - r * .1} {cy - r * .5} {cx - r * .3} {cy - r * .1}"
+                f"C{cx - r * .5} {cy + r * .3} {cx - r * .7} {cy + r * .5} {cx - r} {cy + r * .2}Z")
+            + E(shade, cx - r * .12, cy + r * .12, r * .2, r * .26)
+            + E(HAIR, cx + r * .5, cy - r * .02, r * .09, r * .13)
+            + C("#f39b8f", cx + r * .42, cy + r * .36, r * .13)
+            + (S(shade, f"M{cx + r * .55} {cy + r * .6}C{cx + r * .68} {cy + r * .66} {cx + r * .78} {cy + r * .6} {cx + r * .84} {cy + r * .52}", r * .08)
+               if smile else ""))
+
+
+def knee():
+    """A child side-on, marching: the front leg lifted with the thigh level, so that the knee is
+    the front of the drawing, its kneecap ringed."""
+    skin, shade = SKIN, SKIN_SHADE
+    shirt, shirt_dark, shorts, shorts_dark, shoe = "#3aa0e0", "#2a7fba", "#f1a33b", "#d68a26", "#e24a4a"
+    far_arm = limb(shade, "M58 40L70 52L80 46", 8) + C(shade, 82, 45, 4.6)
+    back_leg = (limb(shade, "M50 76L49 110", 12)
+                + P(shoe, "M42 108H56C62 108 66 111 67 116V120H42Z"))
+    front_leg = (limb(skin, "M56 76L90 74", 14) + limb(skin, "M91 75L87 106", 12)
+                 + P(shoe, "M80 104H93C99 104 103 107 104 112V116H80Z"))
+    kneecap = E("#f6cfbd", 95, 73, 4.6, 6, f' stroke="{BODY_LINE}" stroke-width="1.6"')
+    pants = (P(shorts, "M38 62H66C70 64 72 68 72 72V82H58L50 86L38 84Z")
+             + S(shorts_dark, "M46 66V82", 2))
+    body = P(shirt, "M38 38C38 34 42 32 52 32C62 32 66 34 66 38V66H38Z")
+    near_arm = (limb(shirt, "M50 38L42 52", 10) + limb(skin, "M42 52L36 64", 8) + C(skin, 35, 67, 5))
+    neck = R(skin, 47, 26, 10, 9, 3)
+    return svg(far_arm, back_leg, front_leg, kneecap, pants, body, neck,
+               profile(52, 18, 14, skin, shade), S(shirt_dark, "M44 34C48 36 56 36 60 34", 2.4),
+               near_arm, ring(93, 74, 17))
+
+
+def elbow():
+    """A bent arm with its hand open, the elbow, the point where it bends, ringed."""
+    skin, shade = SKIN, SKIN_SHADE
+    upper = limb(shade, "M34 22L38 86", 26) + limb(skin, "M30 24L33 88", 16)
+    fore = limb(skin, "M38 88L96 70", 21)
+    hand = (P(skin, "M92 58C100 54 110 56 114 62C117 68 114 76 106 80L94 82Z")
+            + limb(skin, "M108 60L114 38M112 64L122 44M114 70L124 56", 7)
+            + limb(skin, "M102 60L104 36", 7) + limb(skin, "M96 66L86 54", 7.4)
+            + S(shade, "M100 70C104 68 108 68 110 70", 1.8))
+    sleeve = P("#2e9e5b", "M14 4h40l2 26c-8 6-32 6-42 0z") + P("#23804a", "M14 26c10 6 32 6 42 0v6c-10 6-32 6-42 0z")
+    crease = S(shade, "M28 96c2 4 8 4 10 0", 2.5)
+    return svg(upper, fore, hand, sleeve, crease, ring(34, 92, 20))
+
+
 def head():
-    skin, shade = TONES["light"]
+    skin, shade = SKIN, SKIN_SHADE
     shirt, shirt_dark = "#f08a3c", "#d26e22"
     shoulders = P(shirt, "M14 124C14 106 24 96 42 92L64 88L86 92C104 96 114 106 114 124Z")
     neck = P(shade, "M54 70H74V92C68 97 60 97 54 92Z")
@@ -558,7 +622,7 @@ def head():
 
 def tongue():
     """A child putting out the tongue, the tongue ringed."""
-    skin, shade = TONES["medium"]
+    skin, shade = SKIN, SKIN_SHADE
     shirt, shirt_dark = "#9b6cd6", "#7e50bb"
     shoulders = P(shirt, "M14 124C14 106 24 96 42 92L64 88L86 92C104 96 114 106 114 124Z")
     neck = P(shade, "M54 70H74V92C68 97 60 97 54 92Z")
@@ -571,26 +635,29 @@ def tongue():
 
 
 def throat():
-    """A child seen from the side, chin up a little, with the front of the neck ringed."""
-    skin, shade = TONES["medium"]
+    """A child side-on saying "ahh", mouth wide open, the neck cut away to show the throat: the
+    pipe from the back of the mouth down into the chest, ringed."""
+    skin, shade = SKIN, SKIN_SHADE
     shirt, shirt_dark = "#5cb85c", "#449d44"
     shoulders = P(shirt, "M22 124C22 106 30 98 44 96H76C92 98 100 108 100 124Z")
     neck = P(skin, "M48 64H80C80 78 82 90 84 100H50C50 88 49 76 48 64Z")
-    head = P(skin, "M58 8C80 8 94 22 96 40L104 50C105 52 104 54 102 54H98L98 60C98 64 98 68 94 72"
-             "C88 76 80 78 72 76C62 80 50 78 42 70C30 64 24 50 26 36C28 18 40 8 58 8Z")
+    head = P(skin, "M58 8C80 8 94 22 96 40L104 50C105 52 104 54 102 54H98L98 60C98 64 98 70 94 74"
+             "C88 78 80 78 72 76C62 80 50 78 42 70C30 64 24 50 26 36C28 18 40 8 58 8Z")
     hair = P(HAIR, "M28 38C24 20 38 6 58 6C76 6 90 14 94 28C82 20 70 18 60 20C52 30 46 36 46 46"
              "C40 42 34 40 28 38Z")
     ear = E(shade, 50, 44, 6, 8) + E(skin, 51, 44, 4, 6)
     eye = E(HAIR, 84, 36, 2.6, 3.4)
-    mouth = S(shade, "M92 64C95 64 97 62 98 60", 2)
-    adam = S(shade, "M82 84C84 88 84 92 83 96", 2)
+    cut = organ("#f9d9d4", tint(THROAT_LINE, .3),
+                "M90 56C78 55 68 62 66 72L64 104H84C82 94 81 84 81 78C81 72 85 68 92 68Z", 1.6)
+    pipe = tube(THROAT, "M92 62C82 62 74 68 73 78V108", 10, THROAT_LINE)
+    mouth = E("#7a2a2e", 95, 62, 5.4, 7) + E("#f0607a", 95, 66.5, 3.6, 2.4)
     return svg(shoulders, S(shirt_dark, "M50 98C60 102 74 102 84 98", 3), neck, head, hair, ear, eye,
-               mouth, adam, ring(80, 88, 15, 17))
+               cut, pipe, mouth, ring(74, 88, 16, 19))
 
 
 def buttocks():
     """A child from behind, in shorts, with the bottom ringed."""
-    skin, shade = TONES["medium"]
+    skin, shade = SKIN, SKIN_SHADE
     shorts, shorts_dark = "#f1a33b", "#d68a26"
     legs = limb(skin, "M47 70L46 110", 20) + limb(skin, "M81 70L82 110", 20)
     calves = S(shade, "M40 84C40 92 42 98 44 102M88 84C88 92 86 98 84 102", 2.4, ' opacity=".6"')
@@ -611,7 +678,7 @@ def buttocks():
 
 def skin():
     """A forearm under a magnifying glass: in the lens the skin's fine lines, pores and hairs."""
-    tone, shade = TONES["light"]
+    tone, shade = SKIN, SKIN_SHADE
     forearm = limb(tone, "M16 100L112 68", 30)
     sleeve = G(R("#8e6cc8", -10, -19, 20, 38, 5) + R("#7353ad", 4, -19, 6, 38, 3),
                "translate(14 104) rotate(-18)")
@@ -633,26 +700,36 @@ def skin():
 
 # ---- colour emoji that need only a new frame ------------------------------------------------
 
-EMOJI = os.path.join(HERE, "..", "..", ".cache", "node_modules", "@iconify-json", "fluent-emoji-flat",
-                     "icons.json")
+ICONSETS = os.path.join(HERE, "..", "..", ".cache", "node_modules", "@iconify-json")
+NOTES = {
+    "fluent-emoji-flat": "<!-- Fluent Emoji Flat, (c) Microsoft Corporation, MIT licence -->",
+    "noto": "<!-- Noto Emoji, (c) Google Inc., Apache License 2.0; recoloured to the cards' skin -->",
+}
 
 
-def emoji(name):
-    """A Fluent Emoji Flat picture (MIT licence, Copyright (c) Microsoft Corporation) from the
-    fetched icon set, on the 128 grid, for cards whose emoji sits too small or too close to the
-    edge of its own box."""
-    with open(EMOJI, encoding="utf-8") as f:
+def emoji(name, iconset="fluent-emoji-flat", colours=None):
+    """A colour emoji picture from the fetched icon set, on the 128 grid, for cards whose emoji
+    sits too small or too close to the edge of its own box; colours maps its fills to ours."""
+    with open(os.path.join(ICONSETS, iconset, "icons.json"), encoding="utf-8") as f:
         data = json.load(f)
     while name not in data["icons"]:
         name = data["aliases"][name]["parent"]
     icon = data["icons"][name]
     size = icon.get("width", data.get("width", 16))
-    note = "<!-- Fluent Emoji Flat, (c) Microsoft Corporation, MIT licence -->"
-    return svg(note, G(icon["body"], f"scale({128 / size:g})"))
+    body = icon["body"]
+    for old, new in (colours or {}).items():
+        body = re.sub(re.escape(old), new, body, flags=re.IGNORECASE)
+    return svg(NOTES[iconset], G(body, f"scale({128 / size:g})"))
 
 
 def nose():
-    return emoji("nose-medium")
+    return emoji("nose-medium-light")
+
+
+def foot():
+    """Noto's foot, which shows the toes and the arch, in the skin of the other cards."""
+    return emoji("foot-medium-light-skin-tone", "noto",
+                 {"#e0bb95": SKIN, "#d19661": SKIN_SHADE, "#8d542e": BODY_LINE})
 
 
 def eye():
@@ -666,8 +743,8 @@ CARDS = {
     "skull": skull, "rib-cage": rib_cage, "pelvis": pelvis, "spine": spine, "joint": joint,
     "thyroid": thyroid, "brain": brain, "fetus": fetus, "neuron": neuron, "sperm": sperm,
     "breast": breast, "penis": penis, "testicle": testicle,
-    "nose": nose, "eye": eye,
-    "tongue": tongue, "arm": arm, "head": head, "throat": throat, "buttocks": buttocks, "skin": skin,
+    "nose": nose, "foot": foot, "eye": eye,
+    "tongue": tongue, "arm": arm, "knee": knee, "elbow": elbow, "head": head, "throat": throat, "buttocks": buttocks, "skin": skin,
 }
 
 
@@ -701,7 +778,7 @@ def fitted(text):
 
 
 # drawn by hand in the 128 grid; only their frame is set here, like the others'
-KEPT = ("abs", "back", "elbow", "knee", "navel", "neck")
+KEPT = ("abs", "back", "navel", "neck")
 
 
 def refitted(slug):
