@@ -207,30 +207,37 @@ def sweatshirt():
 
 
 def underwear():
+    """A matching set of underwear, vest and boxer shorts in the same green with white dots (the
+    Underpants card is one pair of blue briefs, the Vest card one yellow vest)."""
+    green, band_c, dot = "#3fb97a", "#238a55", "#ffffff"
     vest = ("M8.8 2.8h2.6c.3 2.4 1.4 3.8 3 3.8s2.7-1.4 3-3.8H20c0 3 .9 4.9 2.6 6.1v11.3c0 .7-.5 1.2-1.2"
             " 1.2H7.4c-.7 0-1.2-.5-1.2-1.2V8.9c1.7-1.2 2.6-3.1 2.6-6.1z")
-    vest_g = (P("#ffffff", vest, ' stroke="#c9c9c9" stroke-width=".35" stroke-linejoin="round"')
-              + S("#d9d9d9", "M11.5 2.9c.3 2.4 1.4 3.8 3 3.8s2.7-1.4 3-3.8", .45))
+    vest_dots = "".join(C(dot, x, y, .55) for x, y in (
+        (9.2, 11), (12.6, 9.4), (16.4, 10.6), (19.6, 12.2), (10.4, 14.6), (14.4, 13.4), (8.6, 18), (12.4, 17.4)))
+    vest_g = (P(green, vest) + clip("w", vest, vest_dots)
+              + S(band_c, "M11.5 2.9c.3 2.4 1.4 3.8 3 3.8s2.7-1.4 3-3.8", .6)
+              + P("none", vest, f' stroke="{band_c}" stroke-width=".4" stroke-linejoin="round"'))
     boxers = "M12.2 16.4h16.2l1.4 12.4c.1.6-.4 1.2-1 1.2h-5.4c-.5 0-.9-.3-1-.8l-1.9-6.8l-1.9 6.8c-.1.5-.5.8-1"
     boxers += " .8h-5.4c-.6 0-1.1-.6-1-1.2z"
-    pattern = "".join(C("#ffffff", x, y, .55) for x, y in (
+    pattern = "".join(C(dot, x, y, .55) for x, y in (
         (14.2, 20.2), (17.6, 21.8), (23.4, 20), (26.8, 21.6), (14.6, 25.6), (26.6, 26), (21, 19.6)))
-    band = R("#2f6fc0", 12, 15.6, 16.6, 2.4, .6) + S("#8fcaf5", "M12.6 16.8h15.4", .35, ' stroke-dasharray=".8 .6"')
-    fly = S("#2f6fc0", "M20.3 18.2v3.4", .4)
-    return svg(vest_g, P("#58a6f0", boxers), clip("u", boxers, pattern), band, fly)
+    band = R(band_c, 12, 15.6, 16.6, 2.4, .6) + S("#9fe3bf", "M12.6 16.8h15.4", .35, ' stroke-dasharray=".8 .6"')
+    fly = S(band_c, "M20.3 18.2v3.4", .4)
+    edge = P("none", boxers, f' stroke="{band_c}" stroke-width=".5" stroke-linejoin="round"')
+    return svg(vest_g, P(green, boxers), clip("u", boxers, pattern), edge, band, fly)
 
 
 def vest():
-    """A plain ribbed undershirt: scoop neck, deep armholes, no sleeves."""
+    """A plain ribbed undershirt in sunny yellow: scoop neck, deep armholes, no sleeves."""
     body = ("M10.4 2.6h2.8c.2 4 1.3 6.2 2.8 6.2s2.6-2.2 2.8-6.2h2.8c.2 5.2 1.6 8.4 4 9.6v16c0 .8-.6 1.4-1.4"
             " 1.4H7.8c-.8 0-1.4-.6-1.4-1.4v-16c2.4-1.2 3.8-4.4 4-9.6z")
-    ribs = "".join(R("#ececec", x, 0, .45, 32) for x in (8.6, 10.8, 13, 15.2, 17.4, 19.6, 21.8, 24))
-    shade = P("#ededed", "M25.6 12.2v16c0 .8-.6 1.4-1.4 1.4h-2.6c1.8-4.4 2.2-10.6 1.4-19.6c.7 1 1.6 1.7 2.6 2.2z")
-    bindings = (S("#d6d6d6", "M13.2 2.8c.2 4 1.3 6.2 2.8 6.2s2.6-2.2 2.8-6.2", .6)
-                + S("#d6d6d6", "M10.4 2.8c-.2 5.2-1.6 8.3-3.9 9.5M21.6 2.8c.2 5.2 1.6 8.3 3.9 9.5", .6)
-                + S("#d6d6d6", "M6.6 27.6h18.8", .5))
-    return svg(P("#ffffff", body), clip("v", body, ribs + shade), bindings,
-               P("none", body, ' stroke="#bdbdbd" stroke-width=".35" stroke-linejoin="round"'))
+    ribs = "".join(R("#f5b820", x, 0, .45, 32) for x in (8.6, 10.8, 13, 15.2, 17.4, 19.6, 21.8, 24))
+    shade = P("#f7c12e", "M25.6 12.2v16c0 .8-.6 1.4-1.4 1.4h-2.6c1.8-4.4 2.2-10.6 1.4-19.6c.7 1 1.6 1.7 2.6 2.2z")
+    bindings = (S("#e09a10", "M13.2 2.8c.2 4 1.3 6.2 2.8 6.2s2.6-2.2 2.8-6.2", .6)
+                + S("#e09a10", "M10.4 2.8c-.2 5.2-1.6 8.3-3.9 9.5M21.6 2.8c.2 5.2 1.6 8.3 3.9 9.5", .6)
+                + S("#e09a10", "M6.6 27.6h18.8", .5))
+    return svg(P("#ffd447", body), clip("v", body, ribs + shade), bindings,
+               P("none", body, ' stroke="#d08a0c" stroke-width=".35" stroke-linejoin="round"'))
 
 
 def winter_hat():

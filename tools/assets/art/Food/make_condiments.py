@@ -40,14 +40,21 @@ def shaker(x, top, w, h, glass, fill, fill_top, cap, cap_dark, grain):
 
 
 def pepper():
-    # the pepper shaker in front, the salt shaker smaller behind it, peppercorns spilled in front
-    salt = shaker(18, 40, 40, 64, "#e3ecf0", "#ffffff", "#f4f7f8", "#c9ccd3", "#9aa0aa", "#e3e6ea")
-    pep = shaker(48, 13, 56, 84, "#dde5ea", "#3d3a38", "#55504c", "#c9ccd3", "#8d939c", "#6e6862")
+    # a wooden pepper mill with black peppercorns spilled round its foot: no salt shaker beside
+    # it, so that it is not the Salt card's white shaker
+    wood, dark, light = "#7a4a2c", "#5a3420", "#9c6640"
+    knob = C(dark, 64, 10, 6) + R("#b9bfc8", 62, 14, 4, 6, 1)
+    head = P(wood, "M44 34C44 24 52 18 64 18S84 24 84 34C84 40 80 44 76 46H52C48 44 44 40 44 34Z")
+    waist = P(dark, "M52 46H76C74 52 72 56 72 60H56C56 56 54 52 52 46Z")
+    body = P(wood, "M56 60H72C80 68 86 80 86 94C86 106 82 114 78 116H50C46 114 42 106 42 94C42 80 48 68 56 60Z")
+    base = R(dark, 40, 112, 48, 8, 3)
+    shine = (S(light, "M50 28C50 34 52 38 56 40", 3.4) + S(light, "M52 76C48 84 48 98 51 106", 4))
+    ring = R(dark, 44, 44, 40, 3.2, 1.6)
     corns = "".join(C("#2b2826", x, y, r) + C("#5a534e", x - r * .35, y - r * .35, r * .3)
-                    for x, y, r in ((22, 120, 4.4), (32, 122, 4), (108, 121, 4.4), (116, 116, 3.6),
-                                    (40, 123, 3.4)))
-    return svg("pepper: a dark pepper shaker in front of a smaller salt shaker, with peppercorns",
-               salt, pep, corns)
+                    for x, y, r in ((22, 118, 4.4), (32, 121, 4), (100, 120, 4.4), (110, 116, 3.8),
+                                    (14, 121, 3.4), (118, 121, 3.6), (28, 112, 3.2)))
+    return svg("pepper: a wooden pepper mill with black peppercorns", knob, head, ring, waist, body,
+               base, shine, corns)
 
 
 CARDS = {"pepper": pepper}

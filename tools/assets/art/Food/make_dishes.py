@@ -101,22 +101,41 @@ def snack():
 
 
 def vinegar():
-    """A clear glass bottle of apple vinegar with a screw cap and a label showing an apple."""
-    glass = ("M13.8 3.6h4.4v5.2c0 1.2.6 2 1.6 2.9c1.9 1.6 3.2 3.6 3.2 6.4v10.4c0 1.5-1.2 2.7-2.7 2.7"
-             "h-8.6c-1.5 0-2.7-1.2-2.7-2.7V18.1c0-2.8 1.3-4.8 3.2-6.4c1-.9 1.6-1.7 1.6-2.9z")
-    liquid = ("M8.9 15.6h14.2c.1.8.2 1.6.2 2.5v10.4c0 1.1-.9 2-2 2h-10.6c-1.1 0-2-.9-2-2V18.1"
-              "c0-.9.1-1.7.2-2.5z")
-    body = (P("#eaf6fb", glass) + P("#f7dc8c", liquid) + P("#eec868", "M19.6 15.6h3.5c.1.8.2 1.6.2 2.5v10.4"
-            "c0 1.1-.9 2-2 2h-1.7z")
-            + R("#ffffff", 10.6, 16.8, 1.2, 11.4, .6, ' fill-opacity=".7"')
-            + P("none", glass, ' stroke="#8fbfd1" stroke-width=".5" stroke-linejoin="round"'))
-    cap = R("#e8322f", 13.4, 1.2, 5.2, 3.2, .6) + R("#c41f1c", 13.4, 3.6, 5.2, .8, .3)
-    label = (R("#fff8e8", 8.5, 18.6, 15, 8.4, .4) + R("#e8322f", 8.5, 18.6, 15, 1, 0)
-             + R("#e8322f", 8.5, 26, 15, 1, 0) + icon("red-apple", 13.1, 19.8, 5.8))
-    return svg(body, label, cap, view="0 0 32 32")
+    """A glass cruet of dark vinegar with a stopper, standing by a bowl of salad it dresses (the
+    olive oil is golden green, in a bottle with olives)."""
+    glass = ("M17.6 5.2h3.2v4.6c0 .9.5 1.5 1.3 2.2c2.4 2 4.1 4.6 4.1 8.2c0 5.2-3.6 8.8-7.2 8.8"
+             "c-3.6 0-7.2-3.6-7.2-8.8c0-3.6 1.7-6.2 4.1-8.2c.8-.7 1.3-1.3 1.3-2.2z")
+    inside = (f'<clipPath id="cruet"><path d="{glass}"/></clipPath>'
+              f'<g clip-path="url(#cruet)">{R("#4a1f1a", 8, 18.2, 22, 12)}{R("#6b2f27", 8, 18.2, 22, 1.2)}</g>')
+    cruet = (P("#eaf6fb", glass, ' fill-opacity=".85"') + inside
+             + R("#ffffff", 13.2, 15.2, 1.2, 8.6, .6, ' fill-opacity=".75"')
+             + P("none", glass, ' stroke="#8fbfd1" stroke-width=".5" stroke-linejoin="round"'))
+    stopper = C("#dff1fb", 19.2, 3.4, 2.2, ' stroke="#8fbfd1" stroke-width=".4"') + R("#cfe6f2", 18, 4.6, 2.4, 1.6, .4)
+    salad = icon("green-salad", -1.2, 17.4, 14.4)
+    return svg(cruet, stopper, salad, view="-2 0 32 32")
 
 
-CARDS = {"chinese-food": chinese_food, "kebab": kebab, "snack": snack, "vinegar": vinegar}
+def oyster():
+    """An oyster opened: the rough grey lid raised behind, the pearly inside of the lower shell,
+    and a round white pearl in it."""
+    lid = P("#8d939c", "M5 15.4C4.2 10.6 6.8 5.2 11.6 3.6c3-1 5.6.2 8.4-.6c3.6-1 6.8 1.6 7.6 5.4"
+             "c.6 2.6-.6 4.4.4 7z")
+    lid_inner = P("#c9cdd6", "M7.4 15C7 11.4 9 7.8 12.4 6.8c2.6-.7 4.6.6 7.2 0c2.8-.6 5 1.2 5.4 4.2c.3 1.8-.2 3 .3 4z")
+    lid_ridges = P("none", "M9.6 6.8c1.4 1.2 2.2 3.6 2.6 8M15.6 4.4c.6 2.6.8 6.2.6 10.6M22.4 4.6c-.4 3-.6 6.2-.2 10.4",
+                   ' stroke="#6e747d" stroke-width=".5" stroke-linecap="round"')
+    shell = P("#7c828c", "M2.6 17.6c-.6-1.6.6-2.8 2.2-2.6c1.6-1.4 3.4-.6 4.8-1c1.8-1.2 3.6-.4 5.2-.8c1.8-1 3.8-.4 5.2"
+              ".2c1.6-.8 3.4-.4 4.8.6c1.8-.4 3.6.4 4.2 2.2c1.2 1 1 2.6 0 3.4c-.6 5.4-6 9.6-13 9.6S3.2 24.6"
+              " 2.6 19.2c-.8-.4-.6-1.2 0-1.6z")
+    inside = P("#efe9f3", "M5.2 17.8c3-1.6 6.8-2.4 10.8-2.4s7.8.8 10.8 2.4c-.6 4.6-5 7.8-10.8 7.8S5.8 22.4 5.2 17.8z")
+    sheen = P("#d9cde6", "M7.4 19.6c2.2 2.6 5.2 3.8 8.6 3.8s6.4-1.2 8.6-3.8c-1 3-4.4 5-8.6 5s-7.6-2-8.6-5z")
+    edge = P("none", "M3.6 22.4c1.4 1 2.4.6 3.4 1.6M28.4 22.4c-1.4 1-2.4.6-3.4 1.6M10 27.6c1.6-.2 2.6.6 3.6.2M22 27.6"
+             "c-1.6-.2-2.6.6-3.6.2", ' stroke="#5c626b" stroke-width=".5" stroke-linecap="round"')
+    pearl = (C("#b7b1c4", 16.2, 19.9, 3.5) + C("#ffffff", 16, 19.6, 3.2) + C("#f2eef8", 16.6, 20.3, 2.2)
+             + C("#ffffff", 14.9, 18.5, .9))
+    return svg(lid, lid_inner, lid_ridges, shell, inside, sheen, edge, pearl, view="0 0 32 32")
+
+
+CARDS = {"chinese-food": chinese_food, "kebab": kebab, "oyster": oyster, "snack": snack, "vinegar": vinegar}
 
 
 def main(argv):

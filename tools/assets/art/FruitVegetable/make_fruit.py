@@ -66,7 +66,22 @@ def horseradish():
     return svg(root, credit=False)
 
 
-CARDS = {"horseradish": horseradish, "mango": mango}
+def peach():
+    """A peach: soft yellow skin with a rosy pink blush over its top, the crease down its middle,
+    and two leaves (the orange is round, even and orange all over)."""
+    leaf1, leaf2, fruit, crease = paths(fluent("peach"))
+    fruit_d = re.search(r' d="([^"]+)"', fruit).group(1)
+    skin = P("#ffd46b", fruit_d)
+    blush = ('<radialGradient id="blush" cx="20" cy="9" r="19" gradientUnits="userSpaceOnUse">'
+             '<stop offset="0" stop-color="#f2607a"/><stop offset=".45" stop-color="#fa8a86"/>'
+             '<stop offset=".8" stop-color="#ffc07a"/><stop offset="1" stop-color="#ffd46b"/></radialGradient>'
+             + P("url(#blush)", fruit_d))
+    crease = crease.replace('fill="#ff6723"', 'fill="#e8506a"')
+    fuzz = E("#fff3c4", 8.4, 20.5, 1.6, 3.2, ' transform="rotate(-24 8.4 20.5)" opacity=".8"')
+    return svg(leaf1, leaf2, skin, blush, crease, fuzz)
+
+
+CARDS = {"horseradish": horseradish, "mango": mango, "peach": peach}
 
 
 def main(argv):

@@ -214,24 +214,19 @@ def cucumber():
 
 
 def courgette():
-    skin, dark, fleck = "#2d6a2a", "#214f20", "#5e9c48"
-    g = G(R(dark, -50, -17, 104, 34, 16) + R(skin, -50, -17, 104, 28, 14)
-          + "".join(E(fleck, x, y, 3.2, 1.2) for x, y in ((-30, -8), (-12, -2), (6, -9), (22, -1),
-                                                            (38, -8), (-22, 6), (12, 7), (30, 9)))
-          # the stalk end
-          + P("#8aa34c", "M52 -7h8c3 0 4 3 4 7s-1 7-4 7h-8z") + P("#6d8a35", "M48 -12l6 5v14l-6 5z")
-          # the cut end: pale flesh with a ring of seeds
-          + E("#2f6b2a", -50, 0, 10, 17) + E("#f3efc4", -50, 0, 8, 14.6) + E("#e2e4a6", -50, 0, 5, 9)
-          + "".join(C("#c9c98a", f(-50 + 3.2 * math.cos(math.radians(a))),
-                      f(6.4 * math.sin(math.radians(a))), 1.1) for a in range(0, 360, 60)),
-          "translate(58 60) rotate(140)")
-    # a round slice in front, showing the flesh
-    slice_ = (E("#2d6a2a", 98, 100, 20, 18) + E("#f3efc4", 98, 99, 17.4, 15.6)
-              + E("#e2e4a6", 98, 99, 10, 9)
-              + "".join(C("#c9c98a", f(98 + 6 * math.cos(math.radians(a))), f(99 + 5.4 * math.sin(math.radians(a))), 1.4)
-                        for a in range(0, 360, 45)))
-    return svg("courgette: a dark green courgette cut open at one end to show its pale flesh, "
-               "with a slice beside it", g, slice_)
+    skin, dark, fleck = "#2d6a2a", "#214f20", "#6aa84f"
+    club = "M50 -8C30 -10 -10 -14 -34 -18C-50 -20 -58 -10 -58 0C-58 10 -50 20 -34 18C-10 14 30 10 50 8Z"
+    shade = "M50 3C30 6 -10 10 -34 13C-46 15 -54 10 -57 4C-58 10 -50 20 -34 18C-10 14 30 10 50 8Z"
+    flecks = "".join(E(fleck, x, y, 3.6, 1.1) for x, y in ((-40, -8), (-22, -7), (-4, -6), (14, -4), (32, -3),
+                                                          (-30, 2), (-12, 3), (6, 2), (24, 3), (-44, 6)))
+    stalk = P("#8aa34c", "M48 -6h10c3 0 5 3 5 6s-2 6-5 6h-10z") + P("#6d8a35", "M46 -9l6 3v12l-6 3z")
+    # the yellow flower still on the blossom end
+    petals = "".join(G(P("#ffc83d", "M0 0C-10 -8 -11 -20 -2 -27C0 -25 2 -25 4 -27C11 -20 10 -8 0 0Z", ' stroke="#f0a020" stroke-width="1.4"'),
+                       f"rotate({a})") for a in range(0, 360, 72))
+    flower = G(petals + C("#f08a1c", 0, 0, 7) + C("#ffe08a", -2, -2, 2.8), "translate(-66 0) rotate(90)")
+    g = G(P(dark, club) + P(skin, club) + P(dark, shade, ' opacity=".6"') + flecks + stalk + flower,
+          "translate(74 56) rotate(-32) scale(.88)")
+    return svg("courgette: a thick dark green club, speckled, with its yellow flower on the blossom end", g)
 
 
 CARDS = {

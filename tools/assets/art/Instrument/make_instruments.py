@@ -196,21 +196,25 @@ def ukulele():
 
 
 def domra():
-    # a round lute: a bowl-shaped wooden body without a drum head, three strings, a pick guard
-    edge, top, neck, head = "#6b3718", "#f1c27a", "#4e2a12", "#3a1e0c"
+    # a round lute all of wood (the banjo's round face is a pale drum head): a honey top with a
+    # strong grain, a rosette of sound holes, three strings and three pegs
+    edge, top, neck, head = "#5a2c10", "#d98a3a", "#4e2a12", "#3a1e0c"
     body = C(edge, 64, 82, 38) + C(top, 64, 82, 34)
-    grain = S("#e3ad5e", "M40 70c8 4 16 5 24 5M36 92c10 3 22 4 32 3M46 106c8 2 16 2 22 1", 1.4)
-    rosette = "".join(C("#3a2212", f(52 + 7 * math.cos(math.radians(a))), f(62 + 7 * math.sin(math.radians(a))), 1.8)
-                      for a in range(0, 360, 45)) + C("#3a2212", 52, 62, 2.2)
-    inlay = C("none", 64, 82, 31, ' stroke="#9a5a2a" stroke-width="1.6"')
+    grain = S("#b4662a", "M31 74c10 2 22 2 33 1M30 84c12 1 24 1 36 0M32 94c12 1 26 1 38 0M37 104c10 1 22 1 30 0"
+              "M70 72c8 0 16-1 24-2M72 90c8 0 16-1 24-2M72 102c6 0 12-1 18-2", 1.6)
+    shine = S("#eaa75a", "M40 62c6-8 14-12 22-13", 3)
+    holes = "".join(C("#2a1608", f(45 + 6.4 * math.cos(math.radians(a))), f(80 + 6.4 * math.sin(math.radians(a))), 1.7)
+                    for a in range(0, 360, 45))
+    rosette = (C("none", 45, 80, 10, ' stroke="#7a3e16" stroke-width="1.4"') + holes + C("#2a1608", 45, 80, 2.4))
+    inlay = C("none", 64, 82, 31, ' stroke="#f0c27a" stroke-width="1.8"')
     fretboard = P(neck, "M59 -10h10v80c0 4-10 4-10 0z")
     frets = S("#c8b38c", "".join(f"M59 {y}h10" for y in (-1, 7, 14.5, 21.5, 28, 34, 39.5, 44.5)), 1)
     headstock = P(head, "M57 -26h14l-1 17H58z") + P(head, "M57 -26c2-4 12-4 14 0z")
     pegs = "".join(R(head, min(x, 64), y - 1, 11, 2) + C("#d9d2c0", x, y, 2.4) for x, y in ((53, -22), (53, -14), (75, -18)))
-    bridge = R(neck, 56, 96, 16, 4, 1.5) + R("#d9d2c0", 58, 112, 12, 4, 1.5)
-    return svg("domra: a round, bowl-bodied wooden lute with a pale top, three strings and a long neck",
-               G(headstock + pegs + body + inlay + grain + rosette + fretboard + frets + bridge
-                 + strings(61.5, 66.5, -22, 114, 3, width=1), "rotate(24 64 64)"), box=(18.7, -22.6, 110, 118.9))
+    bridge = R(neck, 56, 96, 16, 4, 1.5) + R(edge, 58, 112, 12, 4, 1.5)
+    return svg("domra: a round wooden lute with a grained honey top, a rosette of sound holes, three strings",
+               G(headstock + pegs + body + inlay + grain + shine + rosette + fretboard + frets + bridge
+                 + strings(61.5, 66.5, -22, 114, 3, width=1.3), "rotate(24 64 64)"), box=(18.7, -22.6, 110, 118.9))
 
 
 CARDS = {

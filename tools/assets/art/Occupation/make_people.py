@@ -246,20 +246,36 @@ def butler():
     return svg(h.back, coat, shirt, tie, studs, lapel, h.front, arm, cuff, rb, rf, tray, dome)
 
 
+def juice(x, y, scale=1.0):
+    """A tall glass of orange juice with a straw and a slice of orange, its foot at (x, y)."""
+    t = f"translate({x} {y}) scale({scale})"
+    glass = P("#dff1fb", "M-1.6 -6.4h3.2l-.3 6c0 .3-.2.4-.5.4h-1.6c-.3 0-.5-.1-.5-.4z",
+              ' stroke="#9fc7dd" stroke-width=".25"')
+    drink = P("#ffa52e", "M-1.4 -4.8h2.8l-.22 4.5c0 .2-.1.3-.35.3h-1.66c-.25 0-.35-.1-.35-.3z")
+    straw = P("none", "M.5 -4.4l.9 -3.6l1.3 -.5", ' stroke="#f8312f" stroke-width=".45" stroke-linecap="round"')
+    slice_ = P("#ffb02e", "M-2.4 -6.4a1.3 1.3 0 0 1 2.4 0z") + P("#ffd67a", "M-2 -6.4a.9 .9 0 0 1 1.6 0z")
+    return G(straw + glass + drink + slice_, t)
+
+
 def waiter():
+    """A young waiter taking an order: a notepad and pencil in one hand, a tray of orange juice in
+    the other, a long apron over the white shirt (unlike the butler's tailcoat and silver dome)."""
     h = Head("woman", "dark")
-    shirt = P("#ffffff", TORSO)
-    vest = P("#22222b", "M11.9 16.3A11 11 0 0 0 7.6 19.3l1.2 10.7h5.4L16 21zm8.2 0a11 11 0 0 1 4.3 3l-1.2 10.7"
-             "h-5.4L16 21z")
-    buttons = C("#fcd53f", 16, 23.3, .35) + C("#fcd53f", 16, 25.6, .35) + C("#fcd53f", 16, 27.9, .35)
+    shirt = P("#ffffff", TORSO) + P("#e6e6e6", "M13.1 16.3L16 20l2.9-3.7l.9.4L16 21.6l-3.8-4.9z")
     bow = P("#d2202a", "M14 17.3l2 1l2-1v2.1l-2-1l-2 1z") + C("#b0141e", 16, 18.35, .55)
+    apron = (P("#2e7d5b", "M9.2 23.6h13.6l.9 6.4H8.3z") + R("#24684b", 8.9, 23.2, 14.2, 1.1, .4)
+             + P("#3f9a72", "M13.4 25.4h5.2v2.2h-5.2z"))
     tray = E("#8a8f9c", 24.6, 15.9, 6.0, 1.0) + E("#b8bcc6", 24.6, 15.6, 6.0, .8)
-    glass1 = icon("wine-glass", 18.4, 5.6, 10.2)
-    glass2 = icon("tropical-drink", 23.6, 5.2, 10.4)
+    glasses = juice(22.6, 15.5, 1.05) + juice(26.6, 15.5, 1.05)
     rb, rf = hand(h, 24.8, 17.7, scale=.85)
     arm = P("#ffffff", "M21.6 19.6l2.4-1.8l1.5 1.7l-.5 5.8l-3.2.5z")
-    towel = P("#f4f4f4", "M6.2 21.5h3.3l.6 6.4l-1.6-.8l-1.4.9l-1.2-.7z", ' stroke="#d3d3d3" stroke-width=".3"')
-    return svg(h.back, shirt, vest, buttons, bow, h.front, arm, rb, rf, tray, glass1, glass2)
+    pad = (R("#fff6d8", 3.6, 18.4, 5.2, 6.6, .4, ' stroke="#c9b27a" stroke-width=".3"')
+           + R("#c9b27a", 3.6, 18.4, 5.2, 1.1, .3)
+           + P("none", "M4.5 21h3.4M4.5 22.3h2.8M4.5 23.6h3.1", ' stroke="#8a8f9c" stroke-width=".3"'))
+    pencil = (P("none", "M10.6 17.6l-3.4 5", ' stroke="#ffb02e" stroke-width=".8" stroke-linecap="round"')
+              + P("#3a3a48", "M7.05 22.75l.15.9l.55-.6z"))
+    lb, lf = hand(h, 8.6, 24.6, mirror=True, scale=.8)
+    return svg(h.back, shirt, bow, apron, h.front, arm, rb, rf, tray, glasses, lb, pad, lf, pencil)
 
 
 def ship_wheel(cx, cy, r):
@@ -422,7 +438,57 @@ def military():
     cuff = P("none", "M7.4 11.4l1.6 1.5", line % ("#fcd53f", .6))
     glove = (P("#ffffff", "M8.2 8.4c1.2-1.2 3.2-2 5.6-2.1c.7 0 1.1.6.9 1.1c-.2.4-.6.6-1.1.7l-3.2.7"
                           "c-.9.6-1.6 1.2-2.4 1.6z", ' stroke="#d3d3d3" stroke-width=".25"'))
-    return svg(h.back, jacket, shirt, tie, lapel, epaulettes, ribbons, medals, h.front, cap, arm, cuff, glove)
+    # the unit's flag on its pole behind, so that the card is the army and not one soldier
+    pole = R("#8a5a3c", 27.2, 1.2, .9, 28.8, .45) + C("#fcd53f", 27.65, 1.1, .8)
+    flag = (P("#3f7d3a", "M28.1 2.2c2.2-.8 4 .8 6.4 0v7.4c-2.4.8-4.2-.8-6.4 0z")
+            + P("#fcd53f", "M31.3 4l.5 1.05l1.15.15l-.85.8l.22 1.15l-1.02-.55l-1.02.55l.22-1.15l-.85-.8l1.15-.15z"))
+    return svg(pole, flag, h.back, jacket, shirt, tie, lapel, epaulettes, ribbons, medals, h.front, cap, arm,
+               cuff, glove, view="0 0 36 32")
+
+
+def pilot():
+    """An airline pilot in the cockpit's headset: cap, wings and stripes, the earcups over the ears
+    and the microphone at the mouth."""
+    person = fluent("woman-pilot-dark")
+    band = P("none", "M8.4 10.6C8.2 4.6 11.6 .9 16 .9s7.8 3.7 7.6 9.7",
+             ' stroke="#3a3a48" stroke-width="1.1" stroke-linecap="round"')
+    cups = (R("#3a3a48", 7.1, 8.2, 2.9, 5.2, 1.2) + R("#4f5a6b", 7.6, 8.9, 1.6, 3.8, .7)
+            + R("#3a3a48", 22, 8.2, 2.9, 5.2, 1.2) + R("#4f5a6b", 22.8, 8.9, 1.6, 3.8, .7))
+    boom = (P("none", "M9 13.2c.4 2.2 2.2 3.2 4.6 3.1", ' stroke="#3a3a48" stroke-width=".7" stroke-linecap="round"')
+            + C("#1b1b24", 13.9, 16.2, .9))
+    return svg(person, band, cups, boom)
+
+
+def programmer():
+    """A programmer beside a big screen turned towards us, coloured code and the sign of a tag on
+    it, the keyboard in front (the hacker's laptop is green on black, under a hood)."""
+    h = Head("man", "medium-dark")
+    tee = P("#f9a03f", TORSO) + P("#e08a2c", "M12.6 16.3c.6 1.6 1.9 2.4 3.4 2.4s2.8-.8 3.4-2.4z")
+    person = G(h.back + tee + h.front, "translate(-5.5 0)")
+    frame = R("#3a3d45", 14.6, 10.2, 19.8, 14.2, 1.2)
+    screen = R("#1e2a44", 15.6, 11.2, 17.8, 12.2, .5)
+    tag = P("none", "M19.4 12.9l-1.6 1.5l1.6 1.5M22.4 12.9l1.6 1.5l-1.6 1.5M21.5 12.5l-1.2 3.8",
+            ' stroke="#ffffff" stroke-width=".6" stroke-linecap="round" stroke-linejoin="round"')
+    code = "".join(R(c, x, y, w, .7, .35) for c, x, y, w in (
+        ("#ff6dae", 17, 17.4, 3), ("#ffd43b", 20.6, 17.4, 4.2), ("#5ed3f3", 18.6, 18.9, 2.8), ("#9be36b", 22, 18.9, 5.6),
+        ("#ffd43b", 18.6, 20.4, 4.4), ("#5ed3f3", 23.6, 20.4, 2.6), ("#ff6dae", 17, 21.9, 2.2)))
+    stand = P("#9aa0aa", "M22.8 24.4h3.4l.8 3.2h-5z") + R("#7c828c", 19.8, 27.4, 9.4, 1, .5)
+    keyboard = (R("#d9dce3", 4.8, 27.8, 14, 2.6, .6) + "".join(
+        R("#aab0ba", round(5.6 + i * 1.55, 2), 28.4 + j * .9, 1.15, .55, .2) for i in range(8) for j in range(2)))
+    return svg(person, frame, screen, tag, code, stand, keyboard, view="-1 0 36 32")
+
+
+def student():
+    """A schoolchild: a young face, a backpack on the shoulder and an armful of books."""
+    face = icon("child-medium-light", 8.4, .6, 15.2)
+    bag = icon("backpack", 19.6, 14.4, 14)
+    tee = P("#3aa0e0", "M12.2 16.6A10 10 0 0 0 6.6 25.6V30h18.8v-4.4a10 10 0 0 0-5.6-9z")
+    collar = P("#2a7fba", "M13 16.5c.6 1.4 1.7 2.1 3 2.1s2.4-.7 3-2.1z")
+    straps = P("none", "M20.4 16.8l1.6 5.6", ' stroke="#c23a30" stroke-width="1.4" stroke-linecap="round"')
+    books = icon("books", 9.4, 19.6, 13.4)
+    lb, lf = hand(None, 10.4, 27.6, mirror=True, scale=.8, color="#eebfaa", back_color="#e4b29a")
+    rb, rf = hand(None, 21.6, 27.6, scale=.8, color="#eebfaa", back_color="#e4b29a")
+    return svg(tee, collar, bag, straps, face, lb, rb, books, lf, rf, view="0 0 34 32")
 
 
 def chequer(x, y, w, h, n, m, a="#1b1b24", b="#ffffff"):
@@ -627,27 +693,25 @@ def taxi_driver():
 
 
 def cooker():
-    # a home cook at the stove (the word is the stove too): no chef's hat or jacket
+    """A home cook in an apron (no chef's hat or jacket), frying an egg in the pan held over a small
+    stove: the cook is the picture, the stove under the pan tells the word's other sense."""
     h = Head("woman", "medium-light", hair="#b5651d", brows="#8a4520")
     top = P("#ff8fb8", TORSO)
-    apron = P("#ffffff", "M11.4 18.8h9.2l1.2 11.2H10.2z") + P("#ffffff", "M11.4 19l-.2-2.2l1-.3l.6 2.5zm9.2 0l.2-2.2l"
-                                                               "-1-.3l-.6 2.5z")
-    stove = (R("#e4e7ec", 2.4, 21.4, 27.2, 8.8, .8) + R("#c3c8d0", 2.4, 29.2, 27.2, 1.4, .5)
-             + R("#3a3d45", 2, 20.2, 28, 1.6, .5)
-             + R("#30343c", 8.6, 24.4, 14.8, 4.2, .8) + R("#556070", 9.6, 25.2, 5, 1, .5)
-             + R("#9aa0aa", 10, 23.2, 12, .6, .3)
-             + "".join(C("#5c6470", x, 22.6, .55) for x in (4.4, 6.2, 25.8, 27.6)))
-    flames = "".join(P("#3fa9f5", f"M{x - 1.2:.1f} 20.2c0-.6.5-1 .7-1.4c.2.4.3.7.5.7c.2-.5.4-.9.6-1.1"
-                                  f"c.3.5.8 1 .8 1.8z") for x in (8.6, 23.2))
-    pot = (R("#e5483b", 4.2, 16.4, 8.8, 3.8, .8) + R("#c23a30", 4.2, 19, 8.8, 1.2, .4)
-           + R("#c23a30", 2.8, 16.9, 1.8, 1, .45) + R("#c23a30", 12.6, 16.9, 1.8, 1, .45)
-           + E("#f3d8a8", 8.6, 16.5, 4.2, .6))
-    steam = P("none", "M6.6 14.8c-.8-1 .8-1.6 0-2.6M8.6 14.4c-.8-1 .8-1.6 0-2.6M10.6 14.8c-.8-1 .8-1.6 0-2.6",
-              ' stroke="#c9c9c9" stroke-width=".5" stroke-linecap="round"')
-    pan = (R("#3a3d45", 18.6, 18.7, 9.2, 1.5, .6) + R("#3a3d45", 27.4, 19, 2.8, .8, .4)
-           + E("#ffffff", 23.2, 18.6, 2.5, .65) + C("#ffb02e", 23.2, 18.4, .75))
-    spoon = P("none", "M10.2 16.6L4.6 12.4", ' stroke="#c98b4e" stroke-width=".8" stroke-linecap="round"')
-    return svg(h.back, top, apron, h.front, steam, spoon, pot, flames, pan, stove)
+    apron = (P("#ffffff", "M11.4 18.8h9.2l1.2 11.2H10.2z") + P("#ffffff", "M11.4 19l-.2-2.2l1-.3l.6 2.5zm9.2 0l.2-2.2l"
+                                                                "-1-.3l-.6 2.5z")
+             + R("#ff8fb8", 13.6, 24.2, 4.8, 2.6, .5))
+    stove = (R("#e4e7ec", 17.4, 27.4, 15, 4.6, .6) + R("#3a3d45", 17, 26.6, 15.8, 1.2, .4)
+             + R("#30343c", 19.6, 28.4, 10, 2.6, .5) + C("#5c6470", 18.8, 27.7, .4) + C("#5c6470", 31, 27.7, .4))
+    flames = "".join(P("#3fa9f5", f"M{x - 1.2:.1f} 26.6c0-.6.5-1 .7-1.4c.2.4.3.7.5.7c.2-.5.4-.9.6-1.1"
+                                  f"c.3.5.8 1 .8 1.8z") for x in (21.4, 24.4))
+    pan = icon("cooking", 16.4, 15.2, 13)
+    rb, rf = hand(h, 27.4, 26, scale=.85)
+    arm = P("#ff8fb8", "M22.6 21.4l3.6 2.6l-1 2.6l-3.6-1.4z")
+    spatula = (P("none", "M10.2 23.6L16.4 19.4", ' stroke="#c98b4e" stroke-width=".8" stroke-linecap="round"')
+               + R("#9aa0aa", 16, 17.4, 2.6, 3.4, .5, ' transform="rotate(56 17.3 19.1)"'))
+    lb, lf = hand(h, 10.6, 23.4, mirror=True, scale=.8)
+    return svg(h.back, top, apron, h.front, arm, stove, flames, pan, rb, rf, lb, spatula, lf,
+               view="0 0 34 32")
 
 
 def secretary():
@@ -705,7 +769,8 @@ CARDS = {
     "air-hostess": air_hostess, "athlete": athlete, "butler": butler, "captain": captain, "cooker": cooker,
     "courier": courier, "diver": diver, "engineer": engineer, "guide": guide, "hacker": hacker,
     "hunter": hunter, "lumberjack": lumberjack, "mafia": mafia, "maid": maid, "military": military,
-    "nun": nun, "nurse": nurse, "office-worker": office_worker, "photographer": photographer, "postman": postman, "priest": priest,
+    "nun": nun, "nurse": nurse, "office-worker": office_worker, "photographer": photographer, "pilot": pilot, "postman": postman, "priest": priest,
+    "programmer": programmer, "student": student,
     "racer": racer, "sailor": sailor, "secretary": secretary, "soldier": soldier, "surgeon": surgeon,
     "taxi-driver": taxi_driver, "telemarketer": telemarketer, "thief": thief, "waiter": waiter,
     "welder": welder,

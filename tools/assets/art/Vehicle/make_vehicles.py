@@ -50,27 +50,25 @@ def underground_train():
 
 
 def hoverboard():
-    """A rider standing on a self-balancing board, the board turned three-quarters: its top with
-    the foot pads, its front with the lights, the far wheel behind and the near wheel's face."""
-    parts = paths(fluent("person-standing-medium"))
-    # The figure's own legs stand together; on the board the feet go onto the two pads.
-    figure = "".join(p for p in parts if 'fill="#9b9b9b"' not in p and 'fill="#533566"' not in p)
-    legs = P("#3f6fc4", "M12.59 15.6h5.98l3.2 13h-2.6l-3.18-10.2l-3.18 10.2h-2.6z")
-    shoes = (P("#533566", "M8.4 30.1c0-1 .8-1.7 1.8-1.7h1.4c.9 0 1.5.7 1.5 1.7z")
-             + P("#533566", "M18.6 30.1c0-1 .6-1.7 1.5-1.7h1.4c1 0 1.8.7 1.8 1.7z"))
-    rider = G(legs + figure + shoes, "translate(6.33 6.24) scale(.62)")
-    shadow = E("#000000", 16.6, 30.6, 10.8, 1.2, ' fill-opacity=".1"')
-    far_wheel = E("#2b2d33", 8.3, 27.2, 1.4, 2.6)
-    # The top leans back from the viewer, its far end a little higher than its near end.
-    top = P("#5aaef5", "M9.6 23.2c.1-.5.6-.9 1.1-.9l5.4.3l.5.5l.5-.4l5.6.3c.6 0 1.1.4 1.2 1l.9 3.3L8.9 26.6z")
-    front = P("#2e86de", "M8.9 26.6l15.9.7v2.3c0 .7-.6 1.2-1.3 1.2L10 30.1c-.6 0-1.1-.5-1.1-1.1z")
-    lower = P("#1f6fbf", "M8.9 28.6l15.9.7v.3c0 .7-.6 1.2-1.3 1.2L10 30.1c-.6 0-1.1-.5-1.1-1.1z")
-    seam = S("#1f6fbf", "M16.6 26.9v3.4", .35)
-    pads = (P("#33363d", "M10.9 23.1l4.3.2l.1 2.6l-5 -.2z") + P("#33363d", "M17.9 23.4l4.4.2l.6 2.7l-5-.2z"))
-    lights = R("#bff3ff", 10.8, 27.6, 3.2, .8, .4) + R("#bff3ff", 19.9, 28, 3.2, .8, .4)
-    near_wheel = (E("#2b2d33", 25, 27.8, 2, 3.2) + E("#8a909b", 25.3, 27.8, 1.15, 1.9)
-                  + E("#d5d9df", 25.4, 27.8, .45, .8))
-    return svg(shadow, far_wheel, front, lower, seam, top, pads, lights, near_wheel, rider)
+    """A self-balancing board on its own, large and turned three-quarters: the top with its two
+    foot pads, the front with its lights, a big wheel under a housing at each end, the far one
+    behind and smaller."""
+    body, top, dark, tyre, rim = "#2e86de", "#5aaef5", "#1f6fbf", "#2b2d33", "#8a909b"
+    shadow = E("#000000", 16.6, 26.2, 13, 1.3, ' fill-opacity=".1"')
+    far_wheel = E(tyre, 5.6, 19.4, 2.4, 4.2) + E(rim, 5.4, 19.4, 1.2, 2.2)
+    deck = P(top, "M6.4 13.4c.2-1 1-1.6 2-1.5l16.6 2.8c1 .2 1.7 1 1.6 2l-.2 1.8L5.8 15.3z")
+    front = P(body, "M5.8 15.3l20.6 3.2l-.3 4.2c-.1 1-.9 1.6-1.9 1.5L7 21.4c-.9-.1-1.5-.9-1.4-1.8z")
+    under = P(dark, "M5.7 19.2l20.5 3.2l-.1.3c-.1 1-.9 1.6-1.9 1.5L7 21.4c-.9-.1-1.5-.9-1.4-1.8z")
+    housings = (P(body, "M4.6 16.2c0-3 1.4-5 3.4-5.2c1.2-.1 2 .8 2.2 2l.4 3.4z")
+                + P(body, "M22.4 18.8c.2-3 1.8-5 3.8-5c1.6 0 2.6 1.4 2.6 3.4v3.4z")
+                + P(top, "M23.4 16.4c.4-1.4 1.4-2.2 2.6-2.2c1 0 1.8.8 2 2z"))
+    pads = (P("#33363d", "M9.6 13.4l5 .8l-.4 2.4l-5.2-.8z") + P("#33363d", "M16.8 14.6l5 .8l-.2 2.4l-5.2-.8z")
+            + S("#4a4e57", "M10.4 14.4l3.6.6M10.2 15.4l3.6.6M17.6 15.6l3.6.6M17.4 16.6l3.6.6", .3))
+    seam = S(dark, "M16.2 16.9l-.2 5.4", .4)
+    lights = (P("#bff3ff", "M8.6 18.2l4.4.7v1l-4.4-.7z") + P("#bff3ff", "M19.2 19.8l4.4.7v1l-4.4-.7z")
+              + C("#7cf0b4", 16.1, 19.6, .5))
+    near_wheel = (E(tyre, 26.4, 21.4, 3, 5.2) + E(rim, 26.8, 21.4, 1.7, 3.1) + E("#d5d9df", 27, 21.4, .7, 1.2))
+    return svg(shadow, far_wheel, front, under, deck, housings, pads, seam, lights, near_wheel)
 
 
 CARDS = {"hoverboard": hoverboard, "roller-skates": roller_skates, "underground-train": underground_train}

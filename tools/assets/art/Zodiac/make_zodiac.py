@@ -4,8 +4,9 @@ sign's symbol as a badge.
 
     make_zodiac.py [SLUG ...]      (all when none)
 
-The creatures come from Fluent Emoji Flat (MIT licence, Copyright (c) Microsoft Corporation)
-and the symbol badges from Noto Emoji (Apache License 2.0, Copyright Google Inc.), read from
+The creatures come from Fluent Emoji Flat (MIT licence, Copyright (c) Microsoft Corporation),
+Cancer's crab and Leo's lion from Noto Emoji, Sagittarius' centaur is drawn here, and the
+symbol badges come from Noto Emoji (Apache License 2.0, Copyright Google Inc.), read from
 the fetched icon sets. Each SVG is written next to this script as <slug>.svg (32x32 grid).
 """
 import json
@@ -54,6 +55,38 @@ COLOURS = {
 }
 
 
+def centaur():
+    """The archer of Sagittarius: a centaur, horse below and child above, shooting an arrow up
+    and to the right like the arrow of the sign."""
+    horse, dark, hoof, skin, hair = "#b0703a", "#8a5428", "#4a2c16", "#eebfaa", "#3b2a20"
+
+    def leg(d, colour=horse):
+        return (f'<path fill="none" stroke="{colour}" stroke-width="1.7" stroke-linecap="round" '
+                f'stroke-linejoin="round" d="{d}"/>')
+    legs = (leg("M9.4 19.6l-1 3.4l.6 3.2", dark) + leg("M17.2 19.8l.6 3.2l-.4 3", dark)
+            + leg("M11 20l.2 3.4l-.4 2.8") + leg("M18.8 19.8l1.4 2.8l-.2 3.2"))
+    hooves = "".join(f'<rect fill="{hoof}" x="{x}" y="25.6" width="2" height="1.1" rx=".4"/>'
+                     for x in (8, 9.8, 16.4, 19))
+    tail = ('<path fill="none" stroke="#5a3420" stroke-width="1.5" stroke-linecap="round" '
+            'd="M7.8 16.4c-2 .8-2.6 3.2-2 5.6"/>')
+    body = f'<ellipse fill="{horse}" cx="13.6" cy="17.6" rx="6.6" ry="3.3"/>'
+    torso = f'<path fill="#e5483b" d="M16.4 16.6l1.2-6.4c.2-1 1-1.6 2-1.6h.4c1 0 1.7.9 1.5 1.9l-1.3 6.9z"/>'
+    head = (f'<circle fill="{skin}" cx="20.2" cy="6.2" r="2.2"/>'
+            f'<path fill="{hair}" d="M18 6.2c-.2-1.8 1-3.1 2.6-3.1c1.2 0 2 .6 2.2 1.6c-1.2-.2-2.4.2-3 1.2c-.4.7-1 .8-1.8.3z"/>'
+            f'<circle fill="{hair}" cx="21.3" cy="6.2" r=".35"/>')
+    arms = ('<path fill="none" stroke="#e5483b" stroke-width="1.4" stroke-linecap="round" d="M20.4 10.4l3.4-2.2"/>'
+            f'<path fill="none" stroke="{skin}" stroke-width="1.2" stroke-linecap="round" d="M23.8 8.2l2.2-1.4"/>'
+            f'<path fill="none" stroke="{skin}" stroke-width="1.2" stroke-linecap="round" d="M20 10.6l-1.4-1.2l1.8-1.4"/>')
+    bow = ('<path fill="none" stroke="#8a5a2c" stroke-width="1" stroke-linecap="round" '
+           'd="M23.6 2.8c2.6.6 4.4 3.6 3.8 7.4"/>'
+           '<path fill="none" stroke="#f4f1e8" stroke-width=".35" d="M23.6 2.8l-3.2 5.2l7 2.2"/>')
+    arrow = ('<path fill="none" stroke="#5a3420" stroke-width=".5" stroke-linecap="round" d="M20.4 8l9-4.6"/>'
+             '<path fill="#9aa0aa" d="M30.4 2.9l-2.3.2l1 1.9z"/>'
+             '<path fill="#f8312f" d="M20.4 8l-.9-1.4l1.4.2zm0 0l-.3 1.6l1.1-.8z"/>')
+    return ('<g transform="translate(1.2 2.4) scale(.88)">'
+            + tail + legs + hooves + body + torso + head + arms + bow + arrow + '</g>')
+
+
 def creature(slug):
     F = "fluent-emoji-flat"
     if slug == "aries":
@@ -64,10 +97,11 @@ def creature(slug):
         twin = place(F, "child-medium", 0, 0, 13.5)
         return (f'<g transform="translate(3.2 8.5)">{twin}</g>'
                 f'<g transform="translate(13.3 8.5)">{twin}</g>')
+    # Cancer, Leo and Sagittarius are not the crab, lion and bow of the Animal and Sport cards
     if slug == "cancer":
-        return place(F, "crab", 4.5, 4.5, 21)
+        return place("noto", "crab", 4.5, 4.5, 21)
     if slug == "leo":
-        return place(F, "lion", 5, 4.5, 20)
+        return place("noto", "lion", 5, 4.5, 20)
     if slug == "virgo":
         return (place(F, "sheaf-of-rice", 15.5, 6.5, 12)
                 + place(F, "woman-medium-light", 3.5, 7, 15))
@@ -76,7 +110,7 @@ def creature(slug):
     if slug == "scorpio":
         return place(F, "scorpion", 4.5, 4.5, 21)
     if slug == "sagittarius":
-        return place(F, "bow-and-arrow", 4.5, 4.5, 21)
+        return centaur()
     if slug == "capricorn":
         return place(F, "goat", 4.5, 5, 21)
     if slug == "aquarius":
