@@ -64,12 +64,12 @@ def hen():
 
 def anteater():
     # side on, walking to the right: the long thin snout, the black-and-white shoulder stripe,
-    # and the big bushy tail raised behind like a fan
+    # and the big bushy tail carried low behind like a long flag of coarse hair (not raised and
+    # curled like a squirrel's)
     fur, dark, pale, tail_fur, tail_tip = "#9c8670", "#6f5c4a", "#efe6da", "#7e6a57", "#5d4c3d"
-    tail = (P(tail_fur, "M44 80C30 78 16 70 10 56C4 42 6 26 14 18C20 12 30 12 36 18"
-                        "C40 24 40 32 44 40C48 50 54 60 56 70C56 76 52 80 44 80Z")
-            + P(tail_tip, "M14 18C8 26 6 40 10 52C8 40 10 28 16 22Z")
-            + S(tail_tip, "M20 24C22 36 28 50 40 64M28 20C30 32 34 44 44 58M14 36C18 48 26 60 38 70", 2))
+    tail = (P(tail_fur, "M46 66C34 60 18 60 8 66C2 70 0 78 2 86L4 102L9 95L12 104L17 96L21 104L25 96"
+                        "L29 102L32 94L36 96C40 92 44 88 46 82Z")
+            + S(tail_tip, "M40 68C28 66 16 68 8 74M40 76C28 74 18 78 10 86M40 84C30 84 22 88 16 96", 2))
     far_legs = (P(dark, "M50 84H60L58 110C58 113 56 114 54 114H48C46 114 46 112 48 110Z")
                 + P(dark, "M84 84H94L96 110C96 113 94 114 92 114H86C84 114 84 112 86 110Z"))
     body = P(fur, "M38 80C36 64 50 54 70 54C84 54 94 56 100 62C104 66 104 74 100 80"
@@ -82,7 +82,7 @@ def anteater():
                  + S("#3d3530", "M42 114l2-3M46 114l2-3M82 114l2-3M86 114l2-3", 1.6))
     face = C("#2b2521", 104, 63, 1.8) + E(dark, 98, 58, 3, 2.4) + C("#2b2521", 125.5, 77.4, 1.2)
     return svg("anteater: a grey-brown anteater side on, with a long thin snout, a black and white "
-               "shoulder stripe and a big bushy tail", tail, far_legs, body, stripe, near_legs, head, face)
+               "shoulder stripe and a big bushy tail carried low", tail, far_legs, body, stripe, near_legs, head, face)
 
 
 def macaw():
