@@ -196,7 +196,7 @@ def ukulele():
 
 
 def domra():
-    # a round lute all of wood (the banjo's round face is a pale drum head): a honey top with a
+    # a round lute all of wood, its neck shorter than a balalaika's (the banjo's round face is a pale drum head): a honey top with a
     # strong grain, a rosette of sound holes, three strings and three pegs
     edge, top, neck, head = "#5a2c10", "#d98a3a", "#4e2a12", "#3a1e0c"
     body = C(edge, 64, 82, 38) + C(top, 64, 82, 34)
@@ -207,14 +207,14 @@ def domra():
                     for a in range(0, 360, 45))
     rosette = (C("none", 45, 80, 10, ' stroke="#7a3e16" stroke-width="1.4"') + holes + C("#2a1608", 45, 80, 2.4))
     inlay = C("none", 64, 82, 31, ' stroke="#f0c27a" stroke-width="1.8"')
-    fretboard = P(neck, "M59 -10h10v80c0 4-10 4-10 0z")
-    frets = S("#c8b38c", "".join(f"M59 {y}h10" for y in (-1, 7, 14.5, 21.5, 28, 34, 39.5, 44.5)), 1)
-    headstock = P(head, "M57 -26h14l-1 17H58z") + P(head, "M57 -26c2-4 12-4 14 0z")
-    pegs = "".join(R(head, min(x, 64), y - 1, 11, 2) + C("#d9d2c0", x, y, 2.4) for x, y in ((53, -22), (53, -14), (75, -18)))
+    fretboard = P(neck, "M59 6h10v64c0 4-10 4-10 0z")
+    frets = S("#c8b38c", "".join(f"M59 {y}h10" for y in (14, 21.5, 28, 34, 39.5, 44.5)), 1)
+    headstock = P(head, "M57 -10h14l-1 17H58z") + P(head, "M57 -10c2-4 12-4 14 0z")
+    pegs = "".join(R(head, min(x, 64), y - 1, 11, 2) + C("#d9d2c0", x, y, 2.4) for x, y in ((53, -6), (53, 2), (75, -2)))
     bridge = R(neck, 56, 96, 16, 4, 1.5) + R(edge, 58, 112, 12, 4, 1.5)
     return svg("domra: a round wooden lute with a grained honey top, a rosette of sound holes, three strings",
                G(headstock + pegs + body + inlay + grain + shine + rosette + fretboard + frets + bridge
-                 + strings(61.5, 66.5, -22, 114, 3, width=1.3), "rotate(24 64 64)"), box=(18.7, -22.6, 110, 118.9))
+                 + strings(61.5, 66.5, -6, 114, 3, width=1.3), "rotate(24 64 64)"), box=(19, -8, 104, 118.9))
 
 
 CARDS = {
