@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,90 @@ TEST(DamagedStore, TheAppStartsOnWhatCanStillBeRead) {
     }
     EXPECT_EQ(read_text(folder / "data" / "prefs.json"), whole);
     EXPECT_EQ(std::filesystem::last_write_time(folder / "data" / "prefs.json"), written);
+    std::filesystem::remove_all(folder);
+}
+
+// A small file system of the test's own at a folder, to fill up as a full disk is (a tmpfs:
+// mounting one takes root, so a test without it is skipped).
+class SmallDisk {
+  public:
+    explicit SmallDisk(const std::filesystem::path& at)
+        : m_at(at) {
+        std::filesystem::create_directories(at);
+        m_mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(m_at.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    // Takes every free block, in a file of its own.
+    void fill() {
+        const int fd = ::open((m_at / "filler").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        for (std::size_t size : {block.size(), std::size_t{1}})
+            while (::write(fd, block.data(), size) > 0) {
+            }
+        ::close(fd);
+    }
+    void free() { std::filesystem::remove(m_at / "filler"); }
+
+  private:
+    std::filesystem::path m_at;
+    bool m_mounted = false;
+};
+
+// The disk is full from the start: a damaged store stays whole and in its place until a
+// new one can be written (a run killed meanwhile loses none of what was read from it), and
+// values the disk refused are saved as the app quits once there is room again, the log saying so.
+TEST(FullDisk, NoValueIsLostAndARefusedSaveIsMadeAtTheEnd) {
+    const auto folder = e2e::Driver::make_temp_folder();
+    {
+        SmallDisk disk(folder / "data");
+        if (!disk.mounted()) {
+            std::filesystem::remove_all(folder);
+            GTEST_SKIP() << "cannot mount a small tmpfs here (it takes root)";
+        }
+        const std::string cut =
+            R"({"KEY_ALREADY_RATE_US":1,"KEY_RATE_US_COUNT":7,"KEY_SOUND_EFFECT":0,"KEY_BG_MUS)";
+        std::ofstream(folder / "data" / "prefs.json") << cut;
+        const nlohmann::json salvaged = {
+            {"KEY_ALREADY_RATE_US", 1}, {"KEY_RATE_US_COUNT", 7}, {"KEY_SOUND_EFFECT", 0}};
+        {
+            // The first start of a store saves the music's default: the disk refuses it.
+            disk.fill();
+            e2e::Driver app(e2e::app_config(), folder);
+            app.keep_folder();
+            e2e::ok(app, "frames 2");
+            EXPECT_EQ(count_of(app.log(), "prefs: cannot save"), 1u) << app.log();
+            EXPECT_EQ(read_text(folder / "data" / "prefs.json"), cut) << "the damaged file is where it was";
+            app.kill(); // before the end could try again
+        }
+        {
+            e2e::Driver app(e2e::app_config(), folder);
+            app.keep_folder();
+            e2e::ok(app, "frames 2");
+            nlohmann::json prefs = e2e::ok(app, "prefs")["prefs"];
+            EXPECT_EQ(prefs.value("KEY_BG_MUSIC", -1), 1);
+            prefs.erase("KEY_BG_MUSIC");
+            EXPECT_EQ(prefs, salvaged) << app.log();
+            e2e::ok(app, "tap Canvas/Header/BtnMusic");
+            e2e::ok(app, "frames 1");
+            EXPECT_EQ(e2e::ok(app, "prefs")["prefs"].value("KEY_BG_MUSIC", -1), 0);
+            disk.free();
+            e2e::ok(app, "quit");
+            EXPECT_EQ(app.finish(), 0);
+            EXPECT_EQ(count_of(app.log(), "saved again, as the app ends"), 1u) << app.log();
+        }
+        nlohmann::json stored =
+            nlohmann::json::parse(read_text(folder / "data" / "prefs.json"), nullptr, false);
+        EXPECT_EQ(stored.value("KEY_BG_MUSIC", -1), 0) << stored;
+        stored.erase("KEY_BG_MUSIC");
+        EXPECT_EQ(stored, salvaged);
+        EXPECT_EQ(read_text(folder / "data" / "prefs.json.corrupt"), cut)
+            << "kept aside once the new file was written";
+    }
     std::filesystem::remove_all(folder);
 }
 

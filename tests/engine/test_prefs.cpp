@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <future>
 #include <map>
@@ -324,15 +325,182 @@ TEST_F(PrefsTest, TemporaryFilesOfRunsThatDiedAreRemovedAtTheNextStart) {
     EXPECT_TRUE(log.lines().empty()) << log.joined();
 }
 
-TEST_F(PrefsTest, EntriesThatAreNotIntegersAreDroppedWithOneLine) {
-    dir.write("data/prefs.json",
-              R"({"good": 3, "text": "x", "fraction": 1.5, "huge": 99999999999, "list": []})");
+// A newer version may keep more than integers in the file: its entries are named once and
+// written back exactly as they were, while the app's own integers change around them.
+TEST_F(PrefsTest, EntriesThatAreNotIntegersAreKeptAsTheyWere) {
+    const nlohmann::json others = {{"text", "x"},
+                                   {"fraction", 1.5},
+                                   {"huge", 99999999999LL},
+                                   {"list", {1, {{"a", nullptr}}}},
+                                   {"flag", true}};
+    nlohmann::json stored = others;
+    stored["good"] = 3;
+    stored["CARD_Animal_cat"] = 2;
+    dir.write("data/prefs.json", stored.dump());
     Prefs p(file);
-    EXPECT_EQ(p.all().size(), 1u);
+    EXPECT_EQ(p.all().size(), 2u);
     EXPECT_EQ(p.get_int("good"), 3);
+    EXPECT_FALSE(p.has_key("text"));
     ASSERT_EQ(log.lines().size(), 1u) << log.joined();
-    for (const char* key : {"text", "fraction", "huge", "list"})
+    for (const char* key : {"text", "fraction", "huge", "list", "flag"})
         EXPECT_NE(log.lines()[0].find(key), std::string::npos) << key;
+    EXPECT_NE(log.lines()[0].find("kept as they are"), std::string::npos) << log.lines()[0];
+
+    p.set_int("good", 4);
+    p.set_int("STARS_3", 1);
+    p.set_int("text", 7); // the app's own integer takes that key's place
+    const nlohmann::json written = nlohmann::json::parse(read_file(file));
+    for (auto& [key, value] : others.items())
+        if (key != "text") {
+            EXPECT_EQ(written.at(key), value) << key;
+        }
+    EXPECT_EQ(written.at("good"), 4);
+    EXPECT_EQ(written.at("STARS_3"), 1);
+    EXPECT_EQ(written.at("CARD_Animal_cat"), 2);
+    EXPECT_EQ(written.at("text"), 7);
+    EXPECT_EQ(Prefs(file).get_int("text"), 7);
+}
+
+// The damaged file stays in its place until the file made of what was read from it is whole on
+// disk: a first save that the disk refuses loses nothing, and a later one keeps it aside.
+TEST_F(PrefsTest, ADamagedFileStaysUntilItsReplacementIsWritten) {
+    const std::string damaged = R"({"KEY_RATE_US_COUNT":7,"CARD_Animal_cat":3,"STARS_2":1,"KEY_BG_MUS)";
+    const std::map<std::string, int> salvaged = {
+        {"KEY_RATE_US_COUNT", 7}, {"CARD_Animal_cat", 3}, {"STARS_2", 1}};
+    const std::filesystem::path kept = file.string() + ".corrupt";
+    for (const Breakage& b : breakages(file)) {
+        SCOPED_TRACE(b.what);
+        std::filesystem::remove_all(file.parent_path());
+        dir.write("data/prefs.json", damaged);
+        {
+            Prefs p(file);
+            if (!b.break_it()) {
+                std::cout << "skipped case (cannot be arranged for this user): " << b.what << "\n";
+                continue;
+            }
+            p.set_int("KEY_SOUND_EFFECT", 0);
+            p.set_int("KEY_BG_MUSIC", 1);
+            EXPECT_FALSE(p.saved());
+            b.mend();
+            EXPECT_EQ(read_file(file), damaged) << "the damaged file is where it was";
+            EXPECT_FALSE(std::filesystem::exists(kept));
+            // Read again, as by a run killed now: the same values come back from it.
+            const Prefs restarted(file);
+            const std::map<std::string, int> read(restarted.all().begin(), restarted.all().end());
+            EXPECT_EQ(read, salvaged);
+            ASSERT_TRUE(b.break_it());
+        }
+        b.mend();
+        log.clear();
+        {
+            Prefs p(file);
+            p.set_int("KEY_SOUND_EFFECT", 0);
+            EXPECT_TRUE(p.saved()) << log.joined();
+        }
+        EXPECT_EQ(read_file(kept), damaged) << "kept aside once the new file was written";
+        const Prefs again(file);
+        EXPECT_EQ(again.all().size(), salvaged.size() + 1);
+        for (auto& [key, value] : salvaged)
+            EXPECT_EQ(again.get_int(key), value) << key;
+        EXPECT_TRUE(leftovers(file.parent_path()).empty());
+    }
+}
+
+// No FILE but damaged files kept aside (a run of an earlier version set it aside and then could
+// not write, or was killed): the newest of them is read, and a folder in the way of FILE.corrupt
+// does not stop the store from keeping the next damaged file aside or from saving.
+TEST_F(PrefsTest, TheNewestFileKeptAsideIsReadWhenTheStoreIsMissing) {
+    const std::filesystem::path kept = file.string() + ".corrupt";
+    dir.write("data/prefs.json.corrupt", R"({"KEY_RATE_US_COUNT":4,"KEY_SOUND_EFFECT":1)");
+    std::filesystem::last_write_time(kept,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    {
+        Prefs p(file);
+        EXPECT_EQ(p.get_int("KEY_RATE_US_COUNT"), 4);
+        ASSERT_EQ(log.count({"prefs:", "missing", "1 values recovered from", kept.string()}), 1u)
+            << log.joined();
+    }
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a start that changes nothing writes nothing";
+    dir.write("data/prefs.json.corrupt.3", R"({"KEY_RATE_US_COUNT":9,"CARD_Food_pizza":2})");
+    {
+        Prefs p(file);
+        EXPECT_EQ(p.get_int("KEY_RATE_US_COUNT"), 9) << "the newest is read";
+        EXPECT_EQ(p.get_int("CARD_Food_pizza"), 2);
+        p.set_int("KEY_BG_MUSIC", 0);
+    }
+    EXPECT_EQ(Prefs(file).get_int("KEY_RATE_US_COUNT"), 9);
+
+    // A folder at FILE.corrupt: the damaged file goes to the next name, and the save goes on.
+    std::filesystem::remove(kept);
+    std::filesystem::create_directories(kept);
+    dir.write("data/prefs.json", R"({"KEY_RATE_US_COUNT":12,"KEY_)");
+    log.clear();
+    {
+        Prefs p(file);
+        p.set_int("KEY_BG_MUSIC", 1);
+        EXPECT_TRUE(p.saved()) << log.joined();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(kept));
+    EXPECT_EQ(read_file(file.string() + ".corrupt.1"), R"({"KEY_RATE_US_COUNT":12,"KEY_)");
+    EXPECT_EQ(Prefs(file).get_int("KEY_RATE_US_COUNT"), 12);
+    EXPECT_EQ(log.lines().size(), 1u) << "only the damage is logged:\n" << log.joined();
+}
+
+// Values the disk refused are tried again as the store ends (the app quits): saved if the disk
+// takes them now, and otherwise named in the log as lost.
+TEST_F(PrefsTest, RefusedValuesAreTriedAgainAtTheEndAndTheLogSaysHowItEnded) {
+    for (const bool mended_before_the_end : {true, false}) {
+        SCOPED_TRACE(mended_before_the_end ? "the disk takes them at the end" : "the disk still refuses");
+        std::filesystem::remove_all(file.parent_path());
+        const Breakage b = breakages(file)[1]; // a full disk
+        {
+            Prefs p(file);
+            p.set_int("KEY_BG_MUSIC", 1);
+            p.set_int("KEY_RATE_US_COUNT", 3);
+            ASSERT_TRUE(b.break_it());
+            log.clear();
+            p.set_int("KEY_BG_MUSIC", 0);
+            p.delete_key("KEY_RATE_US_COUNT");
+            EXPECT_FALSE(p.saved());
+            if (mended_before_the_end)
+                b.mend();
+        }
+        b.mend();
+        const Prefs after(file);
+        ASSERT_EQ(log.lines().size(), 2u) << log.joined();
+        if (mended_before_the_end) {
+            EXPECT_EQ(after.get_int("KEY_BG_MUSIC", -1), 0);
+            EXPECT_FALSE(after.has_key("KEY_RATE_US_COUNT"));
+            EXPECT_EQ(log.count({"prefs:", file.string(), "saved again, as the app ends"}), 1u)
+                << log.joined();
+        } else {
+            EXPECT_EQ(after.get_int("KEY_BG_MUSIC", -1), 1);
+            EXPECT_EQ(log.count({"prefs: cannot save", "as the app ends",
+                                 "lost: KEY_BG_MUSIC 0, KEY_RATE_US_COUNT (removed)"}),
+                      1u)
+                << log.joined();
+        }
+        EXPECT_TRUE(leftovers(file.parent_path()).empty());
+    }
+}
+
+// A damaged file of millions of pairs costs a bounded read and scan, and one short log line.
+TEST_F(PrefsTest, AHugeDamagedFileIsReadInPartWithOneShortLine) {
+    std::string text = "{";
+    for (int i = 0; text.size() < 3 * Prefs::max_file_bytes; ++i)
+        text += "\"KEY_" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    dir.write("data/prefs.json", text); // no closing brace: damaged
+    Prefs p(file);
+    EXPECT_GT(p.all().size(), 1000u);
+    EXPECT_LT(p.all().size(), 100000u);
+    EXPECT_EQ(p.get_int("KEY_17"), 17);
+    EXPECT_FALSE(p.has_key("KEY_900000")) << "a pair past what is read";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_LT(log.lines()[0].size(), 2000u) << log.lines()[0].substr(0, 300);
+    EXPECT_NE(log.lines()[0].find("more"), std::string::npos) << log.lines()[0].substr(0, 300);
+    p.set_int("KEY_BG_MUSIC", 1);
+    EXPECT_EQ(std::filesystem::file_size(file.string() + ".corrupt"), text.size()) << "kept aside whole";
+    EXPECT_LT(std::filesystem::file_size(file), 2 * Prefs::max_file_bytes);
 }
 
 TEST_F(PrefsTest, StoreWithoutAFileKeepsValuesInMemory) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,14 +11,24 @@ namespace engine {
 // Integers under string keys, persisted in one file. Every set() that changes a value writes the
 // whole store to a temporary file of its own next to it, flushes and syncs it, and renames it
 // over the old file, so a crash never leaves a half-written store. A set() that changes nothing
-// writes nothing. A corrupt or unreadable file gives one log line and a store of whatever
-// "KEY": integer pairs can still be read from it; before the first write the old file is moved
-// aside as FILE.corrupt (replacing an older one). Something other than a regular file at the
-// path (a folder, a FIFO, a device) is never opened or replaced: the store keeps its values in
-// memory, as does a store without a file (empty path).
+// writes nothing. A write the disk refuses keeps the values in memory; the next write and the
+// store's end try again, and the log says when they are saved at last or lost. Entries of the
+// file that are not integers (a newer version's) are kept as they are at every write.
+//
+// A corrupt, unreadable or oversized file gives one log line and a store of whatever
+// "KEY": integer pairs can still be read from it; the first write that succeeds keeps the old
+// file as FILE.corrupt (replacing an older one) once the new file is whole on disk, so a failed
+// or interrupted write never loses it. With no FILE, the newest FILE.corrupt is read instead.
+// Something other than a regular file at the path (a folder, a FIFO, a device) is never opened
+// or replaced: the store keeps its values in memory, as does a store without a file (empty
+// path).
 class Prefs {
   public:
     explicit Prefs(std::filesystem::path file);
+    // Writes the values once more when the last write failed, and logs whether they were saved.
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
 
     bool has_key(std::string_view key) const;
     // The stored value, or `fallback` (0) when the key was never written.
@@ -35,16 +46,27 @@ class Prefs {
     // through to the page's storage); nothing by default.
     void set_after_write(std::function<void()> after_write) { m_after_write = std::move(after_write); }
 
+    // The largest file read whole; of a larger one only the pairs in this much of it are kept.
+    static constexpr std::size_t max_file_bytes = 1 << 20;
+
   private:
     void read_file();
-    void remove_stale_temp_files() const;
+    // Reads the store from `text` (the file `from`); false when it is not a whole store.
+    bool read_text(const std::string& text, const std::filesystem::path& from);
+    void salvage(const std::string& text, const std::string& what);
+    void recover_from_aside();
     void save();
     bool write_file(std::string& why);
+    bool set_aside(std::string& why);
     std::filesystem::path m_file;
     std::map<std::string, int, std::less<>> m_values;
+    // Entries that are not integers, each as its JSON text, written back as they were.
+    std::map<std::string, std::string, std::less<>> m_kept;
+    // What the file holds, to tell what a write that never succeeds loses.
+    std::map<std::string, int, std::less<>> m_on_disk;
     std::function<void()> m_after_write;
     bool m_refused = false;   // not a regular file at the path: never written
-    bool m_set_aside = false; // a corrupt or unreadable file to move aside before the first write
+    bool m_set_aside = false; // a damaged file to keep as FILE.corrupt once a new one is written
     bool m_unsaved = false;   // the last write failed
     bool m_failing = false;   // "cannot save" was logged and "saved again" was not
 };

@@ -190,6 +190,32 @@ std::string json_pointer_token(std::string_view key) {
     return out;
 }
 
+std::optional<std::size_t> json_nesting_beyond(std::string_view text, int max_depth) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+        case '"':
+            // To the closing quote, over escaped characters.
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\')
+                    ++i;
+            break;
+        case '[':
+        case '{':
+            if (++depth > max_depth)
+                return i;
+            break;
+        case ']':
+        case '}':
+            depth = std::max(0, depth - 1);
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 std::map<std::string, int, std::less<>> json_value_lines(std::string_view text) {
     std::map<std::string, int, std::less<>> out;
     // Editors on some systems save a byte-order mark; the parser skips it, and so must we.
