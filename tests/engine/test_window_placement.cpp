@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <vector>
 
 using engine::platform::WindowRect;
 
@@ -58,4 +65,54 @@ TEST(WindowPlacement, StateFileRoundTripsAndADamagedOneIsIgnored) {
     }
     // A folder that cannot take the file: nothing written, no temporary left behind.
     EXPECT_FALSE(engine::platform::write_window_state(dir.path() / "missing" / "window.json", {0, 0, 9, 16}));
+}
+
+// The window file gets the care of the preference store: only a regular file of a few bytes is
+// read, its open never blocks, and a write goes to a temporary file of its own, so a FIFO at
+// either name holds neither the start nor the end and is never renamed into place.
+TEST(WindowPlacement, OnlyASmallRegularFileIsReadAndAFifoHoldsNothing) {
+    testsupport::TempDir dir;
+    testsupport::LogCapture log;
+    const auto file = dir.path() / "window.json";
+    // Runs `step` on a thread of its own; a step blocked on a FIFO is freed by opening its other end.
+    auto without_blocking = [](const std::filesystem::path& fifo, auto step) {
+        auto done = std::async(std::launch::async, step);
+        std::vector<int> ends;
+        if (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            ADD_FAILURE() << "blocked on the FIFO " << fifo;
+            for (const int flags : {O_RDONLY | O_NONBLOCK, O_WRONLY | O_NONBLOCK})
+                ends.push_back(::open(fifo.c_str(), flags));
+        }
+        const auto result = done.get();
+        for (const int fd : ends)
+            if (fd >= 0)
+                ::close(fd);
+        return result;
+    };
+
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    EXPECT_FALSE(without_blocking(file, [&] { return engine::platform::read_window_state(file); }));
+    EXPECT_EQ(log.count({"window:", file.string(), "is a FIFO"}), 1u) << log.joined();
+    EXPECT_FALSE(without_blocking(file, [&] {
+        return engine::platform::write_window_state(file, {1, 2, 300, 400});
+    }));
+    EXPECT_TRUE(std::filesystem::is_fifo(file)) << "the FIFO was replaced";
+    std::filesystem::remove(file);
+
+    const auto old_temp = dir.path() / "window.json.tmp";
+    ASSERT_EQ(::mkfifo(old_temp.c_str(), 0644), 0);
+    EXPECT_TRUE(without_blocking(old_temp, [&] {
+        return engine::platform::write_window_state(file, {1, 2, 300, 400});
+    }));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_TRUE(std::filesystem::is_fifo(old_temp));
+    EXPECT_EQ(engine::platform::read_window_state(file), (WindowRect{1, 2, 300, 400}));
+
+    // Much larger than a window file, or nested deep: ignored without reading it all.
+    log.clear();
+    std::ofstream(file) << std::string(50'000, '[');
+    EXPECT_FALSE(engine::platform::read_window_state(file).has_value());
+    EXPECT_EQ(log.count({"window:", file.string(), "larger than a window file may be"}), 1u) << log.joined();
+    std::ofstream(file) << "{\"x\": " << std::string(1000, '[') << "}";
+    EXPECT_FALSE(engine::platform::read_window_state(file).has_value());
 }

@@ -1,12 +1,13 @@
 #include "platform/window_placement.h"
 
+#include "core/file_kind.h"
+#include "core/json_lines.h"
 #include "engine/log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
+#include <string>
 
 namespace engine::platform {
 
@@ -40,10 +41,21 @@ bool still_fits(const WindowRect& window, const std::vector<WindowRect>& usable_
 }
 
 std::optional<WindowRect> read_window_state(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in)
+    // The place of a window is a few dozen bytes: anything much larger is not a window file.
+    files::remove_stale_temps(file);
+    const files::ReadFile read = files::read_regular_file(file, max_window_file_bytes);
+    using Outcome = files::ReadFile::Outcome;
+    if (read.outcome == Outcome::NotRegular)
+        log::write("window: " + file.string() + " is " + read.why + ", not a window file; it is left alone");
+    if (read.outcome == Outcome::TooLarge)
+        log::write("window: " + file.string() + " is " + std::to_string(read.size) +
+                   " bytes, larger than a window file may be (" + std::to_string(max_window_file_bytes) +
+                   "); it is ignored");
+    if (read.outcome != Outcome::Read)
         return std::nullopt;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (json_nesting_beyond(read.text, 1))
+        return std::nullopt;
+    const nlohmann::json j = nlohmann::json::parse(read.text, nullptr, false);
     if (!j.is_object())
         return std::nullopt;
     WindowRect r;
@@ -61,24 +73,9 @@ std::optional<WindowRect> read_window_state(const std::filesystem::path& file) {
 
 bool write_window_state(const std::filesystem::path& file, const WindowRect& window) {
     const nlohmann::json j = {{"x", window.x}, {"y", window.y}, {"width", window.w}, {"height", window.h}};
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << j.dump() << '\n';
-        out.flush();
-        if (!out) {
-            log::write("window: cannot write " + temporary.string());
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        log::write("window: cannot write " + file.string() + ": " + ec.message());
-        std::filesystem::remove(temporary, ec);
+    std::string why;
+    if (!files::replace_file(file, j.dump() + "\n", why)) {
+        log::write("window: cannot write " + file.string() + ": " + why);
         return false;
     }
     return true;
