@@ -14,7 +14,18 @@ namespace {
 
 volatile std::sig_atomic_t g_signal_fd = -1;
 
-constexpr char quit_watcher_byte = 'x'; // not a signal number: SIGINT is 2, SIGTERM 15
+constexpr char quit_watcher_byte = 'x'; // not a signal number: SIGHUP is 1, SIGINT 2, SIGTERM 15
+
+const char* signal_name(int signal_number) {
+    switch (signal_number) {
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGINT:
+        return "SIGINT";
+    default:
+        return "SIGTERM";
+    }
+}
 
 extern "C" void on_stop_signal(int signal_number) {
     const int saved = errno;
@@ -35,12 +46,14 @@ StopSignals::StopSignals(std::function<void()> wake)
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &action, &m_old_hup);
     ::sigaction(SIGINT, &action, &m_old_int);
     ::sigaction(SIGTERM, &action, &m_old_term);
     m_thread = std::thread([this] { watch(); });
 }
 
 StopSignals::~StopSignals() {
+    ::sigaction(SIGHUP, &m_old_hup, nullptr);
     ::sigaction(SIGINT, &m_old_int, nullptr);
     ::sigaction(SIGTERM, &m_old_term, nullptr);
     g_signal_fd = -1;
@@ -60,8 +73,7 @@ void StopSignals::watch() {
         if (n <= 0 || byte == quit_watcher_byte)
             return;
         if (m_signal.exchange(byte) == 0) {
-            log::write(std::string("engine: ") + (byte == SIGINT ? "SIGINT" : "SIGTERM") +
-                       " received, ending");
+            log::write(std::string("engine: ") + signal_name(byte) + " received, ending");
             [[maybe_unused]] auto w = ::write(m_notify[1], &byte, 1);
         }
         m_wake();

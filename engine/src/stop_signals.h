@@ -1,7 +1,8 @@
 #pragma once
-// SIGINT and SIGTERM end the app in order, like closing its window: the frame loop finishes the
-// current frame and the engine shuts down (a headless run has no window whose events would
-// carry them). A thread of its own turns the signal into a flag and a wake-up of the loop.
+// SIGINT, SIGTERM and SIGHUP (the terminal or the session going away) end the app in order, like
+// closing its window: the frame loop finishes the current frame and the engine shuts down,
+// saving what it saves at its end (a headless run has no window whose events would carry them). A thread of
+// its own turns the signal into a flag and a wake-up of the loop.
 #include <atomic>
 #include <csignal>
 #include <functional>
@@ -30,8 +31,8 @@ class StopSignals {
     std::atomic<int> m_signal{0};
     int m_signals[2] = {-1, -1}; // the handler writes here
     int m_notify[2] = {-1, -1};
-    struct sigaction m_old_int {
-    }, m_old_term{};
+    struct sigaction m_old_hup {
+    }, m_old_int{}, m_old_term{};
     std::thread m_thread;
 };
 

@@ -356,27 +356,42 @@ TEST(Automation, HeadlessClockMovesOnlyAsCommandsAsk) {
     EXPECT_EQ(frame(half) - frame(five), 30);
 }
 
+// Whether the process has a handler of its own for the signal (Linux lists them in /proc).
+bool catches(int pid, int signal_number) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("SigCgt:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1)) & 1;
+    return false;
+}
+
 TEST(Lifecycle, StopSignalsEndTheAppInOrder) {
     // Headless on its own sleeps with nothing to wake it but a signal; with automation it blocks
-    // on its input. Either way SIGTERM or SIGINT ends it through the engine's own shutdown.
+    // on its input. Either way SIGTERM, SIGINT or SIGHUP (the terminal closed) ends it through
+    // the engine's own shutdown.
     const std::vector<std::pair<std::vector<std::string>, int>> cases{
         {{"--headless"}, SIGTERM},
         {{"--headless", "--automation"}, SIGINT},
+        {{"--headless", "--automation"}, SIGHUP},
     };
     for (const auto& [args, signal_number] : cases) {
         SCOPED_TRACE(args.back());
         e2e::Driver app(fixture(args));
-        if (args.back() == "--automation")
+        if (args.back() == "--automation") {
             EXPECT_EQ(app.send("frames 1")["ok"], true);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        // Signalled before its handlers are in place, it would die of the signal alone.
+        for (int i = 0; i < 600 && !catches(app.pid(), signal_number); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         app.send_signal(signal_number);
         // Its input stays open: the signal alone has to end it.
         for (int i = 0; i < 200 && app.running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_FALSE(app.running());
         EXPECT_EQ(app.finish(), 128 + signal_number) << app.log();
-        EXPECT_NE(app.log().find("received, ending"), std::string::npos) << app.log();
+        EXPECT_NE(app.log().find(std::string("SIG") + sigabbrev_np(signal_number) + " received, ending"),
+                  std::string::npos)
+            << app.log();
     }
 }
 
