@@ -201,6 +201,57 @@ TEST_F(ResourcesTest, JsonThatDoesNotParseIsLoggedWithFileLineAndColumn) {
     }
 }
 
+// A file nested deeper than any scene, or far larger, is refused before it is parsed, with its
+// place: each level would cost the parser and the check a level of their own.
+TEST_F(ResourcesTest, FilesNestedTooDeepOrTooLargeAreRefusedBeforeTheyAreParsed) {
+    // 300 nodes, each the only child of the one before (600 levels of arrays and objects), as
+    // a whole and well-formed file.
+    std::string nested = "{\"name\": \"N\"";
+    for (int i = 0; i < 300; ++i)
+        nested += ",\n \"children\": [{\"name\": \"N\"";
+    for (int i = 0; i < 300; ++i)
+        nested += "}]";
+    nested += "}";
+    // 128 levels of nodes is within the limit.
+    std::string fine = "{\"name\": \"N\"";
+    for (int i = 0; i < 127; ++i)
+        fine += ", \"children\": [{\"name\": \"N\"";
+    for (int i = 0; i < 127; ++i)
+        fine += "}]";
+    fine += "}";
+    std::string huge =
+        "{\"name\": \"X\", \"pad\": \"" + std::string(Template::max_template_file_bytes, ' ') + "\"}";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string piece; // of the one log line; empty when it loads
+    };
+    const Case cases[] = {
+        {"600 levels of nodes", nested, ":129:15: nested deeper than 256 levels"},
+        {"a million [", std::string(1'000'000, '['), ":1:257: nested deeper than 256 levels"},
+        {"brackets in strings do not count", "{\"name\": \"" + std::string(5000, '[') + "\"}", ""},
+        {"128 levels of nodes", fine, ""},
+        {"larger than a scene file may be", huge,
+         ": is " + std::to_string(huge.size()) + " bytes, larger than a scene or template file may be"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Prefabs/Deep" + std::to_string(++n);
+        dir.write(name + ".json", c.text);
+        log.clear();
+        const auto loaded = resources.load<Template>(name);
+        if (c.piece.empty()) {
+            EXPECT_NE(loaded, nullptr) << log.joined();
+            continue;
+        }
+        EXPECT_EQ(loaded, nullptr);
+        ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+        EXPECT_NE(log.lines()[0].find((dir.path() / (name + ".json")).string() + c.piece), std::string::npos)
+            << log.lines()[0];
+    }
+}
+
 TEST_F(ResourcesTest, InstantiatingAPathWithoutATemplateIsAnEngineError) {
     dir.write("Flashcards/Animal/cat.txt", "a cat");
     write_scene("Home", R"({"objects": [{"name": "A"}]})");

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/resources.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,8 +20,13 @@ class Template : public Asset {
     static constexpr const char* extension = ".json";
 
     // Parses the file; throws engine::Error with the file and line when it does not parse or a
-    // node is malformed. Component types are checked when the template is instantiated.
+    // node is malformed, and with the file when it is larger than max_template_file_bytes or
+    // nests deeper than max_template_depth (its line and column). Component types are checked
+    // when the template is instantiated.
     static std::shared_ptr<Template> from_file(const std::filesystem::path& file);
+    // Far more than any scene needs, and little enough that a hostile file costs nothing much.
+    static constexpr std::size_t max_template_file_bytes = 4 << 20;
+    static constexpr int max_template_depth = 256;
 
     Template();
     ~Template() override;

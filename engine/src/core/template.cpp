@@ -1,13 +1,12 @@
 #include "engine/template.h"
 
+#include "core/file_kind.h"
 #include "core/json_lines.h"
 #include "core/template_contents.h"
 #include "engine/error.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace engine {
 
@@ -158,15 +157,25 @@ const std::string& Template::source_name() const {
 }
 
 std::shared_ptr<Template> Template::from_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    files::ReadFile read = files::read_regular_file(file, max_template_file_bytes);
+    using Outcome = files::ReadFile::Outcome;
+    if (read.outcome == Outcome::NotRegular)
+        throw Error(file.string() + ": cannot be read (it is " + read.why + ", not a file)");
+    if (read.outcome == Outcome::TooLarge)
+        throw Error(file.string() + ": is " + std::to_string(read.size) +
+                    " bytes, larger than a scene or template file may be (" +
+                    std::to_string(max_template_file_bytes) + ")");
+    if (read.outcome != Outcome::Read)
         throw Error(file.string() + ": cannot be read");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // Each level of nesting costs the parser and the check below a level of their own.
+    if (const auto deep = json_nesting_beyond(read.text, max_template_depth))
+        throw Error(file.string() + ":" + std::to_string(line_of_offset(read.text, *deep)) + ":" +
+                    std::to_string(column_of_offset(read.text, *deep)) + ": nested deeper than " +
+                    std::to_string(max_template_depth) + " levels of arrays and objects");
 
     auto t = std::make_shared<Template>();
     t->contents().source_name = file.string();
-    t->contents().text = buffer.str();
+    t->contents().text = std::move(read.text);
     try {
         t->contents().document = nlohmann::json::parse(t->contents().text);
     } catch (const nlohmann::json::exception& e) {
