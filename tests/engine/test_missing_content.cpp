@@ -183,5 +183,66 @@ TEST_F(MissingContent, PicturesLargerThanTheCapAreRefusedWithOneLine) {
     }
 }
 
+// A file named .png is decoded only when it is a PNG: whatever else the decoders know (a picture
+// of another kind, a small file claiming a huge one) is refused from its first bytes, with one
+// line naming what it holds.
+TEST_F(MissingContent, PicturesOfOtherFormatsAreRefusedBeforeTheyAreDecoded) {
+    const auto folder = dir.path() / "Pictures";
+    auto le32 = [](std::vector<unsigned char>& b, std::uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8)
+            b.push_back(static_cast<unsigned char>(v >> shift));
+    };
+    auto be32 = [](std::vector<unsigned char>& b, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b.push_back(static_cast<unsigned char>(v >> shift));
+    };
+    // A whole 1x1 GIF, and a whole BMP that SDL writes: both would decode.
+    const std::vector<unsigned char> gif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1,    0, 1,    0,    0x80,
+                                            0,    0,    0xff, 0xff, 0xff, 0,    0,    0, 0x21, 0xf9, 4,
+                                            1,    0,    0,    0,    0,    0x2c, 0,    0, 0,    0,    1,
+                                            0,    1,    0,    0,    2,    2,    0x44, 1, 0,    0x3b};
+    write_bytes(folder / "gif.png", gif);
+    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(square, nullptr);
+    ASSERT_EQ(SDL_SaveBMP(square, (folder / "bmp.png").c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(square);
+    // An XCF header of 5000x5000 and an SVG of 5000x5000: a few dozen bytes each.
+    std::vector<unsigned char> xcf = {'g', 'i', 'm', 'p', ' ', 'x', 'c', 'f', ' ', 'f', 'i', 'l', 'e', 0};
+    be32(xcf, 5000);
+    be32(xcf, 5000);
+    be32(xcf, 0);
+    write_bytes(folder / "xcf.png", xcf);
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="5000" height="5000"><rect width="5000" height="5000"/></svg>)";
+    write_bytes(folder / "svg.png", {svg.begin(), svg.end()});
+    // A PNG whose first chunk is not its header.
+    std::vector<unsigned char> headless = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    be32(headless, 0);
+    headless.insert(headless.end(), {'I', 'E', 'N', 'D'});
+    le32(headless, 0);
+    write_bytes(folder / "headless.png", headless);
+    const struct {
+        const char* name;
+        const char* kind;
+    } cases[] = {
+        {"gif", "a GIF"},
+        {"bmp", "a BMP"},
+        {"xcf", "an XCF image"},
+        {"svg", "an SVG or other XML"},
+        {"headless", "a damaged PNG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        EXPECT_EQ(resources.load<Sprite>(std::string("Pictures/") + c.name), nullptr);
+        ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+        EXPECT_NE(log.lines()[0].find("sprite: cannot decode " + (folder / c.name).string() +
+                                      ".png (not a PNG picture: it holds " + c.kind + ")"),
+                  std::string::npos)
+            << log.lines()[0];
+    }
+    EXPECT_NE(resources.load<Sprite>("Pictures/wide"), nullptr) << "a PNG still loads";
+}
+
 } // namespace
 } // namespace engine::test

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -46,8 +47,35 @@ DecodedPicture refused(std::string why) {
     return out;
 }
 
+// What a file that is not a PNG seems to hold, by its first bytes, for the log line.
+std::string kind_of_bytes(const std::vector<char>& bytes) {
+    const std::string_view head(bytes.data(), std::min<std::size_t>(bytes.size(), 64));
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view start;
+        const char* kind;
+    } kinds[] = {
+        {"gimp xcf"sv, "an XCF image"},
+        {"GIF8"sv, "a GIF"},
+        {"BM"sv, "a BMP"},
+        {"\xFF\xD8\xFF"sv, "a JPEG"},
+        {"II*\0"sv, "a TIFF"},
+        {"MM\0*"sv, "a TIFF"},
+        {"qoif"sv, "a QOI image"},
+        {"\x89PNG"sv, "a damaged PNG"},
+    };
+    for (const auto& k : kinds)
+        if (head.starts_with(k.start))
+            return k.kind;
+    if (head.starts_with("RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP")
+        return "a WebP image";
+    if (head.find("<svg") != std::string_view::npos || head.find("<?xml") != std::string_view::npos)
+        return "an SVG or other XML";
+    return "something else";
+}
+
 // The size a PNG file's header gives, read before anything is decoded; nothing for another
-// format or a file too short to say.
+// format or a file too short to say (the header is the file's first chunk).
 std::optional<std::pair<std::uint32_t, std::uint32_t>> png_header_size(const std::vector<char>& bytes) {
     static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 24)
@@ -468,15 +496,21 @@ DecodedPicture decode_picture_file(const std::filesystem::path& file) {
     std::vector<char> bytes;
     if (!read_file(file, bytes))
         return refused("sprite: cannot decode " + file.string() + " (cannot read the file)");
-    // A small file may hold a huge picture (a 249 KB PNG of 16000x16000 decodes to 1 GB): the
-    // header is looked at first and such a picture is never decoded.
-    if (const auto size = png_header_size(bytes);
-        size && (size->first > max_picture_side || size->second > max_picture_side))
+    // Only PNG pictures are decoded: the app ships nothing else, and each other format the
+    // decoders know would be one more way for a small file to claim a huge picture. A small
+    // file may hold a huge picture (a 249 KB PNG of 16000x16000 decodes to 1 GB): the header is
+    // looked at first and such a picture is never decoded.
+    const auto size = png_header_size(bytes);
+    if (!size)
+        return refused("sprite: cannot decode " + file.string() + " (not a PNG picture: it holds " +
+                       kind_of_bytes(bytes) + ")");
+    if (size->first > max_picture_side || size->second > max_picture_side)
         return refused(too_large(file, size->first, size->second));
+    if (size->first == 0 || size->second == 0)
+        return refused("sprite: " + file.string() + " has no pixels");
 #ifndef __EMSCRIPTEN__
-    if (bytes.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0)
-        if (std::optional<DecodedPicture> picture = decode_png(bytes, file))
-            return std::move(*picture);
+    if (std::optional<DecodedPicture> picture = decode_png(bytes, file))
+        return std::move(*picture);
 #endif
     SDL_Surface* loaded = nullptr;
     {
@@ -486,11 +520,10 @@ DecodedPicture decode_picture_file(const std::filesystem::path& file) {
         static auto* const sdl_image = new std::mutex;
         std::lock_guard lock(*sdl_image);
         SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        loaded = in ? IMG_Load_RW(in, 1) : nullptr;
+        loaded = in ? IMG_LoadTyped_RW(in, 1, "PNG") : nullptr;
     }
     if (!loaded)
         return refused("sprite: cannot decode " + file.string() + " (" + IMG_GetError() + ")");
-    // Another format is measured once decoded.
     return picture_from_surface(loaded, file);
 }
 

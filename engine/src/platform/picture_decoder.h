@@ -5,9 +5,9 @@
 // sprites, a screen that loads its whole grid of pictures at once) asks a PictureDecoder for
 // pixels and never decodes by itself:
 //
-//   - decode_picture_file() decodes one file, on whatever thread calls it: on the desktop a PNG
-//     with libpng, straight into the renderer's byte order; anything else (and every picture in
-//     a page) with SDL_image.
+//   - decode_picture_file() decodes one PNG file, on whatever thread calls it: on the desktop
+//     with libpng, straight into the renderer's byte order; the kinds libpng is not used for
+//     (and every picture in a page) with SDL_image's PNG decoder. No other format is decoded.
 //   - make_picture_decoder() gives the decoder of this build: on the desktop a few worker threads
 //     that share a batch's files with the calling thread; in the browser, which gives a page no
 //     threads, each file in turn on the calling thread.
@@ -47,8 +47,9 @@ void free_picture(SDL_Surface* pixels);
 
 // Decodes one picture file, with the pixels SDL_image and a conversion to ARGB8888 give it. Safe
 // on any thread (SDL_image must have been initialised for PNG, which the first PictureDecoder
-// made does). A PNG larger than max_picture_side on a side is
-// refused from its header, before anything is decoded; the file is read once.
+// made does). Only a PNG is decoded: a file of any other format is refused from its first bytes,
+// and a PNG larger than max_picture_side on a side from its header, before anything is decoded;
+// the file is read once.
 DecodedPicture decode_picture_file(const std::filesystem::path& file);
 
 // Pixels given as rows of R, G, B, A bytes (straight alpha, as a browser's or libpng's decoder
