@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <thread>
 
 namespace engine::test {
@@ -286,6 +287,53 @@ TEST_F(HeardAudioTest, APreparedEffectIsDecodedBeforeItPlaysAndALongOneStillStre
     AudioSource& music = source(long_clip);
     music.play();
     EXPECT_TRUE(audio::status().streaming);
+}
+
+// A damaged page in the middle of a clip leaves its first and last pages, and so its length,
+// whole: the damage is found and logged once as the clip is decoded or streamed.
+TEST_F(HeardAudioTest, ADamagedMiddlePageIsLoggedOnceWhenTheClipIsDecodedOrStreamed) {
+    // Six seconds of noise in eleven pages: a byte of the sixth page's body is flipped.
+    std::ifstream in(ui_fixture("long_noise.ogg"), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string_view all(bytes.data(), bytes.size());
+    std::size_t page = 0;
+    for (int n = 0; n < 5; ++n)
+        page = all.find("OggS", page + 1);
+    ASSERT_NE(page, std::string_view::npos);
+    const std::size_t body = page + 27 + static_cast<unsigned char>(bytes[page + 26]);
+    ASSERT_LT(body + 100, all.find("OggS", page + 1));
+    bytes[body + 100] ^= 0x21;
+    // A file for each case: the log tells each file's damage once in the process.
+    for (const char* name : {"streamed", "decoded"})
+        std::ofstream(dir.path() / "Pictures" / (std::string(name) + ".ogg"), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    for (const bool streamed : {true, false}) {
+        SCOPED_TRACE(streamed ? "streamed" : "decoded, while another sound holds the stream");
+        log.clear();
+        const auto other = resources.load<AudioClip>("Pictures/long_tone");
+        AudioSource& music = source(other, true);
+        if (!streamed)
+            music.play();
+        const std::string name = streamed ? "streamed" : "decoded";
+        const auto clip = resources.load<AudioClip>("Pictures/" + name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NEAR(clip->length(), 6.0f, 1e-3f) << "read from the whole first and last pages";
+        EXPECT_TRUE(log.lines().empty()) << "nothing is read but those pages at load:\n" << log.joined();
+        for (int i = 0; i < 2; ++i) {
+            AudioSource& s = source(clip);
+            s.play();
+            EXPECT_TRUE(audio::status().streaming);
+            EXPECT_EQ(clip->backend()->chunk != nullptr, !streamed);
+            world->destroy(s.object());
+            world->impl().flush_destroyed();
+        }
+        EXPECT_EQ(log.count({"audio:", name + ".ogg is damaged (a page's checksum is wrong)"}), 1u)
+            << log.joined();
+        EXPECT_EQ(log.lines().size(), 1u) << log.joined();
+        world->destroy(music.object());
+        world->impl().flush_destroyed();
+    }
 }
 
 // The output's pace, buffer by buffer (256 frames at 48 kHz: 5.3 ms each; late past 10.7 ms).

@@ -18,6 +18,7 @@ struct AudioClip::Backend {
     // The decoded samples in the mixer's format; null until first needed.
     Mix_Chunk* chunk = nullptr;
     bool decode_failed = false; // said once in the log, not tried again
+    bool pages_checked = false; // every page's checksum was read, and any damage logged
     ~Backend();
 };
 

@@ -321,10 +321,25 @@ void halt_music() {
     free_finished_music();
 }
 
-// `damage` says what is known to be wrong with the file, for the log line when it does not decode.
-Mix_Chunk* decode(const AudioClip::Backend& b, const std::optional<std::string>& damage = std::nullopt) {
+// What is wrong with the clip's file, read once per clip: every page's checksum is checked as
+// the clip is first decoded or streamed (its length came from the first and last pages alone).
+std::optional<std::string> damage_of(AudioClip::Backend& b) {
+    if (b.pages_checked || !b.bytes)
+        return std::nullopt;
+    b.pages_checked = true;
+    return ogg_damage(b.bytes->data(), b.bytes->size());
+}
+
+void tell_damage(const AudioClip::Backend& b, const std::optional<std::string>& damage) {
+    if (damage)
+        log::write_once(b.file,
+                        "audio: " + b.file + " is damaged (" + *damage + "); only what decodes of it plays");
+}
+
+Mix_Chunk* decode(AudioClip::Backend& b) {
     if (!b.bytes)
         return nullptr;
+    const auto damage = damage_of(b);
     SDL_RWops* rw = SDL_RWFromConstMem(b.bytes->data(), static_cast<int>(b.bytes->size()));
     // The stream is closed here, not by the mixer: it leaves it open when it does not know the
     // format.
@@ -334,6 +349,8 @@ Mix_Chunk* decode(const AudioClip::Backend& b, const std::optional<std::string>&
     if (!chunk)
         log::write_once(b.file, "audio: cannot decode " + b.file + " (" +
                                     (damage ? "damaged: " + *damage + "; " : "") + Mix_GetError() + ")");
+    else
+        tell_damage(b, damage); // a damaged stream may still decode in part: the sound is cut short
     return chunk;
 }
 
@@ -374,7 +391,7 @@ bool start_stream(std::shared_ptr<const std::vector<unsigned char>> bytes, bool 
 
 // Streams a long clip as the mixer's one music stream; music_channel, or -1 when the stream
 // serves another source or the file does not stream.
-int play_streamed(const AudioClip::Backend& b, bool loop, int volume, const AudioSource* owner) {
+int play_streamed(AudioClip::Backend& b, bool loop, int volume, const AudioSource* owner) {
     State& s = state();
     {
         OutputLock lock;
@@ -382,6 +399,7 @@ int play_streamed(const AudioClip::Backend& b, bool loop, int volume, const Audi
             return -1;
     }
     halt_music();
+    tell_damage(b, damage_of(b));
     return start_stream(b.bytes, loop, volume, owner) ? detail::music_channel : -1;
 }
 
@@ -585,8 +603,6 @@ std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
     }
     if (const auto length = ogg_vorbis_length(backend->bytes->data(), backend->bytes->size()))
         return std::make_shared<AudioClip>(std::move(backend), static_cast<float>(*length));
-    const auto damage = ogg_damage(backend->bytes->data(), backend->bytes->size());
-
     // Another format, or a stream whose length only decoding tells: decoded now, into the
     // mixer's format, so the mixer must be open.
     settle_ahead();
@@ -595,13 +611,9 @@ std::shared_ptr<AudioClip> load_clip_file(const std::filesystem::path& file) {
         s.mixer = open_dummy();
     if (!s.mixer)
         return nullptr;
-    backend->chunk = decode(*backend, damage);
+    backend->chunk = decode(*backend);
     if (!backend->chunk)
         return nullptr;
-    // A damaged stream may still decode in part: the sound is cut short, and the log says so.
-    if (damage)
-        log::write_once(backend->file, "audio: " + backend->file + " is damaged (" + *damage +
-                                           "); only what decodes of it plays");
     int freq = frequency, chans = channels;
     Uint16 fmt = format;
     mix().QuerySpec(&freq, &fmt, &chans);
