@@ -13,9 +13,10 @@ std::filesystem::path ScreenshotShare::SaveScreenshot() {
     texture->read_pixels(0, 0, width, height, 0, 0);
     texture->apply();
     const std::filesystem::path path = engine::app::temporary_cache_path() / FILE_NAME;
-    engine::files::write_all_bytes(path, texture->encode_to_png());
+    // In a cache folder that several users share, the name may be another user's file.
+    const std::filesystem::path written = engine::files::write_own_file(path, texture->encode_to_png());
     engine::destroy(texture);
-    return path;
+    return written;
 }
 
 void ScreenshotShare::Share(const std::filesystem::path& file, const std::string& subject,

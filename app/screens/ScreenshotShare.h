@@ -13,8 +13,9 @@ class ScreenshotShare {
 
     // Captures the whole screen as drawn in the last frame into an RGB texture, writes it as a
     // PNG to the temporary cache folder (replacing the earlier file) and frees the texture.
-    // Returns the file's path. Throws engine::Error when the file cannot be written: the task
-    // that called it then ends there, and nothing is shared.
+    // Returns the file's path (FILE_NAME, or a name of this user's own when the cache folder is
+    // shared and FILE_NAME there is another user's file). Throws engine::Error when the file cannot be
+    // written: the task that called it then ends there, and nothing is shared.
     static std::filesystem::path SaveScreenshot();
 
     // Opens the share sheet with the file (kept only if it exists), the subject and the text,

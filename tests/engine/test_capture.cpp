@@ -6,6 +6,7 @@
 #include "engine/sprite.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -144,6 +145,36 @@ TEST_F(CaptureTest, OnlyARegularFileIsReplaced) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// In a cache folder that several users share (sticky, as /tmp is), another user's file of the
+// screenshot's name can be neither replaced nor written into: the picture goes to a name of this
+// user's own, and theirs is left as it was.
+TEST_F(CaptureTest, AnotherUsersFileIsLeftAloneAndOneOfThisUsersOwnIsWritten) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a file of another user takes root";
+    const auto file = dir.path() / "shared img.png";
+    EXPECT_EQ(files::write_own_file(file, {1}), file) << "the name is free";
+    EXPECT_EQ(files::write_own_file(file, {2}), file) << "this user's own file is replaced";
+    EXPECT_EQ(read_file(file), (std::vector<std::uint8_t>{2}));
+
+    const uid_t other = 65534;
+    ASSERT_EQ(::chown(file.c_str(), other, other), 0);
+    const auto own = dir.path() / ("shared img-" + std::to_string(::geteuid()) + ".png");
+    for (const std::uint8_t shot : {3, 4}) {
+        EXPECT_EQ(files::write_own_file(file, {shot}), own);
+        EXPECT_EQ(read_file(own), (std::vector<std::uint8_t>{shot}));
+    }
+    // The name of this user's own is another user's too: a fresh name.
+    ASSERT_EQ(::chown(own.c_str(), other, other), 0);
+    const auto fresh = files::write_own_file(file, {5});
+    EXPECT_NE(fresh, file);
+    EXPECT_NE(fresh, own);
+    EXPECT_EQ(fresh.parent_path(), dir.path());
+    EXPECT_EQ(fresh.extension(), ".png");
+    EXPECT_EQ(read_file(fresh), (std::vector<std::uint8_t>{5}));
+    EXPECT_EQ(read_file(file), (std::vector<std::uint8_t>{2})) << "the other user's file is untouched";
+    EXPECT_EQ(read_file(own), (std::vector<std::uint8_t>{4}));
 }
 
 } // namespace

@@ -35,6 +35,14 @@ namespace files {
 // Writes the bytes to the path, replacing any earlier file (written to a temporary file in the
 // same folder, then renamed over it). Throws engine::Error naming the path when it cannot.
 void write_all_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+// Writes the bytes as write_all_bytes() does to a file of this user's own, and returns the file
+// written: the path itself, unless another user's file is there (in a cache folder that several
+// users share), which is neither replaced nor written into; then a file beside it named after
+// this user ("shared img.png" gives "shared img-1000.png"), or, when that name is another user's
+// too, a file of a new name of its own. Throws engine::Error naming the path when it cannot.
+std::filesystem::path write_own_file(const std::filesystem::path& path,
+                                     const std::vector<std::uint8_t>& bytes);
 } // namespace files
 
 } // namespace engine

@@ -4,19 +4,21 @@
 
 #include "engine/error.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
+#include <random>
 #include <string>
+#include <string_view>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine::files {
 
 namespace {
 
-[[noreturn]] void fail(const std::filesystem::path& path, const std::string& what, int error) {
-    throw Error("cannot write " + path.string() + ": " + what + " (" + std::strerror(error) + ")");
+// Whether the name in its folder belongs to someone else (whatever kind of entry it is).
+bool taken_by_another_user(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid();
 }
 
 } // namespace
@@ -24,44 +26,28 @@ namespace {
 void write_all_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     if (path.empty())
         throw Error("cannot write a file without a name");
-    // Only a regular file is replaced: a FIFO, a device or a folder at the path is left alone.
-    if (auto kind = not_regular(path))
-        throw Error("cannot write " + path.string() + ": it is " + *kind + ", not a regular file");
-    // A reader never sees half a file: the bytes go to a temporary file of this write's own in
-    // the same folder, which then replaces the old file in one rename.
-    std::filesystem::path temp;
-    const int fd = create_temp_beside(path, temp);
-    if (fd < 0)
-        fail(path, "cannot create a temporary file beside it", errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            fail(path, "write failed", error);
-        }
-        done += static_cast<std::size_t>(n);
+    std::string why;
+    if (!replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why))
+        throw Error("cannot write " + path.string() + ": " + why);
+}
+
+std::filesystem::path write_own_file(const std::filesystem::path& path,
+                                     const std::vector<std::uint8_t>& bytes) {
+    if (!taken_by_another_user(path)) {
+        write_all_bytes(path, bytes);
+        return path;
     }
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        fail(path, "sync failed", error);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        fail(path, "close failed", error);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        fail(path, "rename failed", error);
-    }
+    const std::string stem = path.stem().string(), extension = path.extension().string();
+    const std::string mine = stem + "-" + std::to_string(::geteuid());
+    std::filesystem::path own = path.parent_path() / (mine + extension);
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 8 && taken_by_another_user(own); ++attempt)
+        own = path.parent_path() / (mine + "-" + std::to_string(entropy() % 1000000) + extension);
+    if (taken_by_another_user(own))
+        throw Error("cannot write " + path.string() +
+                    ": it is another user's file, and so are the names beside it");
+    write_all_bytes(own, bytes);
+    return own;
 }
 
 } // namespace engine::files
