@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# The app beside the least a program must do for the same screen (bench/bare_sdl.cpp).
+# The app beside the least a program must do to show the same screens (bench/bare_sdl.cpp).
 #
-# Each screen's cost is counted by callgrind in instructions (every thread's), as the difference
-# between two whole runs of the same steps, one of them stopping before the step measured: the
-# machine is shared, and instruction counts do not move with its load. Wall times (medians of RUNS
-# alternating runs) give the cold start, the window's first frame (until it is shown, and the
-# whole run to its exit) and the idle frame; /usr/bin/time gives the peak memory.
+# The yardstick draws what the app's own dump says each screen shows (bench/draw_list.py): the
+# same boxes, the same pictures at the same sizes and the same texts, decoding only what can be
+# seen and scaling each picture once. Each screen's cost is the difference between two whole runs
+# of the same steps, one of them stopping before the step measured, counted two ways:
+#   - instructions, by callgrind (every thread's): they reproduce exactly and do not move with
+#     the machine's load, but callgrind does not see the kernel;
+#   - CPU time, user + system, with the page faults, from the kernel's accounting of each
+#     finished run (wait4): medians of RUNS runs, the app's and the yardstick's in turn, so that
+#     both see the same load. The machine may be shared: the load average is printed with them.
+# Wall times give the window's first frame and the idle frame; /usr/bin/time the peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
-RUNS=${RUNS:-15}
+RUNS=${RUNS:-11}
 app="$BUILD/flashcards"
 bare="$BUILD/bench/bare_sdl"
 [ -x "$app" ] && [ -x "$bare" ] || { echo "bench: build first (make build)" >&2; exit 1; }
@@ -29,6 +34,7 @@ time_us() { # runs "$@" once, prints wall microseconds
   t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N)
   echo $(( (t1 - t0) / 1000 ))
 }
+load() { cut -d' ' -f1 /proc/loadavg; }
 app_run() { # SCRIPT: the app headless on a script from the steps file of that name
   rm -rf "$tmp/d"
   "$app" --headless --script "$tmp/$1.script" --data-dir "$tmp/d" --cache-dir "$tmp/c" "${@:2}"
@@ -38,7 +44,24 @@ instructions() { # instructions of a whole run of "$@"
     awk '/Collected :/ {print $4}'
 }
 app_instr() { instructions "$app" --headless --script "$tmp/$1.script" --data-dir "$tmp/d$1" --cache-dir "$tmp/c"; }
-bare_instr() { instructions "$bare" resources "$@"; }
+bare_args() { # NAME: the yardstick's arguments for the same steps as the app's script NAME
+  case $1 in
+    none) ;;
+    home) echo "$tmp/home.list" ;;
+    food) echo "$tmp/home.list $tmp/food.list" ;;
+    back) echo "$tmp/home.list $tmp/food.list $tmp/back.list" ;;
+    zodiac) echo "$tmp/home.list $tmp/zodiac.list" ;;
+    drag) echo "--drag $drag_frames $drag_step $tmp/home.list $tmp/food.list" ;;
+  esac
+}
+# shellcheck disable=SC2046
+bare_instr() { instructions "$bare" resources $(bare_args "$1"); }
+cpu() { # prints "CPU_MS MINOR_FAULTS" of one whole run of "$@" (user + system, the kernel's count)
+  python3 -c 'import os, subprocess, sys
+p = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+_, status, use = os.wait4(p.pid, 0)
+print("%.3f %d" % ((use.ru_utime + use.ru_stime) * 1000, use.ru_minflt))' "$@"
+}
 row() { # NAME APP BASE DIVISOR GOAL UNIT: one line of the table (APP and BASE divided by DIVISOR)
   awk -v n="$1" -v a="$2" -v b="$3" -v d="$4" -v g="$5" -v u="$6" 'BEGIN {
     a /= d; b /= d
@@ -51,17 +74,29 @@ home_steps="frames 1"
 food_steps="$home_steps
 tap $grid/FlashcardMenu[2]
 frames 1"
-printf '%s\nquit\n' "$home_steps" > "$tmp/home.script"
-printf '%s\nquit\n' "$food_steps" > "$tmp/food.script"
-printf '%s\nquit\n' "$home_steps
-tap $grid/FlashcardMenu[6]
-frames 1" > "$tmp/zodiac.script"
-printf '%s\nquit\n' "$food_steps
+back_steps="$food_steps
 tap Canvas/Header/BtnBack
-frames 1" > "$tmp/back.script"
+frames 1"
+zodiac_steps="$home_steps
+tap $grid/FlashcardMenu[6]
+frames 1"
 drag_frames=30
-printf '%s\nquit\n' "$food_steps
-drag 360 1000 360 400 $(awk -v f=$drag_frames 'BEGIN {print f / 60}')" > "$tmp/drag.script"
+drag_steps="$food_steps
+drag 360 1000 360 400 $(awk -v f=$drag_frames 'BEGIN {print f / 60}')"
+for name in home food back zodiac drag; do
+  steps=${name}_steps
+  printf '%s\nquit\n' "${!steps}" > "$tmp/$name.script"
+  # What the app shows after the same steps, for the yardstick to draw.
+  printf '%s\ndump\nquit\n' "${!steps}" > "$tmp/$name.dump.script"
+  app_run "$name.dump" > "$tmp/$name.dump" 2>/dev/null
+  [ "$name" = drag ] || bench/draw_list.py "$tmp/$name.dump" > "$tmp/$name.list"
+done
+# How far the grid moved each frame of the drag, from where its content ended.
+drag_step=$(python3 -c 'import json, sys
+d = [r for l in open(sys.argv[1]) if l.startswith("{") for r in [json.loads(l)] if "objects" in r][-1]
+find = lambda os, n: next((o for o in os if o["name"] == n), None) or next(
+    (f for o in os for f in [find(o["children"], n)] if f), None)
+print(round((132 - find(d["objects"], "Content")["rect"][1]) / int(sys.argv[2])))' "$tmp/drag.dump" "$drag_frames")
 # An idle frame is counted between two stretches of idle frames, so that what comes once after
 # the tap (the grid's first frames, the banner's arrival) is in both and drops out.
 idle_frames=600
@@ -73,20 +108,34 @@ long_idle=6000
 printf '%s\nquit\n' "$food_steps
 frames $long_idle" > "$tmp/idle_long.script"
 
+load_before=$(load)
 echo "counting instructions with callgrind..."
-home=$(app_instr home); food=$(app_instr food); zodiac=$(app_instr zodiac); back=$(app_instr back)
-drag=$(app_instr drag); idle=$(app_instr idle); idle2=$(app_instr idle2)
-b_none=$(bare_instr none); b_home=$(bare_instr home)
-b_food=$(bare_instr grid Food); b_zodiac=$(bare_instr grid Zodiac)
-b_drag0=$(bare_instr drag Food 0); b_drag=$(bare_instr drag Food $drag_frames)
-
-echo "timing whole runs..."
-# One warm-up run of each so that both read the files from the page cache.
-app_run home >/dev/null 2>&1; "$bare" resources >/dev/null 2>&1
-for _ in $(seq "$RUNS"); do
-  time_us app_run home >> "$tmp/t_app"
-  time_us "$bare" resources >> "$tmp/t_bare"
+for name in home food back zodiac drag; do
+  declare "i_$name=$(app_instr "$name")"
+  declare "b_$name=$(bare_instr "$name")"
 done
+b_none=$(bare_instr none)
+idle=$(app_instr idle); idle2=$(app_instr idle2)
+
+echo "timing CPU ($RUNS runs of each, in turn)..."
+# One warm-up run of each so that both read the files from the page cache.
+app_run home >/dev/null 2>&1; "$bare" resources "$tmp/home.list" >/dev/null 2>&1
+load_cpu=$(load)
+for _ in $(seq "$RUNS"); do
+  for name in home food back zodiac drag; do
+    rm -rf "$tmp/d"
+    cpu "$app" --headless --script "$tmp/$name.script" --data-dir "$tmp/d" --cache-dir "$tmp/c" >> "$tmp/c_$name"
+    # shellcheck disable=SC2046
+    cpu "$bare" resources $(bare_args "$name") >> "$tmp/cb_$name"
+  done
+  cpu "$bare" resources >> "$tmp/cb_none"
+done
+load_cpu="$load_cpu to $(load)"
+ms() { cut -d' ' -f1 "$tmp/$1" | median; }
+faults() { cut -d' ' -f2 "$tmp/$1" | median; }
+spread() { # the runs' spread: (max - min) / median, in per cent
+  cut -d' ' -f1 "$tmp/$1" | sort -n | awk '{a[NR]=$1} END {m=a[int((NR+1)/2)]; printf "%.0f", (m > 0 ? 100 * (a[NR] - a[1]) / m : 0)}'
+}
 idle_runs=$(( (RUNS + 2) / 3 ))
 for _ in $(seq "$idle_runs"); do
   time_us app_run food >> "$tmp/t_food"
@@ -101,7 +150,7 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 window_run() { rm -rf "$tmp/w"; DISPLAY=$display SDL_AUDIODRIVER=${AUDIO:-alsa} AUDIODEV=${AUDIO_DEVICE:-no-such-device} "$app" --script "$tmp/home.script" --data-dir "$tmp/w" --cache-dir "$tmp/c" "$@"; }
 window_run >/dev/null 2>&1 || true
-DISPLAY=$display "$bare" resources window >/dev/null 2>&1 || true
+DISPLAY=$display "$bare" resources --window "$tmp/home.list" >/dev/null 2>&1 || true
 # Until the frame is shown: the app answers its first automation command after the frame (its
 # stdout's first line), the bare program prints a line once it has presented.
 until_first_line_us() {
@@ -114,11 +163,11 @@ p.communicate()' "$@"
 }
 for _ in $(seq "$RUNS"); do
   time_us window_run >> "$tmp/t_win"
-  time_us env DISPLAY=$display "$bare" resources window >> "$tmp/t_winbare"
+  time_us env DISPLAY=$display "$bare" resources --window "$tmp/home.list" >> "$tmp/t_winbare"
   rm -rf "$tmp/w"
   until_first_line_us env DISPLAY=$display SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device "$app" --script "$tmp/home.script" \
     --data-dir "$tmp/w" --cache-dir "$tmp/c" >> "$tmp/t_shown"
-  until_first_line_us env DISPLAY=$display "$bare" resources window >> "$tmp/t_shownbare"
+  until_first_line_us env DISPLAY=$display "$bare" resources --window "$tmp/home.list" >> "$tmp/t_shownbare"
 done
 # The output buffer the app opens on an audio driver that takes any size.
 AUDIO=dummy AUDIO_DEVICE= window_run --log "$tmp/audio.log" >/dev/null 2>&1 || true
@@ -137,21 +186,39 @@ card=$(DISPLAY=$display SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --toggle
 
 /usr/bin/time -o "$tmp/peak" -f '%M' "$app" --headless --script "$tmp/food.script" --data-dir "$tmp/dm" \
   --cache-dir "$tmp/c" >/dev/null 2>&1
-/usr/bin/time -o "$tmp/peak_bare" -f '%M' "$bare" resources grid Food >/dev/null 2>&1
+# shellcheck disable=SC2046
+/usr/bin/time -o "$tmp/peak_bare" -f '%M' "$bare" resources $(bare_args food) >/dev/null 2>&1
 peak=$(tail -1 "$tmp/peak"); peak_bare=$(tail -1 "$tmp/peak_bare")
 
 M=1000000
 echo
 printf '  %-40s %14s %14s %7s\n' figure flashcards baseline ratio
-echo "instructions, every thread (callgrind; M = millions):"
-row "Food tile tap until its grid is drawn" $(( food - home )) $(( b_food - b_none )) $M "<= 1.2x" M
-row "back to Home" $(( back - food )) $(( b_home - b_none )) $M "<= 1.2x" M
-row "Zodiac tile tap until its grid is drawn" $(( zodiac - home )) $(( b_zodiac - b_none )) $M "<= 1.5x" M
-row "one drag frame on the Food grid" $(( (drag - food) / drag_frames )) $(( (b_drag - b_drag0) / drag_frames )) $M "<= 1.3x" M
+echo "instructions, every thread (callgrind; M = millions; load $load_before):"
+row "Food tile tap until its grid is drawn" $(( i_food - i_home )) $(( b_food - b_home )) $M "<= 1.2x" M
+row "back to Home" $(( i_back - i_food )) $(( b_back - b_food )) $M "<= 1.2x" M
+row "Zodiac tile tap until its grid is drawn" $(( i_zodiac - i_home )) $(( b_zodiac - b_home )) $M "<= 1.5x" M
+row "one drag frame on the Food grid" $(( (i_drag - i_food) / drag_frames )) $(( (b_drag - b_food) / drag_frames )) $M "<= 1.3x" M
+row "cold start to the first home frame" "$i_home" "$b_home" $M "-" M
 row "idle frame on the Food grid" $(( (idle2 - idle) / idle_frames )) 0 1000 "~ 20 us" k
-echo "wall time (medians of $RUNS runs; ms):"
-t_app=$(median < "$tmp/t_app"); t_bare=$(median < "$tmp/t_bare")
-row "cold start to the first home frame" "$t_app" "$t_bare" 1000 "<= 1.5x" ms
+echo "CPU time, user + system (medians of $RUNS runs; ms; load $load_cpu):"
+step() { # NAME APP_A APP_B BASE_A BASE_B DIVISOR GOAL: the CPU of the step from run B to run A
+  row "$1" "$(awk -v a="$(ms "$2")" -v b="$(ms "$3")" 'BEGIN {print a - b}')" \
+    "$(awk -v a="$(ms "$4")" -v b="$(ms "$5")" 'BEGIN {print a - b}')" "$6" "$7" ms
+}
+step "Food tile tap until its grid is drawn" c_food c_home cb_food cb_home 1 "<= 1.2x"
+step "back to Home" c_back c_food cb_back cb_food 1 "<= 1.2x"
+step "Zodiac tile tap until its grid is drawn" c_zodiac c_home cb_zodiac cb_home 1 "<= 1.5x"
+step "one drag frame on the Food grid" c_drag c_food cb_drag cb_food $drag_frames "<= 1.3x"
+row "cold start to the first home frame" "$(ms c_home)" "$(ms cb_home)" 1 "<= 1.2x" ms
+printf '  %-40s %s%% app, %s%% yardstick\n' "  spread of the cold start's runs" "$(spread c_home)" "$(spread cb_home)"
+echo "page faults (medians of the same runs):"
+fault_step() { # NAME APP_A APP_B BASE_A BASE_B
+  row "$1" $(( $(faults "$2") - $(faults "$3") )) $(( $(faults "$4") - $(faults "$5") )) 1 "-" pf
+}
+fault_step "Food tile tap until its grid is drawn" c_food c_home cb_food cb_home
+fault_step "back to Home" c_back c_food cb_back cb_food
+row "cold start to the first home frame" "$(faults c_home)" "$(faults cb_home)" 1 "-" pf
+echo "wall time (medians; ms):"
 t_win=$(median < "$tmp/t_win"); t_winbare=$(median < "$tmp/t_winbare")
 t_shown=$(median < "$tmp/t_shown"); t_shownbare=$(median < "$tmp/t_shownbare")
 row "first frame in a window, no audio device" "$t_shown" "$t_shownbare" 1000 "<= 1.3x" ms
