@@ -64,8 +64,12 @@ void UIFlashcardMenu::OnClickCardMenu() {
 void UIFlashcardMenu::WarmPictures() {
     // Built once: the lists are the catalogue's, the same on every press.
     static const DBFlashcards cards;
+    // The pictures the grid shows before it scrolls (four rows of three at the reference size);
+    // the others are decoded as they come into view.
+    constexpr std::size_t first_screen = 12;
     std::vector<std::string> pictures;
     for (const Flashcard& card : cards.GetList(index))
-        pictures.push_back(card.image);
+        if (pictures.size() < first_screen)
+            pictures.push_back(card.image);
     engine::warm<engine::Sprite>(pictures);
 }

@@ -56,9 +56,9 @@ void UIFlashcardsScene::InitScene() {
     std::vector<std::string> pictures;
     for (int i = 0; i < cardCount; ++i)
         pictures.push_back(cards.GetImage(i).value_or(""));
-    // All the pictures at once (side by side where the platform can); each tile then finds its
-    // own already loaded.
-    const auto loaded = engine::load_all<engine::Sprite>(pictures);
+    // All the pictures at once, each decoded when it comes into view (a long category holds
+    // only what is near the screen); each tile then finds its own already loaded.
+    const auto loaded = engine::load_all<engine::Sprite>(pictures, engine::Decode::WhenUsed);
     for (int i = 0; i < cardCount; ++i) {
         engine::Object& tile = TileGrid::AddTile(*content, Const::PREFAB_PATH_FLASHCARD_PREVIEW,
                                                  Const::PREFAB_NAME_FLASHCARD_PREVIEW);

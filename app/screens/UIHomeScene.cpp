@@ -106,8 +106,9 @@ void UIHomeScene::InitScene() {
     std::vector<std::string> pictures;
     for (int i = 0; i < cardMenuCount; ++i)
         pictures.push_back(menu.GetImage(i).value_or(""));
-    // All the pictures at once, as the flashcards screen does.
-    const auto loaded = engine::load_all<engine::Sprite>(pictures);
+    // All the pictures at once, each decoded when it comes into view, as the flashcards screen
+    // does.
+    const auto loaded = engine::load_all<engine::Sprite>(pictures, engine::Decode::WhenUsed);
     for (int i = 0; i < cardMenuCount; ++i) {
         engine::Object& tile =
             TileGrid::AddTile(*content, Const::PREFAB_PATH_FLASHCARD_MENU, Const::PREFAB_NAME_CARD_MENU);

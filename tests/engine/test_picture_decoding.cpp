@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 namespace engine::test {
 namespace {
@@ -266,6 +267,109 @@ TEST(PictureFromRgba, RowsOfAnyWidthAndPitchBecomeARGB) {
     EXPECT_EQ(huge.pixels, nullptr);
     EXPECT_NE(huge.error.find("huge.png is 5000x1 pixels, larger than a picture may be"), std::string::npos)
         << huge.error;
+}
+
+// A list of 40 pictures, 200 units apart, in a scroll view 550 units high (half size on the
+// 360x640 screen). The pictures are given out undecoded; a frame decodes the ones it shows, a
+// frame that decodes nothing else decodes a few of those just out of sight, and those two
+// viewports away let their pixels go. Scrolled back, the screen is the same to the pixel.
+TEST_F(PictureDecoding, AListDecodesWhatComesIntoViewAndLetsGoOfWhatScrolledFarAway) {
+    constexpr int count = 40;
+    std::filesystem::create_directories(dir.path() / "Cards");
+    std::vector<std::string> paths;
+    std::string items;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "c" + std::to_string(i);
+        std::filesystem::copy_file(ui_fixture("wide.png"), dir.path() / "Cards" / (name + ".png"));
+        paths.push_back("Cards/" + name);
+        items += std::string(i ? "," : "") + R"({"name": ")" + name +
+                 R"(", "rect": {"anchor_min": [0, 1], "anchor_max": [0, 1], "pivot": [0, 1], "pos": [50, )" +
+                 std::to_string(-200 * i) + R"(], "size": [300, 150]},
+                 "components": [{"type": "Image", "sprite": "Cards/)" +
+                 name + R"(", "preserve_aspect": false}]})";
+    }
+    const auto sprites = resources.load_all<Sprite>(paths, Decode::WhenUsed);
+    const auto wide = load_sprite_file(ui_fixture("wide.png"));
+    ASSERT_NE(wide, nullptr);
+    for (const auto& s : sprites) {
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->width(), wide->width()) << "the size comes from the file's header";
+        EXPECT_EQ(s->height(), wide->height());
+        EXPECT_FALSE(s->backend()->has_pixels()) << s->resource_path();
+    }
+    const auto decoded = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < count; ++i)
+            if (sprites[i]->backend()->has_pixels())
+                out.push_back(i);
+        return out;
+    };
+    show_scene(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}], "children": [
+        {"name": "Scroll", "rect": {"size": [700, 550]},
+         "components": [{"type": "ScrollRect", "content": "Canvas/Scroll/Viewport/Content", "viewport": "Canvas/Scroll/Viewport"}],
+         "children": [{"name": "Viewport", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 0]},
+                       "children": [{"name": "Content", "rect": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0, 1], "size": [0, 8000]},
+                                     "children": [)" +
+        items + "]}]}]}]}]}");
+    // Pictures 0 to 2 lie in the viewport (0, 200 and 400 units down, 150 high; it is 550 high).
+    EXPECT_EQ(decoded(), (std::vector<int>{0, 1, 2}));
+    std::vector<std::uint8_t> first;
+    ASSERT_TRUE(platform->renderer().read_pixels_rgb24(0, 0, platform->width(), platform->height(), first));
+
+    auto scroll_to = [&](float y) {
+        at("Canvas/Scroll/Viewport/Content").edit_rect_transform().anchored_position.y = y;
+        world->mark_dirty();
+        ui_frame();
+    };
+    // Moved a little, nothing new comes into view: the frame decodes the next two, which lie
+    // within half a viewport below it.
+    scroll_to(10);
+    EXPECT_EQ(decoded(), (std::vector<int>{0, 1, 2, 3, 4}));
+    // Far down the list: what it shows is decoded (nothing more in a frame that decoded), and
+    // the first pictures, more than two viewports above it, let go.
+    scroll_to(4000);
+    EXPECT_EQ(decoded(), (std::vector<int>{20, 21, 22}));
+    // And back: decoded again, drawn the same.
+    scroll_to(0);
+    EXPECT_EQ(decoded().front(), 0);
+    std::vector<std::uint8_t> again;
+    ASSERT_TRUE(platform->renderer().read_pixels_rgb24(0, 0, platform->width(), platform->height(), again));
+    EXPECT_TRUE(first == again) << "the screen scrolled back is the screen it was";
+    EXPECT_TRUE(log.lines().empty()) << log.joined();
+}
+
+TEST_F(PictureDecoding, APictureGivenOutUndecodedThatDoesNotDecodeShowsNothingAndIsLoggedOnce) {
+    // A PNG's header before damaged data: given out at the header's size, it fails when drawn.
+    // A file that is no PNG at all is decoded at once, and gives nothing, as load() gives.
+    std::vector<char> bytes(std::filesystem::file_size(ui_fixture("wide.png")));
+    std::ifstream(ui_fixture("wide.png"), std::ios::binary)
+        .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::fill(bytes.begin() + 40, bytes.end(), '\x5a');
+    std::ofstream(dir.path() / "Pictures" / "damaged.png", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const auto sprites = resources.load_all<Sprite>({"Pictures/damaged", "Pictures/broken", "Pictures/none"},
+                                                    Decode::WhenUsed);
+    ASSERT_NE(sprites[0], nullptr);
+    EXPECT_EQ(sprites[0]->width(), load_sprite_file(ui_fixture("wide.png"))->width());
+    EXPECT_EQ(sprites[1], nullptr);
+    EXPECT_EQ(sprites[2], nullptr);
+    EXPECT_EQ(log.count({"sprite: cannot decode", "broken.png"}), 1u) << log.joined();
+    EXPECT_EQ(log.count({"damaged.png"}), 0u) << "not decoded yet";
+
+    show_scene(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "background": "#f3e9d2"}], "children": [
+        {"name": "Picture", "rect": {"size": [400, 200]}, "components": [{"type": "Image", "sprite": "Pictures/damaged", "preserve_aspect": false}]}]}]})");
+    for (int i = 0; i < 3; ++i) {
+        world->mark_dirty();
+        ui_frame();
+    }
+    std::vector<std::uint8_t> px;
+    ASSERT_TRUE(
+        platform->renderer().read_pixels_rgb24(platform->width() / 2, platform->height() / 2, 1, 1, px));
+    EXPECT_EQ(px, (std::vector<std::uint8_t>{0xf3, 0xe9, 0xd2})) << "the canvas shows where it would be";
+    EXPECT_EQ(log.count({"sprite: cannot decode", "damaged.png"}), 1u) << log.joined();
+    EXPECT_FALSE(sprites[0]->backend()->has_pixels());
 }
 
 } // namespace

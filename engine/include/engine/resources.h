@@ -22,6 +22,10 @@ class Asset {
     std::string m_resource_path;
 };
 
+// When load_all() decodes the assets it gives: all of them now, or each when it is first used
+// (the pictures of a long grid, decoded as they come into view), where the kind can wait.
+enum class Decode { Now, WhenUsed };
+
 // The resource loader. A resource path is "/"-separated names without extension, relative to
 // the resource root; the kind asked for picks the extension (a loader is registered per kind).
 // Paths are taken exactly as written (case matters), and a path that leaves the root (an
@@ -44,6 +48,10 @@ class Resources {
     using BatchLoader =
         std::function<std::vector<std::shared_ptr<Asset>>(const std::vector<std::filesystem::path>& files)>;
     void add_batch_loader(std::string extension, BatchLoader loader);
+    // Registers a loader that gives an asset before decoding it (a picture's size, from its
+    // file's header): the asset decodes itself when first used. load_all() with
+    // Decode::WhenUsed uses it; a kind without one is decoded now.
+    void add_deferred_loader(std::string extension, Loader loader);
 
     // The asset of kind T (T::extension names its file type), or null: a missing file, a file
     // that does not decode, or a path that holds an asset of another kind all give null. A
@@ -55,10 +63,15 @@ class Resources {
     // same asset for a path already in use; null for one that gives nothing, logged once).
     // The files not yet loaded are decoded together, so a screen that is about to show many
     // pictures asks for them all here first; the result keeps them loaded while it is held.
-    template <class T> std::vector<std::shared_ptr<T>> load_all(const std::vector<std::string>& paths) {
+    // With Decode::WhenUsed each file not yet loaded is only opened now (a file that is not
+    // there gives null); one that turns out not to decode when used is logged then and shows
+    // nothing.
+    template <class T>
+    std::vector<std::shared_ptr<T>> load_all(const std::vector<std::string>& paths,
+                                             Decode when = Decode::Now) {
         std::vector<std::shared_ptr<T>> out;
         out.reserve(paths.size());
-        for (auto& asset : load_all_kind(paths, T::extension))
+        for (auto& asset : load_all_kind(paths, T::extension, when))
             out.push_back(std::dynamic_pointer_cast<T>(asset));
         return out;
     }
@@ -87,7 +100,7 @@ class Resources {
     std::shared_ptr<Asset> load_kind(std::string_view path, std::string_view extension,
                                      Failure failure = Failure::LogOnce);
     std::vector<std::shared_ptr<Asset>> load_all_kind(const std::vector<std::string>& paths,
-                                                      std::string_view extension);
+                                                      std::string_view extension, Decode when = Decode::Now);
     void warm_kind(const std::vector<std::string>& paths, std::string_view extension);
     // Names a freshly loaded asset by its path and shares it under `key`; gives it back.
     std::shared_ptr<Asset> keep(std::string key, std::string_view path, std::shared_ptr<Asset> asset);
@@ -97,6 +110,7 @@ class Resources {
     std::filesystem::path m_root;
     std::vector<std::pair<std::string, Loader>> m_loaders;
     std::vector<std::pair<std::string, BatchLoader>> m_batch_loaders;
+    std::vector<std::pair<std::string, Loader>> m_deferred_loaders;
     // Assets are shared while in use: a second load of a path in use gives the same asset.
     std::map<std::string, std::weak_ptr<Asset>, std::less<>> m_cache;
     // Parsed templates stay, used or not, while their file is unchanged: a screen instantiated
@@ -132,9 +146,10 @@ template <class T> std::shared_ptr<T> load(std::string_view path) {
     return r ? r->load<T>(path) : nullptr;
 }
 // All nulls when nothing is running.
-template <class T> std::vector<std::shared_ptr<T>> load_all(const std::vector<std::string>& paths) {
+template <class T>
+std::vector<std::shared_ptr<T>> load_all(const std::vector<std::string>& paths, Decode when = Decode::Now) {
     Resources* r = Resources::current();
-    return r ? r->load_all<T>(paths) : std::vector<std::shared_ptr<T>>(paths.size());
+    return r ? r->load_all<T>(paths, when) : std::vector<std::shared_ptr<T>>(paths.size());
 }
 // Nothing when nothing is running.
 template <class T> void warm(const std::vector<std::string>& paths) {

@@ -82,6 +82,15 @@ void Resources::add_batch_loader(std::string extension, BatchLoader loader) {
     m_batch_loaders.emplace_back(std::move(extension), std::move(loader));
 }
 
+void Resources::add_deferred_loader(std::string extension, Loader loader) {
+    for (auto& [ext, existing] : m_deferred_loaders)
+        if (ext == extension) {
+            existing = std::move(loader);
+            return;
+        }
+    m_deferred_loaders.emplace_back(std::move(extension), std::move(loader));
+}
+
 std::shared_ptr<Asset> Resources::load(std::string_view path) {
     for (auto& [ext, loader] : m_loaders)
         if (file(path, ext))
@@ -196,12 +205,26 @@ std::shared_ptr<Asset> Resources::keep(std::string key, std::string_view path, s
 }
 
 std::vector<std::shared_ptr<Asset>> Resources::load_all_kind(const std::vector<std::string>& paths,
-                                                             std::string_view extension) {
+                                                             std::string_view extension, Decode when) {
     std::vector<std::shared_ptr<Asset>> out(paths.size());
     const BatchLoader* batch = nullptr;
     for (auto& [ext, l] : m_batch_loaders)
         if (ext == extension)
             batch = &l;
+    // Given out undecoded: each file opened in turn, by the loader that leaves the rest for later.
+    BatchLoader deferred;
+    if (when == Decode::WhenUsed)
+        for (auto& [ext, l] : m_deferred_loaders)
+            if (ext == extension) {
+                deferred = [&loader = l](const std::vector<std::filesystem::path>& files) {
+                    std::vector<std::shared_ptr<Asset>> given;
+                    given.reserve(files.size());
+                    for (const auto& f : files)
+                        given.push_back(loader(f));
+                    return given;
+                };
+                batch = &deferred;
+            }
     if (!batch) {
         for (std::size_t i = 0; i < paths.size(); ++i)
             out[i] = load_kind(paths[i], extension);

@@ -21,12 +21,22 @@ std::shared_ptr<Sprite> sprite_from(DecodedPicture picture, const std::filesyste
     SDL_Surface* surface = picture.pixels.release();
     Sprite::BackendPtr backend(new Sprite::Backend, [](Sprite::Backend* b) { delete b; });
     backend->levels.push_back(surface);
+    backend->file = file;
     const int w = surface->w, h = surface->h;
     return std::make_shared<Sprite>(std::move(backend), w, h);
 }
 
 std::shared_ptr<Sprite> load_sprite_file(const std::filesystem::path& file) {
     return sprite_from(decode_picture_file(file), file);
+}
+
+std::shared_ptr<Sprite> deferred_sprite_file(const std::filesystem::path& file) {
+    const auto size = png_file_size(file);
+    if (!size)
+        return load_sprite_file(file);
+    Sprite::BackendPtr backend(new Sprite::Backend, [](Sprite::Backend* b) { delete b; });
+    backend->file = file;
+    return std::make_shared<Sprite>(std::move(backend), size->first, size->second);
 }
 
 void register_platform_loaders(Resources& resources) {
@@ -45,6 +55,10 @@ void register_platform_loaders(Resources& resources) {
                 out.push_back(sprite_from(std::move(pictures[i]), files[i]));
             return out;
         });
+    resources.add_deferred_loader(Sprite::extension,
+                                  [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
+                                      return deferred_sprite_file(file);
+                                  });
     resources.add_loader(AudioClip::extension,
                          [](const std::filesystem::path& file) -> std::shared_ptr<Asset> {
                              return audio::load_clip_file(file);

@@ -20,6 +20,10 @@ void register_platform_loaders(Resources& resources);
 // decode or is larger than max_picture_side on a side.
 std::shared_ptr<Sprite> load_sprite_file(const std::filesystem::path& file);
 
+// A PNG file as a sprite of the size its header gives, decoded when it is first drawn (a file
+// that is no PNG, or too large, is decoded, or refused, now).
+std::shared_ptr<Sprite> deferred_sprite_file(const std::filesystem::path& file);
+
 // The decoded picture as a sprite; null (and the picture's error logged once per file) when
 // it has no pixels.
 std::shared_ptr<Sprite> sprite_from(DecodedPicture picture, const std::filesystem::path& file);

@@ -30,14 +30,61 @@ std::string too_large(const std::filesystem::path& file, std::uint32_t width, st
            std::to_string(max_picture_side) + "); it is not loaded";
 }
 
+// The memory of pictures that went, kept for the next pictures of the same size: a screen that
+// follows another, or a grid whose pictures come and go as it scrolls, decodes into memory the
+// process has already touched, not into fresh pages the kernel must fault in one by one. A few
+// megabytes at most; the rest is freed. Shared by the threads that decode; never destroyed (a
+// worker may still decode while the process exits).
+class PixelPool {
+  public:
+    static PixelPool& instance() {
+        static auto* const pool = new PixelPool;
+        return *pool;
+    }
+    void* take(std::size_t bytes) {
+        {
+            std::lock_guard lock(m_mutex);
+            for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+                if (it->first == bytes) {
+                    void* memory = it->second;
+                    m_kept.erase(it);
+                    m_bytes -= bytes;
+                    return memory;
+                }
+        }
+        return SDL_malloc(bytes);
+    }
+    void give_back(void* memory, std::size_t bytes) {
+        if (!memory)
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_bytes + bytes <= max_bytes) {
+                m_kept.emplace_back(bytes, memory);
+                m_bytes += bytes;
+                return;
+            }
+        }
+        SDL_free(memory);
+    }
+
+  private:
+    static constexpr std::size_t max_bytes = 4u << 20; // sixteen 256x256 pictures
+    std::mutex m_mutex;
+    std::vector<std::pair<std::size_t, void*>> m_kept;
+    std::size_t m_bytes = 0;
+};
+
 // What holds the pixels of a picture's surface when the surface only names their format: the
-// surface SDL_image decoded into, or the memory libpng decoded into (kept in its `userdata`).
+// surface SDL_image decoded into, or the memory libpng decoded into (kept in its `userdata`),
+// which goes back to the pool.
 struct PixelOwner {
     SDL_Surface* surface = nullptr;
     void* memory = nullptr;
+    std::size_t bytes = 0;
     ~PixelOwner() {
         SDL_FreeSurface(surface);
-        SDL_free(memory);
+        PixelPool::instance().give_back(memory, bytes);
     }
 };
 
@@ -368,7 +415,7 @@ PngOutcome read_png(PngRead& r) {
     const std::size_t row_bytes = static_cast<std::size_t>(r.width) * (palette ? 1 : 4);
     if (png_get_rowbytes(r.png, r.info) != row_bytes)
         png_error(r.png, "unexpected row size");
-    r.pixels = SDL_malloc(static_cast<std::size_t>(r.width) * r.height * 4);
+    r.pixels = PixelPool::instance().take(static_cast<std::size_t>(r.width) * r.height * 4);
     r.rows = static_cast<png_bytep*>(SDL_malloc(sizeof(png_bytep) * r.height));
     if (!r.pixels || !r.rows)
         png_error(r.png, "out of memory");
@@ -401,8 +448,9 @@ std::optional<DecodedPicture> decode_png(const std::vector<char>& bytes, const s
     const PngOutcome outcome = r.info ? read_png(r) : PngOutcome::Failed;
     png_destroy_read_struct(r.png ? &r.png : nullptr, r.info ? &r.info : nullptr, nullptr);
     SDL_free(r.rows);
+    const std::size_t size = static_cast<std::size_t>(r.width) * r.height * 4;
     if (outcome != PngOutcome::Read) {
-        SDL_free(r.pixels);
+        PixelPool::instance().give_back(r.pixels, size);
         if (outcome == PngOutcome::NotMine)
             return std::nullopt;
         if (outcome == PngOutcome::TooLarge)
@@ -415,10 +463,10 @@ std::optional<DecodedPicture> decode_png(const std::vector<char>& bytes, const s
         SDL_CreateRGBSurfaceWithFormatFrom(r.pixels, static_cast<int>(r.width), static_cast<int>(r.height),
                                            32, static_cast<int>(r.width * 4), SDL_PIXELFORMAT_ARGB8888));
     if (!out.pixels) {
-        SDL_free(r.pixels);
+        PixelPool::instance().give_back(r.pixels, size);
         return refused("sprite: cannot decode " + file.string() + " (" + SDL_GetError() + ")");
     }
-    out.pixels->userdata = new PixelOwner{nullptr, r.pixels};
+    out.pixels->userdata = new PixelOwner{nullptr, r.pixels, size};
     return out;
 }
 #endif
@@ -435,6 +483,18 @@ void free_picture(SDL_Surface* pixels) {
 
 void DecodedPicture::FreeSurface::operator()(SDL_Surface* s) const {
     free_picture(s);
+}
+
+std::optional<std::pair<int, int>> png_file_size(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> head(24);
+    if (!in || !in.read(head.data(), static_cast<std::streamsize>(head.size())))
+        return std::nullopt;
+    const auto size = png_header_size(head);
+    if (!size || size->first == 0 || size->second == 0 || size->first > max_picture_side ||
+        size->second > max_picture_side)
+        return std::nullopt;
+    return std::pair{static_cast<int>(size->first), static_cast<int>(size->second)};
 }
 
 DecodedPicture picture_from_rgba(const std::uint8_t* rgba, int width, int height, std::size_t pitch,
@@ -482,7 +542,7 @@ DecodedPicture picture_from_surface(SDL_Surface* surface, const std::filesystem:
                                                             surface->pitch, SDL_PIXELFORMAT_ARGB8888));
         if (!out.pixels)
             return refused("sprite: cannot convert " + file.string() + " (" + SDL_GetError() + ")");
-        out.pixels->userdata = new PixelOwner{taken.release(), nullptr};
+        out.pixels->userdata = new PixelOwner{taken.release(), nullptr, 0};
         return out;
     }
     DecodedPicture out;

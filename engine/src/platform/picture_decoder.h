@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Surface;
@@ -51,6 +53,10 @@ void free_picture(SDL_Surface* pixels);
 // and a PNG larger than max_picture_side on a side from its header, before anything is decoded;
 // the file is read once.
 DecodedPicture decode_picture_file(const std::filesystem::path& file);
+
+// The width and height a PNG file's header gives, from its first bytes alone; nothing for a
+// file that cannot be read, another format, or a picture larger than max_picture_side.
+std::optional<std::pair<int, int>> png_file_size(const std::filesystem::path& file);
 
 // Pixels given as rows of R, G, B, A bytes (straight alpha, as a browser's or libpng's decoder
 // gives them), `pitch` bytes from one row to the next, copied into an ARGB8888 picture. `file`

@@ -119,6 +119,7 @@ bool Renderer::keeps_frame() const {
 
 void Renderer::begin_frame(Color clear, const Rect* area) {
     const int w = width(), h = height();
+    m_decoded = 0;
     if (m_retained && (!m_frame_texture || w != m_frame_w || h != m_frame_h)) {
         if (m_frame_texture)
             SDL_DestroyTexture(m_frame_texture);
@@ -338,6 +339,11 @@ void Renderer::sprite(const Sprite& sprite, Rect dest, Color tint) {
     Sprite::Backend& b = *sprite.backend();
     if (b.renderer && b.renderer != this)
         b.renderer->forget_sprite_texture(b);
+    if (!b.has_pixels()) {
+        if (!b.ensure_pixels())
+            return;
+        ++m_decoded;
+    }
     const SDL_FRect d{dest.x, dest.y, dest.w, dest.h};
     // The whole pixels SDL's software renderer draws the copy at.
     const SDL_Rect out{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
@@ -367,6 +373,16 @@ void Renderer::prepare(const Sprite& sprite) {
     if (sprite.backend())
         sprite_texture(*sprite.backend(), static_cast<float>(sprite.width()),
                        static_cast<float>(sprite.height()));
+}
+
+bool Renderer::decode_ahead(const Sprite& sprite) {
+    Sprite::Backend* b = sprite.backend();
+    return b && !b->has_pixels() && b->ensure_pixels();
+}
+
+void Renderer::let_go(const Sprite& sprite) {
+    if (Sprite::Backend* b = sprite.backend())
+        b->let_go();
 }
 
 SDL_Texture* Renderer::stretched_texture(Sprite::Backend& b, Rect dest, const SDL_Rect& out) {

@@ -98,6 +98,14 @@ class Renderer {
     // first drawing copies no pixels. One drawn at less than half its size still makes a
     // smaller level then.
     void prepare(const Sprite& sprite);
+    // How many pictures this frame decoded to draw them: pictures given out before they were
+    // decoded, or that had let their pixels go.
+    std::size_t decoded_this_frame() const { return m_decoded; }
+    // Decodes a picture's pixels before it is first drawn; whether it had to.
+    bool decode_ahead(const Sprite& sprite);
+    // Lets a picture's pixels and textures go while it is far from being seen; it is decoded
+    // again when next drawn. A picture that cannot be decoded again keeps them.
+    void let_go(const Sprite& sprite);
     // Text wrapped at the box's width and shrunk until it fits its height, rasterised at the
     // style's pixel size. A draw_scale other than 1 (an opening panel's animation) shows the
     // same rasterised text scaled, the box being the scaled box. `tint` multiplies the colour.
@@ -169,6 +177,7 @@ class Renderer {
     std::vector<Rect> m_clips;
     std::unordered_set<Sprite::Backend*> m_sprites;
     SDL_Texture* m_cut = nullptr; // where draw_cut() stretches a cut picture
+    std::size_t m_decoded = 0;    // pictures decoded to be drawn this frame
 };
 
 } // namespace engine

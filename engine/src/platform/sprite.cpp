@@ -4,6 +4,8 @@
 #include "platform/renderer.h"
 #include "platform/sprite_backend.h"
 
+#include "engine/log.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -52,8 +54,8 @@ SDL_Surface* half_size(const SDL_Surface* src) {
 
 } // namespace
 
-std::optional<Color> Sprite::Backend::pixel(float u, float v) const {
-    if (levels.empty() || !levels.front())
+std::optional<Color> Sprite::Backend::pixel(float u, float v) {
+    if (!ensure_pixels() || !levels.front())
         return std::nullopt;
     const SDL_Surface* s = levels.front();
     const int x = std::clamp(static_cast<int>(u * static_cast<float>(s->w)), 0, s->w - 1);
@@ -66,7 +68,7 @@ std::optional<Color> Sprite::Backend::pixel(float u, float v) const {
 
 SDL_Surface* Sprite::Backend::level_for(float w, float h, std::size_t& level) {
     level = 0;
-    if (levels.empty())
+    if (!ensure_pixels())
         return nullptr;
     // The smallest level still at least as large as the drawing: linear filtering then never
     // shrinks by more than half.
@@ -83,6 +85,33 @@ SDL_Surface* Sprite::Backend::level_for(float w, float h, std::size_t& level) {
         ++level;
     }
     return levels[level];
+}
+
+bool Sprite::Backend::ensure_pixels() {
+    if (!levels.empty())
+        return true;
+    if (file.empty() || undecodable)
+        return false;
+    DecodedPicture picture = decode_picture_file(file);
+    if (!picture.pixels) {
+        undecodable = true;
+        log::write_once(file.string(), picture.error);
+        return false;
+    }
+    levels.push_back(picture.pixels.release());
+    return true;
+}
+
+bool Sprite::Backend::let_go() {
+    if (file.empty() || undecodable || levels.empty())
+        return false;
+    if (renderer)
+        renderer->forget_sprite_texture(*this);
+    for (SDL_Surface* s : levels)
+        free_picture(s);
+    levels.clear();
+    textures.clear();
+    return true;
 }
 
 bool Sprite::Backend::has_texture() const {

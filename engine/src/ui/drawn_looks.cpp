@@ -104,7 +104,7 @@ Color colour_at(const UiFrame& frame, std::size_t end, Vec2 p) {
         }
         case DrawCommand::Kind::Sprite:
             if (c.sprite && c.rect.w > 0 && c.rect.h > 0 && c.rect.contains(p))
-                if (const Sprite::Backend* b = c.sprite->backend())
+                if (Sprite::Backend* b = c.sprite->backend())
                     if (const std::optional<Color> px =
                             b->pixel((p.x - c.rect.x) / c.rect.w, (p.y - c.rect.y) / c.rect.h))
                         out = over(mul(*px, c.color), out);

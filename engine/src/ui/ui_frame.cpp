@@ -336,6 +336,8 @@ class Clips {
             m_stack.pop_back();
     }
     Rect seen(Rect r) const { return intersect(m_stack.back(), r); }
+    Rect top() const { return m_stack.back(); }
+    bool inside_a_clip() const { return m_stack.size() > 1; }
 
   private:
     std::vector<Rect> m_stack;
@@ -396,6 +398,62 @@ std::optional<Rect> changed_area(const UiFrame& before, const UiFrame& now, Rend
     return area;
 }
 
+namespace {
+
+// The pictures of a scroll view that a frame does not show. Those within half a viewport of it
+// (a row or two of a grid) are decoded while the frame decoded nothing to draw, a few a frame,
+// so that they are ready when they scroll in; those more than two viewports away let their
+// pixels go, and are decoded again if they come back. A picture also drawn where it is seen
+// keeps them.
+class PicturesOutOfView {
+  public:
+    void note(const Sprite& sprite, Rect bounds, const Clips& view) {
+        if (!view.inside_a_clip())
+            return;
+        const Rect v = view.top();
+        if (empty(v))
+            return;
+        // How far it lies outside the viewport across and down, each in viewports.
+        const float across = std::max({v.x - (bounds.x + bounds.w), bounds.x - (v.x + v.w), 0.0f}) / v.w;
+        const float down = std::max({v.y - (bounds.y + bounds.h), bounds.y - (v.y + v.h), 0.0f}) / v.h;
+        if (across <= ahead && down <= ahead)
+            m_near.push_back({std::max(across, down), &sprite});
+        else if (across > far || down > far)
+            m_far.push_back(&sprite);
+    }
+    void seen(const Sprite& sprite) { m_seen.push_back(&sprite); }
+
+    void finish(Renderer& renderer) {
+        const auto kept = [&](const Sprite* s) {
+            return std::find(m_seen.begin(), m_seen.end(), s) != m_seen.end() ||
+                   std::any_of(m_near.begin(), m_near.end(), [&](const Near& n) { return n.sprite == s; });
+        };
+        for (const Sprite* s : m_far)
+            if (!kept(s))
+                renderer.let_go(*s);
+        if (renderer.decoded_this_frame() > 0)
+            return;
+        std::stable_sort(m_near.begin(), m_near.end(),
+                         [](const Near& a, const Near& b) { return a.gap < b.gap; });
+        std::size_t decoded = 0;
+        for (const Near& n : m_near)
+            if (decoded < per_frame && renderer.decode_ahead(*n.sprite))
+                ++decoded;
+    }
+
+  private:
+    static constexpr float ahead = 0.5f, far = 2.0f; // in viewports
+    static constexpr std::size_t per_frame = 3;
+    struct Near {
+        float gap;
+        const Sprite* sprite;
+    };
+    std::vector<Near> m_near;
+    std::vector<const Sprite*> m_far, m_seen;
+};
+
+} // namespace
+
 // A shadow command followed by the opaque rounded box it lies under: the two drawn in one.
 const DrawCommand* box_over(const UiFrame& frame, std::size_t i) {
     const DrawCommand& c = frame.commands[i];
@@ -418,17 +476,28 @@ void render(Renderer& renderer, const UiFrame& frame, const std::optional<Rect>&
         }
     const Rect screen{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
     Clips clips(area ? *area : screen);
+    // What is seen on the whole screen, area or not: the pictures of a scroll view close to
+    // its viewport and those far from it.
+    Clips view(screen);
+    PicturesOutOfView out_of_view;
     for (std::size_t i = 0; i < frame.commands.size(); ++i) {
         const DrawCommand& c = frame.commands[i];
-        if (c.kind == DrawCommand::Kind::PushClip)
+        if (c.kind == DrawCommand::Kind::PushClip) {
             clips.push(c.rect);
-        else if (c.kind == DrawCommand::Kind::PopClip)
+            view.push(c.rect);
+        } else if (c.kind == DrawCommand::Kind::PopClip) {
             clips.pop();
-        else if (empty(clips.seen(bounds(c, renderer))))
+            view.pop();
+        } else if (const Rect b = bounds(c, renderer); empty(clips.seen(b))) {
             // Wholly outside what is seen (a card scrolled out of its grid, or the area when the
             // rest is on screen already): a picture's texture is not even made, and a text is
             // only laid out, to learn where it lands, and rasterised once it shows.
+            if (c.kind == DrawCommand::Kind::Sprite)
+                out_of_view.note(*c.sprite, b, view);
             continue;
+        } else if (c.kind == DrawCommand::Kind::Sprite) {
+            out_of_view.seen(*c.sprite);
+        }
         // A shadow under the opaque rounded box drawn right after it: the two in one (the box
         // lies inside the shadow's bounds, so it is in the area whenever the box is).
         if (const DrawCommand* box = box_over(frame, i)) {
@@ -461,6 +530,7 @@ void render(Renderer& renderer, const UiFrame& frame, const std::optional<Rect>&
             break;
         }
     }
+    out_of_view.finish(renderer);
     renderer.end_frame();
 }
 
