@@ -18,6 +18,9 @@ RUNS=${RUNS:-11}
 app="$BUILD/flashcards"
 bare="$BUILD/bench/bare_sdl"
 [ -x "$app" ] && [ -x "$bare" ] || { echo "bench: build first (make build)" >&2; exit 1; }
+# The app with 400 Food cards, built only for this.
+cmake --build "$BUILD" --target flashcards_long -j "${JOBS:-4}" >/dev/null
+long="$BUILD/bench/flashcards_long"
 command -v valgrind >/dev/null && command -v Xvfb >/dev/null && [ -x /usr/bin/time ] ||
   scripts/setup.sh --only valgrind xvfb time
 tmp=$(mktemp -d)
@@ -108,6 +111,45 @@ long_idle=6000
 printf '%s\nquit\n' "$food_steps
 frames $long_idle" > "$tmp/idle_long.script"
 
+# The resources of the long grid: the app's own, and each further Food card's picture and
+# recording a link to those of the card it repeats ("bacon-2" to "bacon").
+long_resources() {
+  local out=$1 entry kind folder file slug
+  mkdir -p "$out"
+  for entry in resources/*; do
+    case ${entry##*/} in Flashcards | Sounds) ;; *) ln -s "$PWD/$entry" "$out/" ;; esac
+  done
+  for kind in Flashcards Sounds; do
+    mkdir -p "$out/$kind"
+    for folder in resources/$kind/*; do
+      [ "${folder##*/}" = Food ] && continue
+      ln -s "$PWD/$folder" "$out/$kind/"
+    done
+    mkdir -p "$out/$kind/Food"
+    for file in resources/$kind/Food/*; do
+      ln -s "$PWD/$file" "$out/$kind/Food/"
+    done
+  done
+  awk -F'\t' '$1 == 2 && $4 ~ /-[0-9]+$/ {print $4}' "$BUILD/bench/long/cards.tsv" | while read -r slug; do
+    for kind in Flashcards Sounds; do
+      for file in "resources/$kind/Food/${slug%-*}".*; do
+        [ -e "$file" ] && ln -s "$PWD/$file" "$out/$kind/Food/$slug.${file##*.}"
+      done
+    done
+  done
+}
+long_resources "$tmp/long"
+long_run() { # SCRIPT: the long app headless on a script of the steps file of that name
+  rm -rf "$tmp/dl"
+  "$long" --headless --resources "$tmp/long" --script "$tmp/$1.script" --data-dir "$tmp/dl" --cache-dir "$tmp/c"
+}
+long_instr() { instructions "$long" --headless --resources "$tmp/long" --script "$tmp/$1.script" --data-dir "$tmp/dl$1" --cache-dir "$tmp/c"; }
+# The long grid dragged as far as the Food grid's drag, and further: to its end and back.
+printf '%s\nquit\n' "$food_steps
+drag 360 1000 360 400 $(awk -v f=$drag_frames 'BEGIN {print f / 60}')
+$(for _ in $(seq 6); do echo "drag 360 1100 360 100 0.25"; done)
+$(for _ in $(seq 6); do echo "drag 360 100 360 1100 0.25"; done)" > "$tmp/far.script"
+
 load_before=$(load)
 echo "counting instructions with callgrind..."
 for name in home food back zodiac drag; do
@@ -115,6 +157,7 @@ for name in home food back zodiac drag; do
   declare "b_$name=$(bare_instr "$name")"
 done
 b_none=$(bare_instr none)
+l_food=$(long_instr food); l_drag=$(long_instr drag); l_home=$(long_instr home)
 idle=$(app_instr idle); idle2=$(app_instr idle2)
 
 echo "timing CPU ($RUNS runs of each, in turn)..."
@@ -189,6 +232,12 @@ card=$(DISPLAY=$display SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --toggle
 # shellcheck disable=SC2046
 /usr/bin/time -o "$tmp/peak_bare" -f '%M' "$bare" resources $(bare_args food) >/dev/null 2>&1
 peak=$(tail -1 "$tmp/peak"); peak_bare=$(tail -1 "$tmp/peak_bare")
+/usr/bin/time -o "$tmp/peak_long" -f '%M' "$long" --headless --resources "$tmp/long" --script "$tmp/food.script" \
+  --data-dir "$tmp/dml" --cache-dir "$tmp/c" >/dev/null 2>&1
+/usr/bin/time -o "$tmp/peak_far" -f '%M' "$long" --headless --resources "$tmp/long" --script "$tmp/far.script" \
+  --data-dir "$tmp/dmf" --cache-dir "$tmp/c" >/dev/null 2>&1
+peak_long=$(tail -1 "$tmp/peak_long"); peak_far=$(tail -1 "$tmp/peak_far")
+food_cards=$(awk -F'\t' '$1 == 2' tools/assets/cards.tsv | wc -l)
 
 M=1000000
 echo
@@ -231,3 +280,9 @@ awk -v f="$buffer" 'BEGIN { printf "  %-40s %10.2f ms wait at most, at 48 kHz\n"
 row "tap on a card -> both sounds in the mixer" "${card:-0}" 0 1000 "<= 1 ms: nothing read or decoded" k
 echo "memory:"
 row "peak on the Food grid (MB)" "$peak" "$peak_bare" 1024 "-" MB
+echo "a Food grid of 400 cards beside the app's own of $food_cards:"
+row "tap until the grid is drawn (instructions)" $(( l_food - l_home )) $(( i_food - i_home )) $M "-" M
+row "one drag frame (instructions)" $(( (l_drag - l_food) / drag_frames )) $(( (i_drag - i_food) / drag_frames )) $M "~ 1x" M
+awk -v a="$peak_long" -v b="$peak" -v n=$(( 400 - food_cards )) 'BEGIN {
+  printf "  %-40s %10.4f MB per card beyond the app'"'"'s (goal: <= 0.02 MB)\n", "peak memory on the grid", (a - b) / 1024 / n }'
+row "peak after dragging to its end and back" "$peak_far" "$peak_long" 1024 "-" MB
