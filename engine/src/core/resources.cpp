@@ -64,31 +64,31 @@ Resources::~Resources() {
         process_state().resources = nullptr;
 }
 
-void Resources::add_loader(std::string extension, Loader loader) {
-    for (auto& [ext, existing] : m_loaders)
+namespace {
+
+// A kind's loader in one of the lists, in the place of the one it had.
+template <class L>
+void set_loader(std::vector<std::pair<std::string, L>>& loaders, std::string extension, L loader) {
+    for (auto& [ext, existing] : loaders)
         if (ext == extension) {
             existing = std::move(loader);
             return;
         }
-    m_loaders.emplace_back(std::move(extension), std::move(loader));
+    loaders.emplace_back(std::move(extension), std::move(loader));
+}
+
+} // namespace
+
+void Resources::add_loader(std::string extension, Loader loader) {
+    set_loader(m_loaders, std::move(extension), std::move(loader));
 }
 
 void Resources::add_batch_loader(std::string extension, BatchLoader loader) {
-    for (auto& [ext, existing] : m_batch_loaders)
-        if (ext == extension) {
-            existing = std::move(loader);
-            return;
-        }
-    m_batch_loaders.emplace_back(std::move(extension), std::move(loader));
+    set_loader(m_batch_loaders, std::move(extension), std::move(loader));
 }
 
 void Resources::add_deferred_loader(std::string extension, Loader loader) {
-    for (auto& [ext, existing] : m_deferred_loaders)
-        if (ext == extension) {
-            existing = std::move(loader);
-            return;
-        }
-    m_deferred_loaders.emplace_back(std::move(extension), std::move(loader));
+    set_loader(m_deferred_loaders, std::move(extension), std::move(loader));
 }
 
 std::shared_ptr<Asset> Resources::load(std::string_view path) {
