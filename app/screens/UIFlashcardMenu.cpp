@@ -9,6 +9,7 @@
 #include <engine/registry.h>
 #include <engine/resources.h>
 #include <engine/sprite.h>
+#include <engine/ui/accessible.h>
 #include <engine/ui/button.h>
 #include <engine/world.h>
 
@@ -32,6 +33,14 @@ constexpr engine::Color reached{0xB8, 0x6E, 0x00, 0xFF};
 constexpr engine::Color to_reach{0x8C, 0x84, 0x9C, 0xFF};
 } // namespace
 
+namespace {
+// Built once: the lists are the catalogue's.
+const DBFlashcards& catalogue() {
+    static const DBFlashcards cards;
+    return cards;
+}
+} // namespace
+
 void UIFlashcardMenu::Init(int index_, const std::string& image_path, const std::string& txt) {
     index = index_;
     Show(image_path, txt);
@@ -46,6 +55,10 @@ void UIFlashcardMenu::Init(int index_, const std::string& image_path, const std:
             }
     if (auto* button = object().get_component<engine::Button>())
         button->caption = count > 0 ? StarsCaption(txt, count) : std::string();
+    // A screen reader says how big the category is after its name.
+    if (auto* accessible = object().get_component<engine::Accessible>())
+        accessible->set_description("Category, " + std::to_string(catalogue().GetList(index).size()) +
+                                    " cards");
 }
 
 std::string UIFlashcardMenu::StarsCaption(const std::string& caption, int count) {
@@ -62,13 +75,11 @@ void UIFlashcardMenu::OnClickCardMenu() {
 }
 
 void UIFlashcardMenu::WarmPictures() {
-    // Built once: the lists are the catalogue's, the same on every press.
-    static const DBFlashcards cards;
     // The pictures the grid shows before it scrolls (four rows of three at the reference size);
     // the others are decoded as they come into view.
     constexpr std::size_t first_screen = 12;
     std::vector<std::string> pictures;
-    for (const Flashcard& card : cards.GetList(index))
+    for (const Flashcard& card : catalogue().GetList(index))
         if (pictures.size() < first_screen)
             pictures.push_back(card.image);
     engine::warm<engine::Sprite>(pictures);

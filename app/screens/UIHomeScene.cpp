@@ -13,6 +13,7 @@
 #include <engine/registry.h>
 #include <engine/resources.h>
 #include <engine/sprite.h>
+#include <engine/ui/accessible.h>
 #include <engine/ui/image.h>
 #include <engine/ui/text.h>
 #include <engine/world.h>
@@ -50,6 +51,8 @@ constexpr engine::Color blue{0x2F, 0x6B, 0xD6, 0xFF};
 void show_switch(engine::Object* button, bool on, engine::Color on_color, engine::Color on_label) {
     if (!button)
         return;
+    if (auto* accessible = button->get_component<engine::Accessible>())
+        accessible->set_checked(on);
     if (auto* background = button->get_component<engine::Image>())
         background->set_color(on ? on_color : white);
     for (std::size_t i = 0; i < button->child_count(); ++i) {

@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include "access/publisher.h"
 #include "app_services.h"
 #include "audio/audio_device.h"
 #include "automation/automation.h"
@@ -104,6 +105,9 @@ struct Engine::Impl {
     app::detail::Services services;
     std::unique_ptr<automation::CommandSource> commands;
     std::unique_ptr<automation::Automation> automation;
+    // The screen told to screen readers: a window's through the desktop's bridge (when there is
+    // an accessibility bus), a page's through its mirror. None headless.
+    std::unique_ptr<access::Publisher> access;
 
     std::uint64_t frames = 0;
     bool drawn_once = false;
@@ -132,6 +136,7 @@ struct Engine::Impl {
     // Takes everything down in order; also after a failed start, with whatever was built.
     void shut_down();
 
+    void start_access();
     int run_window(Engine& engine);
     int run_browser(Engine& engine);
     // One turn of the page's frame loop (see run_browser).
@@ -210,6 +215,7 @@ void Engine::Impl::wait_until(double wall_time) {
 }
 
 void Engine::Impl::shut_down() {
+    access.reset();
     // The reader thread goes first: it wakes the platform.
     automation.reset();
     commands.reset();
@@ -356,6 +362,9 @@ Engine::Engine(Options options, AppInfo info)
             d.automation = std::make_unique<automation::Automation>(std::move(host), *d.replies);
         }
 
+        if (!d.options.headless)
+            d.start_access();
+
         check_first_scene(*d.resources, d.info.first_scene, search.looked.back());
         d.world->load_scene(d.info.first_scene);
     } catch (...) {
@@ -418,18 +427,22 @@ void Engine::frame(double dt) {
     guarded("engine: timers", [&] { world.impl().advance_timers(step); });
     guarded("engine: ui", [&] { moving = d.ui->advance(step) || moving; });
     d.moving = moving;
+    bool drew = false;
     guarded("engine: draw", [&] {
         // A scene asked for during this frame replaces the current one at the start of the next:
         // this frame's picture of the old scene would only be drawn over at once. What changed
         // stays marked, so a capture before the next frame still draws what is there.
         if (world.impl().scene_load_pending())
             return;
-        if (d.ui->draw(!d.drawn_once))
+        drew = d.ui->draw(!d.drawn_once);
+        if (drew)
             d.drawn_once = true;
     });
     guarded("engine: tasks", [&] { resume_end_of_frame(*d.tasks); });
     guarded("engine: destroy", [&] { world.impl().flush_destroyed(); });
     guarded("engine: sound output", [] { audio::keep_up(); });
+    if (d.access)
+        guarded("engine: accessibility", [&] { d.access->after_frame(drew); });
     if (!d.warmed.empty()) {
         // In a page, the pictures warmed for a tap also get their textures while the finger is
         // still down: making one hands its pixels to the browser's drawing, work the frame the
@@ -458,6 +471,26 @@ int Engine::run() {
     if (d.automation && d.options.headless)
         return d.run_synchronous(*this);
     return d.options.headless ? d.run_headless(*this) : d.run_window(*this);
+}
+
+void Engine::Impl::start_access() {
+    const auto activate = [this](const std::string& path) {
+        if (access)
+            access->activate(path);
+    };
+    if (platform::page::in_browser()) {
+        platform::page::on_access_activate(activate);
+        access =
+            std::make_unique<access::Publisher>(*world, *ui, *platform, nullptr, [](const std::string& tree) {
+                platform::page::show_access_tree(tree);
+            });
+        return;
+    }
+    auto bridge = access::DesktopBridge::start(
+        info.window_title, info.window_title, // the app is known by the name it shows
+        {[p = platform.get()] { p->wake(); }, activate, [p = platform.get()] { return p->window_origin(); }});
+    if (bridge)
+        access = std::make_unique<access::Publisher>(*world, *ui, *platform, std::move(bridge));
 }
 
 // Headless with commands: the clock moves only while a command asks for frames.

@@ -6,12 +6,14 @@
 #include "engine/anim.h"
 #include "engine/audio.h"
 #include "engine/error.h"
+#include "engine/ui/accessible.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -125,6 +127,20 @@ void register_engine_types() {
         .field("keyboard_focus", &Button::keyboard_focus)
         .field("pressed_tint", &Button::pressed_tint)
         .field("caption", &Button::caption);
+
+    r.add<Accessible>("Accessible")
+        .field("role",
+               [](Accessible& a, const FieldValue& v, FieldContext& ctx) {
+                   parse_field(v, a.role, ctx);
+                   static const std::array<const char*, 7> roles{"",      "button", "switch", "heading",
+                                                                 "label", "image",  "hidden"};
+                   if (std::find(roles.begin(), roles.end(), a.role) == roles.end())
+                       throw Error("expected one of button, switch, heading, label, image, hidden, got \"" +
+                                   a.role + "\"");
+               })
+        .field("name", &Accessible::name)
+        .field("description", &Accessible::description)
+        .field("live", &Accessible::live);
 
     r.add<GridLayout>("GridLayout")
         .field("cell_size", &GridLayout::cell_size)

@@ -1,5 +1,6 @@
 #include "automation/automation.h"
 
+#include "access/access_tree.h"
 #include "automation/command_line.h"
 #include "automation/dump.h"
 #include "core/world_impl.h"
@@ -148,21 +149,21 @@ void Automation::finish(const Reply& reply) {
 Automation::Reply Automation::run(const CommandLine& command) {
     using Handler = Reply (Automation::*)(const CommandLine&);
     static const std::map<std::string, Handler, std::less<>> commands{
-        {"frames", &Automation::frames},     {"wait", &Automation::wait},
-        {"tap", &Automation::tap},           {"tap-at", &Automation::tap_at},
-        {"drag", &Automation::drag},         {"wheel", &Automation::wheel},
-        {"key", &Automation::key},           {"press", &Automation::press},
-        {"release", &Automation::release},   {"screenshot", &Automation::screenshot},
-        {"dump", &Automation::dump},         {"prefs", &Automation::prefs},
-        {"set-pref", &Automation::set_pref}, {"quit", &Automation::quit},
+        {"frames", &Automation::frames},   {"wait", &Automation::wait},
+        {"tap", &Automation::tap},         {"tap-at", &Automation::tap_at},
+        {"drag", &Automation::drag},       {"wheel", &Automation::wheel},
+        {"key", &Automation::key},         {"press", &Automation::press},
+        {"release", &Automation::release}, {"screenshot", &Automation::screenshot},
+        {"dump", &Automation::dump},       {"access", &Automation::access},
+        {"prefs", &Automation::prefs},     {"set-pref", &Automation::set_pref},
+        {"quit", &Automation::quit},
     };
     const auto found = commands.find(command.name);
     if (found == commands.end())
         return fail(
             "unknown command '" + command.name +
             "' (commands: frames, wait, tap, tap-at, drag, wheel, press, release, key, screenshot, dump, "
-            "prefs, set-pref, "
-            "quit)");
+            "access, prefs, set-pref, quit)");
     return (this->*found->second)(command);
 }
 
@@ -434,6 +435,34 @@ Automation::Reply Automation::dump(const CommandLine& command) {
     else
         r["focus"] = nullptr;
     r["focus_ring"] = m_host.ui.focus_ring_shown();
+    return r;
+}
+
+Automation::Reply Automation::access(const CommandLine& command) {
+    if (!command.args.empty())
+        return fail("access: takes no arguments, got '" + command.rest + "'");
+    const access::Tree tree = access::build(m_host.world, m_host.ui);
+    // Nested as the screen reader walks it: each node with the nodes under it.
+    std::vector<Reply> nodes(tree.nodes.size());
+    for (std::size_t i = tree.nodes.size(); i-- > 0;) {
+        const access::Node& n = tree.nodes[i];
+        Reply& r = nodes[i];
+        r["role"] = access::role_name(n.role);
+        r["name"] = n.name;
+        if (!n.description.empty())
+            r["description"] = n.description;
+        if (!n.path.empty())
+            r["path"] = n.path;
+        r["rect"] = {std::lround(n.rect.x), std::lround(n.rect.y), std::lround(n.rect.w),
+                     std::lround(n.rect.h)};
+        r["states"] = access::state_names(n);
+        Reply children = Reply::array();
+        for (std::size_t c : n.children)
+            children.push_back(std::move(nodes[c]));
+        r["children"] = std::move(children);
+    }
+    Reply r = ok();
+    r["access"] = std::move(nodes[0]);
     return r;
 }
 

@@ -74,6 +74,7 @@ class Automation {
     Reply key(const CommandLine& command);
     Reply screenshot(const CommandLine& command);
     Reply dump(const CommandLine& command);
+    Reply access(const CommandLine& command);
     Reply prefs(const CommandLine& command);
     Reply set_pref(const CommandLine& command);
     Reply quit(const CommandLine& command);

@@ -72,6 +72,8 @@ class Platform {
     virtual void inject(const Event& event) = 0;
     // Thread-safe: wakes a wait_events() (the automation reader calls it).
     virtual void wake() = 0;
+    // Where the window's top-left corner is on the screen, in pixels (nothing to offset headless).
+    virtual Vec2 window_origin() const { return {}; }
 
     virtual Renderer& renderer() = 0;
     // Shows the drawn frame (a no-op headless: the frame stays in memory).

@@ -147,6 +147,11 @@ EM_JS(void, js_start_failed, (const char* why), {
         Module.flashcardsStartFailed(UTF8ToString(why));
 });
 
+EM_JS(void, js_show_access_tree, (const char* compact), {
+    if (Module.flashcardsAccessTree)
+        Module.flashcardsAccessTree(UTF8ToString(compact));
+});
+
 EM_JS(void, js_send_reply, (const char* line), {
     if (Module.flashcardsReply)
         Module.flashcardsReply(UTF8ToString(line));
@@ -169,6 +174,11 @@ Loop& loop() {
 
 std::function<void(std::string)>& command_listener() {
     static auto* const listener = new std::function<void(std::string)>();
+    return *listener;
+}
+
+std::function<void(const std::string&)>& access_listener() {
+    static auto* const listener = new std::function<void(const std::string&)>();
     return *listener;
 }
 
@@ -306,7 +316,23 @@ void send_reply(const std::string& line) {
     js_send_reply(line.c_str());
 }
 
+void show_access_tree(const std::string& compact) {
+    js_show_access_tree(compact.c_str());
+}
+
+void on_access_activate(std::function<void(const std::string&)> listener) {
+    access_listener() = std::move(listener);
+}
+
 } // namespace engine::platform::page
+
+// Called by the page's mirror when a screen reader activates one of its elements.
+extern "C" EMSCRIPTEN_KEEPALIVE void flashcards_access_activate(const char* path) {
+    using namespace engine::platform::page;
+    if (access_listener() && path)
+        access_listener()(path);
+    wake();
+}
 
 // Called by the page's scripts (window.flashcards.command()).
 extern "C" EMSCRIPTEN_KEEPALIVE void flashcards_command(const char* line) {
@@ -386,6 +412,8 @@ void first_frame_drawn() {}
 void start_failed(const std::string&) {}
 void set_command_listener(std::function<void(std::string)>) {}
 void send_reply(const std::string&) {}
+void show_access_tree(const std::string&) {}
+void on_access_activate(std::function<void(const std::string&)>) {}
 
 } // namespace engine::platform::page
 

@@ -74,4 +74,10 @@ void start_failed(const std::string& why);
 void set_command_listener(std::function<void(std::string)> listener);
 void send_reply(const std::string& line);
 
+// The screen for the page's screen-reader mirror: show_access_tree() hands the page the tree's
+// compact list when it changed; an activation of a mirror element (flashcards_access_activate)
+// hands the object's path to the listener (set once).
+void show_access_tree(const std::string& compact);
+void on_access_activate(std::function<void(const std::string&)> listener);
+
 } // namespace engine::platform::page

@@ -241,6 +241,12 @@ class WindowPlatform final : public Platform {
         m_injected.push_back(event);
     }
 
+    Vec2 window_origin() const override {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(m_window, &x, &y);
+        return {static_cast<float>(x), static_cast<float>(y)};
+    }
+
     void wake() override {
         SDL_Event e{};
         e.type = m_wake_type;
