@@ -25,9 +25,11 @@ run: build
 
 # Checking the install and the package takes the validators and Debian's packaging tools.
 PACKAGING_TOOLS = desktop-file-utils appstream dpkg-dev file
+# Reading the app as a screen reader does: a session bus, the accessibility bus and its bindings.
+SCREEN_READER_TOOLS = dbus-daemon at-spi2-core python3-pyatspi
 
 test:
-	@scripts/setup.sh xvfb xauth x11-utils clang-format $(PACKAGING_TOOLS)
+	@scripts/setup.sh xvfb xauth x11-utils clang-format $(PACKAGING_TOOLS) $(SCREEN_READER_TOOLS)
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLASHCARDS_BUILD_TESTS=ON \
 	  -DFLASHCARDS_SANITIZE=ON -DFLASHCARDS_WARNINGS_AS_ERRORS=ON -DFLASHCARDS_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)

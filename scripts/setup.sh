@@ -12,7 +12,7 @@ if [ "${1:-}" = "--only" ]; then
 else
   packages=(g++ cmake make pkg-config
             libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
-            nlohmann-json3-dev libgtest-dev)
+            nlohmann-json3-dev libgtest-dev libatk1.0-dev libatk-bridge2.0-dev)
 fi
 packages+=("$@")
 

@@ -41,7 +41,7 @@ for f in ./usr/bin/flashcards \
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0; do
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libatk-bridge2.0-0; do
   if ! grep -qE "(^|, )$lib( |,|$)" <<<"$depends"; then
     echo "Depends: does not name $lib"
     failed=1
