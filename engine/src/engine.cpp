@@ -150,7 +150,8 @@ struct Engine::Impl {
 
 bool Engine::Impl::busy() {
     if (moving || world->impl().scene_load_pending() || tasks->pending() > 0 ||
-        Resources::WarmStep::asked(*resources) || (automation && automation->busy()))
+        Resources::WarmStep::asked(*resources) || (automation && automation->busy()) ||
+        (access && access->busy()))
         return true;
     // take_dirty() clears the flag; put it back for the draw of the next frame.
     if (world->impl().take_dirty()) {

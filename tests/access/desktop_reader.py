@@ -195,6 +195,13 @@ def main():
                 check(switch[0].getState().contains(pyatspi.STATE_CHECKED), f"{name} is on (checked)")
         check(named(nodes, pyatspi.ROLE_HEADING, "English Flashcards") != [], "the title is a heading")
 
+        # Read and idle, the app runs no frames: the bridge wakes it only when asked something.
+        app.send("wait 0.5")
+        before = app.send("frames 0")["frame"]
+        spin(1.5)
+        idle = app.send("frames 0")["frame"] - before
+        check(idle <= 2, f"idle with the bridge on, the app runs no frames ({idle} in 1.5 s)")
+
         # Tab moves keyboard focus; the screen reader hears of it.
         focus_events.clear()
         app.send("key tab")

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,37 @@ TEST(AppScreenReader, TheQuizAsksItsQuestionAndTellsTheAnswerThenThePanelIsAllTh
     const json* close = at_path(all, "UIQuizGameEnd/Panel/BtnClose");
     ASSERT_NE(close, nullptr);
     EXPECT_NE(close->at("name"), "X") << "the close button is named by what it does";
+}
+
+TEST(AppScreenReader, WithNoBridgeOrNoBusTheWindowGoesOnAndSaysSoOnceAtMost) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        const char* setting;
+        std::size_t lines; // about the accessibility bus, at most
+    };
+    for (const Case& c :
+         {Case{"NO_AT_BRIDGE=1", 0}, Case{"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus", 1}}) {
+        SCOPED_TRACE(c.setting);
+        e2e::Driver::Config config = app_config();
+        config.args = {"--automation", "--ad-fill", "none"};
+        config.wrapper = {"xvfb-run", "-a", "-s", "-screen 0 1024x1024x24"};
+        // The X11 client libraries keep allocations until the process ends.
+        config.env = {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", c.setting};
+        e2e::Driver app(config);
+        ok(app, "frames 2");
+        EXPECT_EQ(ok(app, std::string("tap ") + e2e::home_tiles).value("tapped", ""), e2e::home_tiles);
+        ok(app, "frames 2");
+        EXPECT_EQ(ok(app, "dump").value("scene", ""), "Flashcards");
+        EXPECT_EQ(ok(app, "quit")["ok"], true);
+        EXPECT_EQ(app.finish(), 0);
+        std::size_t lines = 0;
+        const std::string log = app.log();
+        for (std::size_t at = log.find("accessibility:"); at != std::string::npos;
+             at = log.find("accessibility:", at + 1))
+            ++lines;
+        EXPECT_LE(lines, c.lines) << log;
+    }
 }
 
 } // namespace

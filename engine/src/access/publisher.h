@@ -36,6 +36,8 @@ class Publisher {
     // when the frame drew something the tree is read again and what changed is told.
     void after_frame(bool drew);
     const Tree& tree() const { return m_tree; }
+    // An activation waits or is under way: the loop must run frames for it.
+    bool busy() const { return m_held.has_value() || !m_waiting.empty(); }
 
   private:
     World& m_world;
