@@ -9,15 +9,18 @@
 #include "state/Helper.h"
 
 #include <engine/app.h>
+#include <engine/log.h>
 #include <engine/object.h>
 #include <engine/registry.h>
 #include <engine/resources.h>
 #include <engine/sprite.h>
 #include <engine/ui/accessible.h>
+#include <engine/ui/button.h>
 #include <engine/ui/image.h>
 #include <engine/ui/text.h>
 #include <engine/world.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,13 +33,15 @@ const bool registered = [] {
         .field("btnMusic", &UIHomeScene::btnMusic)
         .field("btnEffects", &UIHomeScene::btnEffects)
         .field("btnReadAloud", &UIHomeScene::btnReadAloud)
+        .field("btnGrownUps", &UIHomeScene::btnGrownUps)
         .handler("OnClickExit", &UIHomeScene::OnClickExit)
         .handler("OnClickMoreGames", &UIHomeScene::OnClickMoreGames)
         .handler("OnClickRateUs", &UIHomeScene::OnClickRateUs)
         .handler("OnClickCredits", &UIHomeScene::OnClickCredits)
         .handler("OnClickMusic", &UIHomeScene::OnClickMusic)
         .handler("OnClickEffects", &UIHomeScene::OnClickEffects)
-        .handler("OnClickReadAloud", &UIHomeScene::OnClickReadAloud);
+        .handler("OnClickReadAloud", &UIHomeScene::OnClickReadAloud)
+        .handler("OnClickGrownUps", &UIHomeScene::OnClickGrownUps);
     return true;
 }();
 
@@ -155,4 +160,53 @@ void UIHomeScene::ShowSoundSwitches() {
     show_switch(btnMusic.get(), sound.IsBGMusicOn(), teal, text_dark);
     show_switch(btnEffects.get(), sound.IsSoundEffectOn(), purple, white);
     show_switch(btnReadAloud.get(), sound.IsReadAloudOn(), blue, white);
+}
+
+bool UIHomeScene::animate(float dt) {
+    engine::Object* object = btnGrownUps.get();
+    const engine::Button* button = object ? object->get_component<engine::Button>() : nullptr;
+    if (!button || !button->pressed()) {
+        // Let go, or slid off before the time: the next hold starts again from nothing.
+        if (_GrownUpsHeld >= 0.0f)
+            ShowHold(0.0f);
+        _GrownUpsHeld = -1.0f;
+        _GrownUpsAsked = false;
+        return false;
+    }
+    // The first frame of a hold counts nothing: the press came in it.
+    _GrownUpsHeld = _GrownUpsHeld < 0.0f ? 0.0f : _GrownUpsHeld + dt;
+    if (_GrownUpsAsked)
+        return false;
+    if (_GrownUpsHeld >= GROWN_UPS_HOLD_SECONDS) {
+        _GrownUpsAsked = true;
+        ShowHold(0.0f);
+        AskForProgress();
+        return false;
+    }
+    ShowHold(_GrownUpsHeld / GROWN_UPS_HOLD_SECONDS);
+    return true;
+}
+
+void UIHomeScene::OnClickGrownUps() {
+    // A pointer's tap ends a hold, which has asked the gate already when it was long enough;
+    // only a key (Return or Space on the focused button) asks it from here.
+    if (_GrownUpsHeld >= 0.0f)
+        return;
+    AskForProgress();
+}
+
+void UIHomeScene::AskForProgress() {
+    engine::log::write("grown-ups' button: asking the gate for the progress view");
+    engine::app::ask_grown_up("the progress view", [] {
+        Helper::InstantiatePrefab(Const::PREFAB_PATH_UI_PROGRESS, Const::PREFAB_NAME_UI_PROGRESS);
+    });
+}
+
+void UIHomeScene::ShowHold(float fraction) {
+    engine::Object* button = btnGrownUps.get();
+    engine::Object* fill = button ? button->find_child("Fill") : nullptr;
+    if (!fill)
+        return;
+    fill->set_active(fraction > 0.0f);
+    fill->edit_rect_transform().anchor_max.x = std::min(fraction, 1.0f);
 }

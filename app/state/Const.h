@@ -19,6 +19,8 @@ class Const {
     inline static const std::string PREFAB_PATH_UI_QUIZGAME_END = "Prefabs/UIQuizGameEnd";
     // A missed card on the result panel.
     inline static const std::string PREFAB_PATH_MISSED_CARD = "Prefabs/MissedCard";
+    inline static const std::string PREFAB_PATH_UI_PROGRESS = "Prefabs/UIProgress";
+    inline static const std::string PREFAB_PATH_PROGRESS_ROW = "Prefabs/ProgressRow";
     // Lower-case on purpose: the rate-us template lives under "prefabs/".
     inline static const std::string PREFAB_PATH_UI_RATE_US = "prefabs/UIRateUs";
 
@@ -29,6 +31,8 @@ class Const {
     inline static const std::string PREFAB_NAME_MISSED_CARD = "MissedCard";
     inline static const std::string PREFAB_NAME_UI_QUIZGAME_SCENE = "UIQuizScene";
     inline static const std::string PREFAB_NAME_UI_RATE_US = "UIRateUs";
+    inline static const std::string PREFAB_NAME_UI_PROGRESS = "UIProgress";
+    inline static const std::string PREFAB_NAME_PROGRESS_ROW = "ProgressRow";
     // The object that reads a caption aloud; one at a time.
     inline static const std::string OBJECT_NAME_CAPTION_AUDIO = "CaptionAudio";
     // Where the recordings of the captions are, one per caption (ReadAloud::CaptionPath).

@@ -190,4 +190,15 @@ inline std::string answer(Driver& app, bool right) {
     return card;
 }
 
+// Holds the home screen's grown-ups' button long enough and answers the gate rightly: the
+// progress view is then open.
+inline void open_progress(Driver& app) {
+    ok(app, "press Canvas/ButtonBar/BtnGrownUps");
+    ok(app, "wait 2.2");
+    ok(app, "release");
+    ASSERT_NE(answer_gate(app, true), "") << app.log();
+    ok(app, "wait 0.6");
+    ASSERT_NE(root_named(ok(app, "dump"), "UIProgress"), nullptr) << app.log();
+}
+
 } // namespace e2e

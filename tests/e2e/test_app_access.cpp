@@ -281,6 +281,16 @@ TEST_P(AppAccess, EveryScreenAndPanelIsReachableAndReadable) {
     ok(app, "tap UICredits/Panel/BtnCloseMenu");
     ok(app, "wait 1");
 
+    // The grown-ups' progress view, behind a hold and the gate, and its question before a reset.
+    e2e::open_progress(app);
+    texts += check_screen(app, "progress", width);
+    ok(app, "tap UIProgress/Panel/BtnReset");
+    ok(app, "frames 2");
+    texts += check_screen(app, "progress_reset", width);
+    ok(app, "tap UIProgress/Panel/Confirm/Box/BtnResetNo");
+    ok(app, "tap UIProgress/Panel/BtnClose");
+    ok(app, "wait 1");
+
     ok(app, "tap Canvas/ButtonBar/BtnRateUs");
     ok(app, "wait 0.5");
     ASSERT_NE(root_named(ok(app, "dump"), "ParentalGate"), nullptr);
