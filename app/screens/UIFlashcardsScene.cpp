@@ -26,7 +26,8 @@ const bool registered = [] {
         .field("scrollView", &UIFlashcardsScene::scrollView)
         .field("title", &UIFlashcardsScene::title)
         .handler("OnClickBack", &UIFlashcardsScene::OnClickBack)
-        .handler("OnClickQuiz", &UIFlashcardsScene::OnClickQuiz);
+        .handler("OnClickQuiz", &UIFlashcardsScene::OnClickQuiz)
+        .handler("OnClickListen", &UIFlashcardsScene::OnClickListen);
     return true;
 }();
 }
@@ -73,4 +74,9 @@ void UIFlashcardsScene::OnClickBack() {
 
 void UIFlashcardsScene::OnClickQuiz() {
     engine::load_scene(Const::SCENE_QUIZ);
+}
+
+void UIFlashcardsScene::OnClickListen() {
+    // As the quiz button: no interstitial opportunity on the way in.
+    engine::load_scene(Const::SCENE_LISTEN);
 }

@@ -23,4 +23,6 @@ class UIFlashcardsScene : public engine::Component {
 
     void OnClickBack();
     void OnClickQuiz();
+    // Opens listen and find over the same category (the screen "Listen").
+    void OnClickListen();
 };

@@ -177,8 +177,11 @@ void SoundManager::StopCaption() {
 }
 
 void SoundManager::PlayCaption(const std::string& path) {
-    if (!IsReadAloudOn())
-        return;
+    if (IsReadAloudOn())
+        SayWord(path);
+}
+
+void SoundManager::SayWord(const std::string& path) {
     std::shared_ptr<engine::AudioClip> clip = engine::load<engine::AudioClip>(path);
     if (!clip)
         return;

@@ -62,6 +62,10 @@ class SoundManager {
     // stops, so only one is ever heard. Does nothing while read-aloud is off or the path holds no
     // recording.
     void PlayCaption(const std::string& path);
+    // Says a word that is itself the question (listen and find) from the recording at a resource
+    // path, as a caption is read: one at a time, at full volume, and whatever the read-aloud and
+    // effect switches say, since without it there is nothing to answer.
+    void SayWord(const std::string& path);
 
   private:
     void InitSoundEffect();

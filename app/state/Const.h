@@ -12,6 +12,7 @@ class Const {
     inline static const std::string SCENE_HOME = "Home";
     inline static const std::string SCENE_FLASHCARDS = "Flashcards";
     inline static const std::string SCENE_QUIZ = "Quiz";
+    inline static const std::string SCENE_LISTEN = "Listen";
 
     inline static const std::string PREFAB_PATH_FLASHCARD_MENU = "Prefabs/FlashcardMenu";
     inline static const std::string PREFAB_PATH_FLASHCARD_PREVIEW = "Prefabs/FlashcardPreview";

@@ -389,6 +389,24 @@ TEST_P(AppAccess, EveryScreenAndPanelIsReachableAndReadable) {
     EXPECT_GT(texts, 100) << "the walk saw the texts of every screen";
 }
 
+// Listen and find, before and after answers (the badge of a wrong one, or of a right one).
+TEST_P(AppAccess, ListenAndFindIsReachableAndReadable) {
+    const int width = GetParam();
+    e2e::Driver app(app_config("banner", {"--size", size_arg(width)}));
+    ok(app, "frames 2");
+    ok(app, std::string("tap ") + e2e::home_tiles + "[6]");
+    ok(app, "wait 0.5");
+    ok(app, "tap Canvas/ButtonBar/BtnListen");
+    ok(app, "wait 0.5");
+    ASSERT_EQ(ok(app, "dump").value("scene", ""), "Listen");
+    check_screen(app, "listen", width);
+    ok(app, "key 1");
+    ok(app, "key 2");
+    ok(app, "frames 3");
+    EXPECT_EQ(e2e::text_at(ok(app, "dump"), "Canvas/Status/Progress/TxtProgress"), "3 / 12");
+    check_screen(app, "listen_answered", width);
+}
+
 TEST_P(AppAccess, TheSecondServicesAdIsReadableToo) {
     const int width = GetParam();
     e2e::Driver app(app_config("second", {"--size", size_arg(width)}));
