@@ -38,6 +38,7 @@ const bool registered = [] {
         .field("badge", &UIQuizScene::badge)
         .handler("Quiz", &UIQuizScene::Quiz)
         .handler("OnClickAnswer", &UIQuizScene::OnClickAnswer)
+        .handler("OnClickSayAnswer", &UIQuizScene::OnClickSayAnswer)
         .handler("OnClickBack", &UIQuizScene::OnClickBack)
         .handler("OnClickShare", &UIQuizScene::OnClickShare);
     return true;
@@ -57,6 +58,7 @@ void UIQuizScene::Quiz() {
     const std::optional<std::string> image = db ? db->GetImage(CardAt(Index)) : std::nullopt;
     imgQuiz->set_sprite(image ? engine::load<engine::Sprite>(*image) : nullptr);
     RandomAnswers();
+    ShowSpeakers();
     ShowProgress();
 }
 
@@ -228,4 +230,46 @@ void UIQuizScene::ShowProgress() {
     }
     if (engine::Text* score = txtScoreNow.get())
         score->set_text("Score: " + std::to_string(Score));
+}
+
+void UIQuizScene::ShowSpeakers() {
+    // Room for the speaker at the label's right, taken only while it shows.
+    constexpr float speaker_room = 100.0f;
+    const bool on = Game::Instance().GetSoundManager().IsReadAloudOn();
+    for (const auto& ref : btnAnswers) {
+        engine::Button* b = ref.get();
+        if (!b)
+            continue;
+        engine::Object* speaker = b->object().find_child("BtnSay");
+        engine::Object* label = b->object().find_child("Label");
+        if (!speaker || !label)
+            continue;
+        const auto* text = label->get_component<engine::Text>();
+        const bool shown = on && text && !text->text().empty();
+        // Keyboard focus on it reads the word, as on the answer itself.
+        if (auto* say = speaker->get_component<engine::Button>())
+            say->caption = text ? text->text() : std::string();
+        if (speaker->active_self() == shown)
+            continue;
+        speaker->set_active(shown);
+        engine::RectTransform& place = label->edit_rect_transform();
+        place.anchored_position.x += shown ? -speaker_room / 2 : speaker_room / 2;
+        place.size_delta.x += shown ? -speaker_room : speaker_room;
+    }
+}
+
+void UIQuizScene::OnClickSayAnswer(int btnIndex) {
+    if (btnIndex < 0 || btnIndex >= static_cast<int>(btnAnswers.size()))
+        return;
+    const engine::Button* b = btnAnswers[static_cast<std::size_t>(btnIndex)].get();
+    const auto* label = b ? b->object().get_component_in_children<engine::Text>() : nullptr;
+    const DBFlashcards* db = Game::Instance().FlashcardsDB.get();
+    if (!label || !db)
+        return;
+    // The word's own recording: the card of the category that has it.
+    for (int i = 0; db->GetText(i); ++i)
+        if (db->GetText(i) == label->text()) {
+            Game::Instance().GetSoundManager().PlayCaption(db->GetSound(i).value_or(""));
+            return;
+        }
 }

@@ -53,6 +53,9 @@ class UIQuizScene : public UIRound {
     int RoundLength() const override;
 
     void OnClickAnswer(int btnIndex);
+    // With read aloud on, the small speaker on answer button `btnIndex` ("BtnSay") says its word
+    // without answering.
+    void OnClickSayAnswer(int btnIndex);
     void OnClickBack();
     void OnClickShare();
 
@@ -69,5 +72,8 @@ class UIQuizScene : public UIRound {
     void InitQuiz();
     void RandomAnswers();
     void SetAnswerLabel(int button, const std::string& word);
+    // Shows the answers' speakers while read aloud is on (the labels make room for them), and
+    // hides them otherwise, when the quiz is exactly as it always was.
+    void ShowSpeakers();
     void ShowProgress();
 };

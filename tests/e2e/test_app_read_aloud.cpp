@@ -419,6 +419,40 @@ TEST(AppReadAloud, TheCloseButtonOfAFullScreenAdIsRead) {
     EXPECT_EQ(caption_clip(dump), "Sounds/Captions/close");
 }
 
+// With read aloud on, each quiz answer carries a speaker that says its word and answers nothing;
+// off, the answers are as they always were.
+TEST(AppReadAloud, EachQuizAnswerCarriesASpeakerThatSaysItsWordWithoutAnswering) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "read aloud on" : "read aloud off");
+        e2e::Driver app(
+            app_config("none", on ? std::vector<std::string>{"--read-aloud"} : std::vector<std::string>{}));
+        e2e::open_quiz(app, 6);
+        const json first = ok(app, "dump");
+        const json* found = find_in_dump(first, "Canvas/Answers");
+        ASSERT_NE(found, nullptr);
+        const json& answers = found->at("children");
+        ASSERT_EQ(answers.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const json& answer = answers[i];
+            const json* speaker = nullptr;
+            for (const json& child : answer.at("children"))
+                if (child.at("name") == "BtnSay")
+                    speaker = &child;
+            ASSERT_NE(speaker, nullptr);
+            EXPECT_EQ(speaker->value("active", !on), on) << i;
+            if (!on)
+                continue;
+            const std::string word = label_in(answer);
+            ok(app, "tap Canvas/Answers/BtnAnswer[" + std::to_string(i) + "]/BtnSay");
+            ok(app, "frames 2");
+            const json dump = ok(app, "dump");
+            EXPECT_EQ(caption_clip(dump), "Sounds/Zodiac/" + e2e::slug(word)) << word;
+            EXPECT_EQ(text_at(dump, "Canvas/Status/Progress/TxtProgress"), "1 / 12") << "no answer was given";
+        }
+        EXPECT_EQ(e2e::count_lines(app.log(), "correct") + e2e::count_lines(app.log(), "wrong"), 0u);
+    }
+}
+
 } // namespace
 
 #endif
