@@ -56,6 +56,26 @@
     'runtimeMs': null
   };
 
+  // A press acts where its own event says. The program's input takes a mouse button's place
+  // from the last movement it was told of, so a press with no movement before it (a click
+  // replayed at a new spot, a screen reader's click) would act where the pointer was before:
+  // such a press is first told to the program as a movement to its own spot.
+  var pointerAt = null;
+  window.addEventListener('mousemove', function(e) {
+    pointerAt = {x: e.clientX, y: e.clientY};
+  }, true);
+  function placePointer(e) {
+    var canvas = Module['canvas'];
+    if (e.target !== canvas || (pointerAt && pointerAt.x === e.clientX && pointerAt.y === e.clientY))
+      return;
+    canvas.dispatchEvent(new MouseEvent('mousemove', {
+      bubbles: true, cancelable: true, clientX: e.clientX, clientY: e.clientY, screenX: e.screenX,
+      screenY: e.screenY, buttons: e.type === 'mouseup' ? 1 : 0
+    }));
+  }
+  window.addEventListener('mousedown', placePointer, true);
+  window.addEventListener('mouseup', placePointer, true);
+
   // The browser's back gesture is the app's back key. The page keeps one entry of its own in
   // the history to catch it; each back puts it there again, so a back with nothing in the app
   // to close stays on the page.

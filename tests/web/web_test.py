@@ -14,9 +14,9 @@ installed with, and never serves, a page of HTML in place of a file of the site;
 browser has taken the text, and says it could not copy when the browser refuses; a panel grows
 into place, and fades in where it rests when the browser asks for less motion; the browser's
 back gesture closes a panel, and with nothing to close stays on the page; with the server gone
-the page opens again from the service worker; and a new release of the site replaces the stored
-one. Prints the figures of the run (bytes of the first load, time to the first home frame, tap
-to grid)."""
+the page opens again from the service worker; a new release of the site replaces the stored
+one; and a mouse click with no movement before it acts where it is. Prints the figures of the
+run (bytes of the first load, time to the first home frame, tap to grid)."""
 import argparse
 import functools
 import http.server
@@ -520,6 +520,34 @@ def worker_refuses_portal(page, server, site, checks):
         browser.close_context(context)
         page.select()
 
+
+def mouse_press_where_it_is(page, browser, checks):
+    """A mouse press acts where its own event says: a click replayed on the canvas (mousedown and
+    mouseup at a spot, with no movement to it first) taps the tile under it, not the one the
+    pointer last moved over."""
+    page.reload()
+    _, tiles = page.objects(TILES)
+    def centre(tile):
+        x, y, w, h = tile["rect"]
+        return (x + w / 2) / DENSITY, (y + h / 2) / DENSITY
+    (ax, ay), (bx, by) = centre(tiles[0]), centre(tiles[1])
+    browser.evaluate("(function(ax, ay, bx, by) {"
+                     " var c = document.getElementById('canvas'), at = (t, x, y, b) => c.dispatchEvent("
+                     "new MouseEvent(t, {bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0, buttons: b}));"
+                     " at('mousemove', ax, ay, 0); at('mousedown', bx, by, 1); at('mouseup', bx, by, 0); })"
+                     "(%f, %f, %f, %f)" % (ax, ay, bx, by))
+    try:
+        page.wait_scene("Flashcards", timeout=5)
+    except AssertionError:
+        pass
+    dump = page.command("dump")
+    title = [o.get("text") for o in walk(dump["objects"]) if o["path"] == "Canvas/Header/Title"]
+    caption = [o.get("text") for o in walk([tiles[1]]) if o.get("text")][0]
+    checks.check(dump["scene"] == "Flashcards" and title == [caption],
+                 "a click replayed on the second tile, the pointer last over the first, opens the second (%s, %s)"
+                 % (dump["scene"], title))
+
+
 def run(site, figures_file):
     chromium = cdp.find_chromium()
     if not chromium:
@@ -793,6 +821,7 @@ def run(site, figures_file):
         scene, _ = page.objects()
         checks.check(scene == "Flashcards" and browser.evaluate("location.href") == address,
                      "a back gesture with nothing to close leaves the page and its grid as they were (%s)" % scene)
+        mouse_press_where_it_is(page, browser, checks)
 
         # Offline: the server is gone and the network cut; the page opens from the worker's store.
         server.stop()
