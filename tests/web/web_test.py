@@ -15,8 +15,11 @@ browser has taken the text, and says it could not copy when the browser refuses;
 into place, and fades in where it rests when the browser asks for less motion; the browser's
 back gesture closes a panel, and with nothing to close stays on the page; with the server gone
 the page opens again from the service worker; a new release of the site replaces the stored
-one; and a mouse click with no movement before it acts where it is. Prints the figures of the
-run (bytes of the first load, time to the first home frame, tap to grid)."""
+one; and a mouse click with no movement before it acts where it is. For screen readers: the
+browser's accessibility tree has the tiles as named buttons over a hidden canvas, the page's
+focus follows the ring, activating an element taps its object, and the quiz's feedback is said
+in a polite live region. Prints the figures of the run (bytes of the first load, time to the
+first home frame, tap to grid)."""
 import argparse
 import functools
 import http.server
@@ -521,6 +524,81 @@ def worker_refuses_portal(page, server, site, checks):
         page.select()
 
 
+def ax_nodes(browser):
+    """The page's accessibility tree as the browser gives it to a screen reader: (role, name,
+    ignored, node) for each node."""
+    browser.call("Accessibility.enable")
+    out = []
+    for node in browser.call("Accessibility.getFullAXTree")["nodes"]:
+        role = node.get("role", {}).get("value", "")
+        name = node.get("name", {}).get("value", "")
+        out.append((role, name, node.get("ignored", False), node))
+    return out
+
+
+def mirror_click(browser, path):
+    """What a screen reader's activation does to a page element: a click on it."""
+    return browser.evaluate("(function(p) { var e = Array.from(document.querySelectorAll('#screen-reader button'))"
+                            ".find(b => b.dataset.path == p); if (e) e.click(); return !!e; })(%s)" % json.dumps(path))
+
+
+def screen_reader(page, browser, checks):
+    """The screen as the browser's screen reader finds it: named buttons over a hidden canvas,
+    focus that follows the ring, activations that tap, and the quiz's feedback said politely."""
+    page.reload()
+    _, tiles = page.objects(TILES)
+    captions = [[o.get("text") for o in walk([t]) if o.get("text")][0] for t in tiles]
+    browser.wait_for("document.querySelectorAll('#screen-reader button').length >= 10", timeout=5,
+                     what="the screen reader's elements")
+    nodes = ax_nodes(browser)
+    buttons = [name for role, name, ignored, _ in nodes if role == "button" and not ignored]
+    checks.check(all(buttons.count(c) == 1 for c in captions) and len(captions) == 10,
+                 "the accessibility tree has the ten tiles as buttons by name (%s)" % [c for c in captions if c not in buttons])
+    tile = [n for role, name, ignored, n in nodes if role == "button" and name == captions[0]]
+    described = tile and tile[0].get("description", {}).get("value", "")
+    checks.check(bool(described) and described.startswith("Category, "),
+                 "a tile tells its card count (%r)" % described)
+    switches = [n for role, name, ignored, n in nodes if name == "Music" and not ignored]
+    pressed = [p["value"]["value"] for n in switches for p in n.get("properties", []) if p["name"] == "pressed"]
+    checks.check(len(pressed) == 1 and pressed[0] in ("true", "false"), "the music switch tells its state (%s)" % pressed)
+    hidden = browser.evaluate("canvas.getAttribute('aria-hidden')")
+    canvases = [n for role, name, ignored, n in nodes if role == "canvas" and not ignored]
+    checks.check(hidden == "true" and not canvases, "the canvas is hidden from screen readers")
+    # The page's focus follows the ring.
+    page.command("key tab")
+    page.command("frames 2")
+    ring = page.command("dump")["focus"]
+    focused = browser.wait_for("document.activeElement && document.activeElement.dataset.path == %s && "
+                               "document.activeElement.dataset.path" % json.dumps(ring), timeout=3,
+                               what="the page's focus on the ring's object")
+    checks.check(focused == ring, "the page's focus follows the ring (%s)" % ring)
+    # An activation of a tile's element opens its category.
+    clicked = mirror_click(browser, tiles[6]["path"])
+    page.wait_scene("Flashcards")
+    checks.check(clicked, "activating a tile's element opens its category")
+    browser.wait_for("Array.from(document.querySelectorAll('#screen-reader button')).some(b => b.textContent == 'Aries')",
+                     timeout=5, what="the cards' elements")
+    mirror_click(browser, "Canvas/ButtonBar/BtnQuiz")
+    page.wait_scene("Quiz")
+    _, pictures = page.objects("ImgQuiz")
+    word = pictures[0]["sprite"].rsplit("/", 1)[-1]
+    image = browser.wait_for("(function() { var e = document.querySelector('#screen-reader [role=img]');"
+                             " return e && e.getAttribute('aria-label'); })()", timeout=5, what="the quiz's picture")
+    checks.check(image == "Which word is this picture?", "the quiz's picture asks its question (%r)" % image)
+    answers = browser.evaluate("Array.from(document.querySelectorAll('#screen-reader button'))"
+                               ".filter(b => b.dataset.path.startsWith('Canvas/Answers/'))"
+                               ".map(b => [b.dataset.path, b.textContent])")
+    wrong = [path for path, name in answers if name.lower().replace(" ", "-") != word]
+    right = [name for path, name in answers if name.lower().replace(" ", "-") == word]
+    mirror_click(browser, wrong[0])
+    said = browser.wait_for("(function() { var t = document.getElementById('screen-reader-live').textContent;"
+                            " return t.startsWith('It was') && t; })()", timeout=5, what="the feedback said")
+    live = [n for role, name, ignored, n in ax_nodes(browser) if role == "status"]
+    politely = [p["value"]["value"] for n in live for p in n.get("properties", []) if p["name"] == "live"]
+    checks.check(said == "It was: " + (right[0] if right else "?") and politely == ["polite"],
+                 "a wrong answer's feedback is said in a polite live region (%r, %s)" % (said, politely))
+
+
 def mouse_press_where_it_is(page, browser, checks):
     """A mouse press acts where its own event says: a click replayed on the canvas (mousedown and
     mouseup at a spot, with no movement to it first) taps the tile under it, not the one the
@@ -821,6 +899,7 @@ def run(site, figures_file):
         scene, _ = page.objects()
         checks.check(scene == "Flashcards" and browser.evaluate("location.href") == address,
                      "a back gesture with nothing to close leaves the page and its grid as they were (%s)" % scene)
+        screen_reader(page, browser, checks)
         mouse_press_where_it_is(page, browser, checks)
 
         # Offline: the server is gone and the network cut; the page opens from the worker's store.
