@@ -7,7 +7,7 @@ screen at twice the pixel density, touch input).
 
 Checks: the home screen shows its ten tiles (in the page's dump and in a screenshot), at the
 device's pixel density, without the exit button; a tap on a tile opens its grid; a preference
-set in one visit is there after a reload; a write the browser refuses (its quota) is kept in memory
+set in one visit, and the grade of a quiz answer, are there after a reload; a write the browser refuses (its quota) is kept in memory
 with one line and stored once it can be; two tabs' changes are all kept; with no IndexedDB, or one
 that never answers, the app starts with its preferences in memory; the service worker is not
 installed with, and never serves, a page of HTML in place of a file of the site; the share sheet's Copy text says Copied! only once the
@@ -761,6 +761,24 @@ def run(site, figures_file):
         _, quiz_buttons = page.objects("BtnQuiz")
         page.tap(quiz_buttons[0])
         page.wait_scene("Quiz")
+        # A right answer to the first question grades its card in the preferences, which the
+        # browser keeps (checked after the reload below).
+        _, found = page.objects()
+        picture = [o for o in found if o["name"] == "ImgQuiz"][0].get("sprite", "")
+        card = picture.rsplit("/", 1)[-1]
+        def label_of(obj):
+            return next((o["text"] for o in walk([obj]) if o.get("text")), "")
+        right = [b for b in found if b["name"] == "BtnAnswer" and label_of(b).lower().replace(" ", "-") == card]
+        graded = "CARD_Animal_" + card
+        if right:
+            page.tap(right[0])
+        deadline = time.monotonic() + 5
+        while page.prefs().get(graded) != 3 and time.monotonic() < deadline:
+            time.sleep(0.02)
+        checks.check(page.prefs().get(graded) == 3,
+                     "a right answer to the first question marks its card known (%s = %s)"
+                     % (graded, page.prefs().get(graded)))
+        browser.evaluate("flashcards.synced()")
         _, share_buttons = page.objects("BtnShare")
         page.tap([b for b in share_buttons if b["active"]][0])
         sheet = page.wait_object("ShareSheet")
@@ -814,6 +832,8 @@ def run(site, figures_file):
         page.reload()
         kept = page.prefs().get("KEY_BG_MUSIC", 0)
         checks.check(kept == after, "KEY_BG_MUSIC is kept across a reload (%s)" % kept)
+        checks.check(page.prefs().get(graded) == 3,
+                     "the card's grade is kept across a reload (%s = %s)" % (graded, page.prefs().get(graded)))
 
         # The browser's storage refusing writes, shared by tabs, or missing; the service worker on
         # a network that answers with a page of its own.
