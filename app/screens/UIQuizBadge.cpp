@@ -8,6 +8,7 @@
 #include <engine/registry.h>
 #include <engine/resources.h>
 #include <engine/sprite.h>
+#include <engine/ui/accessible.h>
 #include <engine/ui/image.h>
 #include <engine/ui/text.h>
 
@@ -50,8 +51,12 @@ void UIQuizBadge::Show(bool right, const std::string& word, const std::string& p
     if (engine::Image* mark = imgMark.get())
         mark->set_sprite(
             engine::load<engine::Sprite>(right ? "Pictures/Marks/tick" : "Pictures/Marks/cross"));
-    if (engine::Text* text = txtBadge.get())
+    if (engine::Text* text = txtBadge.get()) {
         text->set_text(right ? "Right!" : "It was:");
+        // A screen reader hears the word with the words before it, though it is drawn apart.
+        if (auto* accessible = text->object().get_component<engine::Accessible>())
+            accessible->set_name(right ? std::string() : "It was: " + word);
+    }
     object().set_active(true);
     if (engine::Animator* animator = anim.get()) {
         m_second = !m_second;
