@@ -43,6 +43,15 @@
   var keys = {}, files = {};
 
   var writing = false, failing = false, retries = 0, retryTimer = null, waiting = [];
+  // The program started without what was stored (the storage answered too late, or not at all):
+  // what it writes before its first frame are its own first-run values, not changes of the
+  // visit, and they must not overwrite the stored ones once the storage answers.
+  var unread = false;
+
+  function firstFrameShown() {
+    var api = window['flashcards'];
+    return !!(api && api['firstFrameMs'] != null);
+  }
 
   function indexedDBOf() {
     try {
@@ -242,7 +251,12 @@
     for (var path in now) {
       if (now[path] === DIR ? seen[path] === DIR : sameBytes(now[path], seen[path])) continue;
       var values = now[path] !== DIR && isPrefs(path) && valuesOf(now[path]);
-      if (values) {
+      if (values && unread && !firstFrameShown()) {
+        // Values the program gave itself for want of the stored ones: never written, only the
+        // ground the visit's own changes are measured from.
+        written[path] = values;
+        delete files[path];
+      } else if (values) {
         // Only the keys this page changed: the others are as another tab may have stored them.
         var before = written[path] || {}, changed = keys[path] || {};
         for (var k in values)
@@ -338,8 +352,9 @@
   });
 
   // The program starts once what was stored is in its folder, or once the storage has had its
-  // time; whatever it answers after that is left alone (the program has read its folder by then,
-  // and its changes are merged with what is stored when they are written).
+  // time; whatever it answers after that is left alone (the program has read its folder by then).
+  // What is stored is kept all the same: the values the program then gives itself at its start
+  // are never written, and only the keys changed after are merged with what is stored.
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function() {
     FS.mkdir(FOLDER);
@@ -368,6 +383,7 @@
         }
       });
     }, function(e) {
+      unread = true;
       report('the browser\'s storage could not be read (' + e + '); starting with the preferences in memory, ' +
              'kept for this visit and stored once the browser takes them');
     }).then(function() {

@@ -415,6 +415,57 @@ def two_tabs(page, url, checks):
                  "two tabs' changes are all there in a third (%s, %s)" % (stored, seen))
 
 
+# The browser's storage opening only after the page has given up on it (4 s): each request to
+# open it answers once the page has run for 7 s.
+SLOW_STORAGE = """(function() {
+  var open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function() {
+    var request = open.apply(this, arguments), handlers = {};
+    ['onsuccess', 'onerror', 'onupgradeneeded'].forEach(function(name) {
+      Object.defineProperty(request, name, {configurable: true, get: function() { return handlers[name]; },
+                                            set: function(f) { handlers[name] = f; }});
+      request.addEventListener(name.slice(2), function(e) {
+        var later = name == 'onupgradeneeded' ? 0 : Math.max(0, 7000 - performance.now());
+        var handle = function() { if (handlers[name]) handlers[name].call(request, e); };
+        if (later) setTimeout(handle, later); else handle();
+      });
+    });
+    return request;
+  };
+})();"""
+
+
+def storage_late(page, url, checks):
+    """A visit whose storage opens after the app has started without it: only the key changed in
+    that visit is stored, and every other stored value is still there at the next visit."""
+    browser = page.browser
+    start = {"KEY_BG_MUSIC": 1, "KEY_SOUND_EFFECT": 0, "KEY_RATE_US_COUNT": 41, "KEY_READ_ALOUD": 1}
+    before = page.prefs()
+    for key, value in start.items():
+        page.command("set-pref %s %d" % (key, value))
+    first = browser.evaluate("flashcards.synced()", timeout=20)
+    try:
+        tab, _ = open_tab(browser, url, before_page=SLOW_STORAGE, timeout=30)
+        said = tab.storage_lines()
+        tab.command("set-pref KEY_BG_MUSIC 0")
+        stored = browser.evaluate("flashcards.synced()", timeout=40)
+        browser.close_page(tab.session)
+    except cdp.CdpError as e:
+        page.select()
+        checks.check(False, "a visit whose storage opens late starts and stores its change (%s)" % e)
+        return
+    page.select()
+    page.reload()
+    kept = {key: page.prefs().get(key) for key in start}
+    checks.check(first is True and len(said) == 1 and "could not be read" in said[0] and stored is True
+                 and kept == dict(start, KEY_BG_MUSIC=0),
+                 "a visit whose storage opens late stores only its own change, and keeps every other stored "
+                 "value (%s, %s, %s)" % (said, stored, kept))
+    for key in start:
+        page.command("set-pref %s %d" % (key, before.get(key, 0)))
+    browser.evaluate("flashcards.synced()", timeout=20)
+
+
 # The browser's storage as some browsers give it: none at all, or one whose opening never answers.
 NO_STORAGE = [
     ("no IndexedDB", "delete window.indexedDB;"),
@@ -840,6 +891,7 @@ def run(site, figures_file):
         earlier_visit(page, checks)
         storage_refused(page, server.url, checks)
         two_tabs(page, server.url, checks)
+        storage_late(page, server.url, checks)
         storage_unavailable(page, server.url, checks, figures)
         worker_refuses_portal(page, server, site, checks)
 
