@@ -149,21 +149,9 @@ void UIListenScene::OnClickAnswer(int btnIndex) {
     const int card = CardAt(Index);
     if (card < 0)
         return; // the round is over: its panel is up
-    SoundManager& sound = Game::Instance().GetSoundManager();
     const bool right = btnIndex == indexCorrectAnswer;
-    const DBFlashcards* db = Game::Instance().FlashcardsDB.get();
-    if (UIQuizBadge* mark = badge.get())
-        mark->Show(right, db ? db->GetText(card).value_or("") : "",
-                   db ? db->GetImage(card).value_or("") : "");
-    Grade(card, right);
-    if (right) {
-        engine::log::write("correct");
-        sound.PlayAudioClip(SoundManager::CORRECT);
-        ++Score;
-    } else {
-        engine::log::write("wrong");
-        sound.PlayAudioClip(SoundManager::WRONG);
-    }
+    Answer(badge.get(), card, right);
+    Score += right;
     ++Index;
     if (Index < RoundLength()) {
         Ask();
@@ -172,7 +160,7 @@ void UIListenScene::OnClickAnswer(int btnIndex) {
         _SayIn = -1.0f;
         ShowProgress();
         UIQuizGameEnd::Open(*this);
-        sound.PlayAudioClip(SoundManager::CROWD_APPLAUSE);
+        Game::Instance().GetSoundManager().PlayAudioClip(SoundManager::CROWD_APPLAUSE);
     }
 }
 

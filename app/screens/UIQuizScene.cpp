@@ -162,23 +162,9 @@ engine::Button* UIQuizScene::AnswerButtonForKey(int n) const {
 
 void UIQuizScene::OnClickAnswer(int btnIndex) {
     SoundManager& sound = Game::Instance().GetSoundManager();
-    const int card = CardAt(Index);
     const bool right = btnIndex == indexCorrectAnswer;
-    if (UIQuizBadge* mark = badge.get()) {
-        const DBFlashcards* db = Game::Instance().FlashcardsDB.get();
-        mark->Show(right, db ? db->GetText(card).value_or("") : "",
-                   db ? db->GetImage(card).value_or("") : "");
-    }
-    if (card >= 0 && card < static_cast<int>(answers.size()))
-        Grade(card, right);
-    if (right) {
-        engine::log::write("correct");
-        sound.PlayAudioClip(SoundManager::CORRECT);
-        ++Score;
-    } else {
-        engine::log::write("wrong");
-        sound.PlayAudioClip(SoundManager::WRONG);
-    }
+    Answer(badge.get(), CardAt(Index), right);
+    Score += right;
     ++Index;
     if (Index < RoundLength()) {
         Quiz();

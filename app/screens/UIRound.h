@@ -3,6 +3,8 @@
 
 #include <vector>
 
+class UIQuizBadge;
+
 // A round of questions over cards of the chosen category that ends in the result panel (the
 // quiz and its practice rounds). Each answer grades the asked card in the memory per card; the
 // round keeps what it needs to show at its end: the cards missed, and how many of the category's
@@ -30,6 +32,9 @@ class UIRound : public engine::Component {
     void BeginRound();
     // Grades the answer to `card` (its position in the chosen category) and notes a miss.
     void Grade(int card, bool right);
+    // Tells how the answer to `card` went (the badge with the card's picture and word, the right
+    // or wrong sound, a line in the log) and grades it; the rounds' answers all end here.
+    void Answer(UIQuizBadge* badge, int card, bool right);
 
     std::vector<int> practiceCards;
     std::vector<int> missedCards;
